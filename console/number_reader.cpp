@@ -1,0 +1,267 @@
+#include "console/number_reader.h"
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+// The arithmetic is done in integers rather than in long double: the value
+// must carry exactly a 64-bit significand, and long double is wider (or
+// narrower) than that on some of our targets.
+
+namespace anglestep {
+namespace {
+
+using Wide = unsigned __int128;
+
+constexpr int max_significant_digits = 18;
+constexpr int max_exponent = 9999;
+
+// From this decimal size (exponent of the first significant digit plus one)
+// on, a number is beyond the extended range and reads as 2^127; from the
+// negative of it down, as zero.
+constexpr int huge_size = 4933;
+// Within the extended range, sizes beyond these cannot give a finite nonzero
+// real, so the power of ten is never needed there: 10^309 is above the
+// largest real, and 10^-324 is below half the smallest denormal.
+constexpr int first_overflowing_size = 310;
+constexpr int last_vanishing_size = -324;
+constexpr int max_power_of_ten = first_overflowing_size - 1 - last_vanishing_size + max_significant_digits;
+
+// A value as the arithmetic unit holds it: significand × 2^exponent, with the
+// top bit of the significand set.
+struct Extended {
+  std::uint64_t significand;
+  int exponent;
+};
+
+int bit_length(Wide v) {
+  int n = 0;
+  while (v != 0) {
+    v >>= 1;
+    ++n;
+  }
+  return n;
+}
+
+// Rounds v × 2^exponent (v nonzero) to a 64-bit significand, nearest, ties
+// to even. `sticky` tells that nonzero bits were cut off below v; callers
+// then hand over more than 64 bits so that the rounding bit is in v.
+Extended to_extended(Wide v, int exponent, bool sticky) {
+  int length = bit_length(v);
+  if (length <= 64) {
+    return {static_cast<std::uint64_t>(v) << (64 - length), exponent - (64 - length)};
+  }
+  int drop = length - 64;
+  auto significand = static_cast<std::uint64_t>(v >> drop);
+  Wide rest = v & ((Wide{1} << drop) - 1);
+  Wide half = Wide{1} << (drop - 1);
+  bool up = rest > half || (rest == half && (sticky || (significand & 1) != 0));
+  exponent += drop;
+  if (up && ++significand == 0) {
+    significand = std::uint64_t{1} << 63;
+    ++exponent;
+  }
+  return {significand, exponent};
+}
+
+// 10^k for 0 <= k <= max_power_of_ten, rounded to a 64-bit significand:
+// 5^k is formed exactly, the factor 2^k goes into the exponent.
+Extended power_of_ten(int k) {
+  constexpr int limb_count = max_power_of_ten * 2322 / 1000 / 32 + 2;  // log2(5) < 2.322
+  std::array<std::uint32_t, limb_count> limbs{};
+  limbs[0] = 1;
+  int used = 1;
+  auto multiply = [&](std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < used; ++i) {
+      carry += std::uint64_t{limbs[i]} * factor;
+      limbs[i] = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    if (carry != 0) limbs[used++] = static_cast<std::uint32_t>(carry);
+  };
+  constexpr std::uint32_t five_to_13 = 1220703125;
+  for (int left = k; left > 0; left -= 13) {
+    std::uint32_t factor = five_to_13;
+    if (left < 13) {
+      factor = 1;
+      for (int i = 0; i < left; ++i) factor *= 5;
+    }
+    multiply(factor);
+  }
+  // The top three limbs hold at least 65 bits, enough to round correctly.
+  int low = used > 3 ? used - 3 : 0;
+  Wide top = 0;
+  for (int i = used - 1; i >= low; --i) top = (top << 32) | limbs[i];
+  bool sticky = false;
+  for (int i = 0; i < low; ++i) sticky = sticky || limbs[i] != 0;
+  return to_extended(top, k + 32 * low, sticky);
+}
+
+Extended multiply(std::uint64_t digits, Extended factor) {
+  return to_extended(Wide{digits} * factor.significand, factor.exponent, false);
+}
+
+Extended divide(std::uint64_t digits, Extended divisor) {
+  int shift = 0;
+  while ((digits >> 63) == 0) {
+    digits <<= 1;
+    ++shift;
+  }
+  // Long division for 66 quotient bits: the quotient lies between 1/2 and 2,
+  // so at least 65 of them are significant, plus the remainder as sticky bit.
+  Wide remainder = digits;
+  Wide quotient = 0;
+  for (int i = 0; i < 66; ++i) {
+    quotient <<= 1;
+    if (remainder >= divisor.significand) {
+      remainder -= divisor.significand;
+      quotient |= 1;
+    }
+    remainder <<= 1;
+  }
+  return to_extended(quotient, -shift - divisor.exponent - 65, remainder != 0);
+}
+
+// Stores an extended value into a real: nearest, ties to even, with gradual
+// underflow. False when the rounded value is too large for a real.
+bool store(Extended x, double& real) {
+  int top = x.exponent + 63;  // x lies in [2^top, 2^(top+1))
+  if (top > DBL_MAX_EXP - 1) return false;
+  int drop = 64 - DBL_MANT_DIG;
+  if (top < DBL_MIN_EXP - 1) drop += DBL_MIN_EXP - 1 - top;  // denormal: fewer bits
+  if (drop > 64) {
+    real = 0.0;
+    return true;
+  }
+  std::uint64_t kept = drop == 64 ? 0 : x.significand >> drop;
+  std::uint64_t rest = drop == 64 ? x.significand : x.significand & ((std::uint64_t{1} << drop) - 1);
+  std::uint64_t half = std::uint64_t{1} << (drop - 1);
+  if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+  real = std::ldexp(static_cast<double>(kept), x.exponent + drop);
+  return std::isfinite(real);
+}
+
+// A number too large for a real raises the overflow fault; the variable then
+// holds the largest real of that sign, finite so that it still prints and
+// computes sensibly.
+NumberReading finish(bool negative, bool fits, double magnitude) {
+  if (!fits) return {negative ? -DBL_MAX : DBL_MAX, 6};  // 6: overflow
+  return {negative ? -magnitude : magnitude, 0};
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The "&" forms: &H hex, &O / &Q octal, &B binary, & and a digit octal. The
+// digits make an unsigned whole number; as with decimals, once 64 bits are
+// filled further digits read as zeros but still count for the size. No sign,
+// no 16-bit wrap-around: "&HFFFF" is 65535.
+NumberReading read_based(std::string_view text) {
+  int bits = 3;
+  std::size_t i = 0;
+  if (!text.empty()) {
+    switch (text[0]) {
+      case 'H': case 'h': bits = 4; i = 1; break;
+      case 'O': case 'o': case 'Q': case 'q': bits = 3; i = 1; break;
+      case 'B': case 'b': bits = 1; i = 1; break;
+      default: break;  // a digit or not: octal from here
+    }
+  }
+  std::uint64_t kept = 0;
+  int dropped_bits = 0;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    int digit = 0;
+    if (is_digit(c)) {
+      digit = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      break;
+    }
+    if (digit >= (1 << bits)) break;
+    if ((kept >> (64 - bits)) == 0) {
+      kept = (kept << bits) | static_cast<std::uint64_t>(digit);
+    } else if (dropped_bits <= DBL_MAX_EXP) {  // beyond that it overflows anyway
+      dropped_bits += bits;
+    }
+  }
+  if (kept == 0) return {0.0, 0};
+  double magnitude = 0.0;
+  bool fits = store(to_extended(kept, dropped_bits, false), magnitude);
+  return finish(false, fits, magnitude);
+}
+
+}  // namespace
+
+NumberReading read_number(std::string_view answer) {
+  std::size_t i = 0;
+  const std::size_t n = answer.size();
+  while (i < n && is_blank(answer[i])) ++i;
+  if (i < n && answer[i] == '&') return read_based(answer.substr(i + 1));
+
+  bool negative = false;
+  if (i < n && (answer[i] == '+' || answer[i] == '-')) {
+    negative = answer[i] == '-';
+    ++i;
+  }
+
+  // value = digits × 10^shift
+  std::uint64_t digits = 0;
+  int digit_count = 0;
+  long long shift = 0;
+  bool seen_point = false;
+  for (; i < n; ++i) {
+    char c = answer[i];
+    if (c == '.') {
+      if (seen_point) break;
+      seen_point = true;
+      continue;
+    }
+    if (!is_digit(c)) break;
+    if (digit_count == 0 && c == '0') {  // leading zero: not significant
+      if (seen_point) --shift;
+    } else if (digit_count < max_significant_digits) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digit_count;
+      if (seen_point) --shift;
+    } else if (!seen_point) {  // read as a zero that still counts
+      ++shift;
+    }
+  }
+
+  if (i < n && (answer[i] == 'E' || answer[i] == 'e' || answer[i] == 'D' || answer[i] == 'd')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < n && (answer[i] == '+' || answer[i] == '-')) {
+      exponent_negative = answer[i] == '-';
+      ++i;
+    }
+    int exponent = 0;
+    for (; i < n && is_digit(answer[i]); ++i) {
+      exponent = exponent * 10 + (answer[i] - '0');
+      if (exponent > max_exponent) exponent = max_exponent;
+    }
+    shift += exponent_negative ? -exponent : exponent;
+  }
+
+  if (digit_count == 0) return {negative ? -0.0 : 0.0, 0};
+
+  const long long size = shift + digit_count;
+  if (size >= huge_size) return {negative ? -0x1p127 : 0x1p127, 0};
+  if (size <= last_vanishing_size) return {negative ? -0.0 : 0.0, 0};
+  if (size >= first_overflowing_size) return finish(negative, false, 0.0);
+
+  Extended x = shift >= 0 ? multiply(digits, power_of_ten(static_cast<int>(shift)))
+                          : divide(digits, power_of_ten(static_cast<int>(-shift)));
+  double magnitude = 0.0;
+  bool fits = store(x, magnitude);
+  return finish(negative, fits, magnitude);
+}
+
+}  // namespace anglestep

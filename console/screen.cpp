@@ -1,0 +1,252 @@
+#include "console/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "console/font.h"
+
+namespace anglestep {
+
+namespace {
+constexpr int cell_width = 8;
+constexpr int cell_height = 16;
+// Far outside the screen yet safe for the clipping arithmetic.
+constexpr double coordinate_limit = 1.0e9;
+}  // namespace
+
+int32_t round_coordinate(double v) {
+  // nearbyint follows the current rounding mode: nearest, halves to even.
+  double r = std::nearbyint(v);
+  if (!(r > -coordinate_limit)) return static_cast<int32_t>(-coordinate_limit);
+  if (r > coordinate_limit) return static_cast<int32_t>(coordinate_limit);
+  return static_cast<int32_t>(r);
+}
+
+Screen::Screen(Frame& frame, Platform& platform)
+    : frame_(frame), platform_(platform), pixels_(platform.pixels()) {}
+
+void Screen::set_screen_mode(int mode, int location) {
+  if (!frame_.startup().vga_class || mode != 12) frame_.raise_error(error_illegal_call, location);
+  if (!graphics_mode_) {
+    platform_.open_display();
+    std::memset(pixels_, 0, screen_width * screen_height);
+    platform_.mark_changed();
+    cursor_ = {1, 1};
+    wrap_pending_ = false;
+    graphics_mode_ = true;
+  }
+  text_color_ = 15;
+  draw_color_ = 15;
+  last_point_ = {320, 240};
+}
+
+void Screen::restore_startup_screen() {
+  if (!graphics_mode_) return;
+  platform_.close_display();
+  graphics_mode_ = false;
+  cursor_ = {1, 1};
+  wrap_pending_ = false;
+}
+
+void Screen::clear_screen() {
+  std::memset(pixels_, 0, screen_width * screen_height);
+  platform_.mark_changed();
+  cursor_ = {1, 1};
+  wrap_pending_ = false;
+  last_point_ = {320, 240};
+}
+
+void Screen::set_text_color(int colour) {
+  text_color_ = colour & 15;
+  draw_color_ = text_color_;
+}
+
+void Screen::locate_cursor(int row, int column, int location) {
+  if (row < 1 || row > text_rows || column < 1 || column > text_columns)
+    frame_.raise_error(error_illegal_call, location);
+  cursor_ = {row, column};
+  wrap_pending_ = false;
+}
+
+void Screen::paint_cell(int row, int column, uint8_t c) {
+  const unsigned char* glyph = font_8x16 + c * cell_height;
+  uint8_t* cell = pixels_ + (row - 1) * cell_height * screen_width + (column - 1) * cell_width;
+  const uint8_t ink = static_cast<uint8_t>(text_color_);
+  for (int line = 0; line < cell_height; ++line) {
+    uint8_t bits = glyph[line];
+    uint8_t* p = cell + line * screen_width;
+    for (int b = 0; b < cell_width; ++b) p[b] = (bits & (0x80 >> b)) ? ink : 0;
+  }
+  platform_.mark_changed();
+}
+
+void Screen::scroll_up() {
+  std::memmove(pixels_, pixels_ + cell_height * screen_width,
+               (screen_height - cell_height) * screen_width);
+  std::memset(pixels_ + (screen_height - cell_height) * screen_width, 0, cell_height * screen_width);
+  platform_.mark_changed();
+}
+
+void Screen::put_char(uint8_t c) {
+  if (wrap_pending_) {
+    scroll_up();
+    wrap_pending_ = false;
+  }
+  paint_cell(cursor_.row, cursor_.column, c);
+  if (++cursor_.column > text_columns) {
+    cursor_.column = 1;
+    // On the last row the scroll is owed until something more is written:
+    // a text ending in the bottom-right cell leaves the picture unscrolled.
+    if (cursor_.row < text_rows) ++cursor_.row;
+    else wrap_pending_ = true;
+  }
+}
+
+void Screen::put_text(std::string_view text) {
+  for (char c : text) put_char(static_cast<uint8_t>(c));
+}
+
+void Screen::print_text(std::string_view text) {
+  frame_.check_break();
+  const int length = static_cast<int>(std::min<size_t>(text.size(), 100000));
+  if (cursor_.column + length - 1 > text_columns && length <= text_columns) print_newline();
+  put_text(text);
+}
+
+void Screen::print_newline() {
+  if (wrap_pending_) {
+    scroll_up();
+    wrap_pending_ = false;
+  }
+  cursor_.column = 1;
+  if (cursor_.row < text_rows) ++cursor_.row;
+  else scroll_up();
+}
+
+void Screen::invert_cell() {
+  uint8_t* cell = pixels_ + (cursor_.row - 1) * cell_height * screen_width +
+                  (cursor_.column - 1) * cell_width;
+  for (int line = 0; line < cell_height; ++line) {
+    uint8_t* p = cell + line * screen_width;
+    for (int b = 0; b < cell_width; ++b) p[b] = static_cast<uint8_t>(15 - p[b]);
+  }
+  platform_.mark_changed();
+}
+
+bool Screen::cursor_back() {
+  if (wrap_pending_) {
+    // The last character stands in the bottom-right cell, not yet scrolled.
+    wrap_pending_ = false;
+    cursor_ = {text_rows, text_columns};
+    return true;
+  }
+  if (cursor_.row == 1 && cursor_.column == 1) return false;
+  if (--cursor_.column < 1) {
+    cursor_.column = text_columns;
+    --cursor_.row;
+  }
+  return true;
+}
+
+void Screen::blank_cell() { paint_cell(cursor_.row, cursor_.column, ' '); }
+
+PixelPoint Screen::convert(double x, double y) {
+  if (frame_.pending_fault() != 0) [[unlikely]] {
+    frame_.take_pending_fault();
+    return {-32768, -32768};
+  }
+  return {round_coordinate(x), round_coordinate(y)};
+}
+
+void Screen::plot_point(double x, double y, int colour, int location) {
+  if (!graphics_mode_) [[unlikely]]
+    frame_.raise_error(error_illegal_call, location);
+  last_point_ = convert(x, y);
+  set_pixel(last_point_.x, last_point_.y, static_cast<uint8_t>(colour & 15));
+  platform_.mark_changed();
+}
+
+namespace {
+
+bool inside(PixelPoint p) {
+  return p.x >= 0 && p.x < screen_width && p.y >= 0 && p.y < screen_height;
+}
+
+// Cuts the segment to the screen (Liang-Barsky); false when nothing is left.
+bool clip_to_screen(PixelPoint& a, PixelPoint& b) {
+  const double x0 = a.x, y0 = a.y, dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0, (screen_width - 1) - x0, y0, (screen_height - 1) - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  PixelPoint na{round_coordinate(x0 + t0 * dx), round_coordinate(y0 + t0 * dy)};
+  PixelPoint nb{round_coordinate(x0 + t1 * dx), round_coordinate(y0 + t1 * dy)};
+  auto clamp = [](PixelPoint& p) {
+    p.x = std::clamp<int32_t>(p.x, 0, screen_width - 1);
+    p.y = std::clamp<int32_t>(p.y, 0, screen_height - 1);
+  };
+  clamp(na);
+  clamp(nb);
+  a = na;
+  b = nb;
+  return true;
+}
+
+}  // namespace
+
+void Screen::walk_line(PixelPoint a, PixelPoint b, uint8_t colour) {
+  if (b.x < a.x) std::swap(a, b);
+  const int dx = b.x - a.x;
+  const int dy = std::abs(b.y - a.y);
+  const int row_step = b.y > a.y ? screen_width : -screen_width;
+  uint8_t* p = pixels_ + a.y * screen_width + a.x;
+  *p = colour;
+  if (dx >= dy) {
+    int d = 2 * dy - dx;
+    for (int i = 0; i < dx; ++i) {
+      if (d >= 0) {
+        p += row_step;
+        d += 2 * (dy - dx);
+      } else {
+        d += 2 * dy;
+      }
+      ++p;
+      *p = colour;
+    }
+  } else {
+    int d = 2 * dx - dy;
+    for (int i = 0; i < dy; ++i) {
+      if (d >= 0) {
+        ++p;
+        d += 2 * (dx - dy);
+      } else {
+        d += 2 * dx;
+      }
+      p += row_step;
+      *p = colour;
+    }
+  }
+}
+
+void Screen::draw_line(float x1, float y1, double x2, double y2, int colour, int location) {
+  if (!graphics_mode_) [[unlikely]]
+    frame_.raise_error(error_illegal_call, location);
+  PixelPoint a = convert(x1, y1);
+  PixelPoint b = convert(x2, y2);
+  last_point_ = b;
+  if (!(inside(a) && inside(b)) && !clip_to_screen(a, b)) return;
+  walk_line(a, b, static_cast<uint8_t>(colour & 15));
+  platform_.mark_changed();
+}
+
+}  // namespace anglestep

@@ -1,0 +1,164 @@
+#include "platform/bios_keys.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace anglestep {
+namespace {
+
+// One physical key and what the BIOS stores for it with no modifier, Shift,
+// Ctrl and Alt. A stroke of (0, 0) never comes from a key, so it stands for
+// "nothing": the BIOS ignores that combination.
+struct KeyRow {
+  std::string_view name;
+  KeyStroke normal, shift, ctrl, alt;
+};
+
+constexpr KeyStroke none{0, 0};
+
+constexpr KeyStroke ks(uint8_t character, uint8_t scan) { return KeyStroke{character, scan}; }
+constexpr KeyStroke ext(uint8_t scan) { return KeyStroke{0, scan}; }
+
+bool is_none(KeyStroke k) { return k.character == 0 && k.scan == 0; }
+
+// Keys whose strokes do not follow a pattern. The grey cursor block reports
+// as the keypad keys, and Shift does not change them.
+constexpr std::array<KeyRow, 26> special_keys = {{
+    {"space", ks(0x20, 0x39), ks(0x20, 0x39), ks(0x20, 0x39), ks(0x20, 0x39)},
+    {"enter", ks(0x0D, 0x1C), ks(0x0D, 0x1C), ks(0x0A, 0x1C), ext(0x1C)},
+    {"esc", ks(0x1B, 0x01), ks(0x1B, 0x01), ks(0x1B, 0x01), ext(0x01)},
+    {"backspace", ks(0x08, 0x0E), ks(0x08, 0x0E), ks(0x7F, 0x0E), ext(0x0E)},
+    {"tab", ks(0x09, 0x0F), ext(0x0F), ext(0x94), ext(0xA5)},
+    {"home", ext(0x47), ext(0x47), ext(0x77), ext(0x97)},
+    {"up", ext(0x48), ext(0x48), ext(0x8D), ext(0x98)},
+    {"pgup", ext(0x49), ext(0x49), ext(0x84), ext(0x99)},
+    {"left", ext(0x4B), ext(0x4B), ext(0x73), ext(0x9B)},
+    {"right", ext(0x4D), ext(0x4D), ext(0x74), ext(0x9D)},
+    {"end", ext(0x4F), ext(0x4F), ext(0x75), ext(0x9F)},
+    {"down", ext(0x50), ext(0x50), ext(0x91), ext(0xA0)},
+    {"pgdn", ext(0x51), ext(0x51), ext(0x76), ext(0xA1)},
+    {"insert", ext(0x52), ext(0x52), ext(0x92), ext(0xA2)},
+    {"delete", ext(0x53), ext(0x53), ext(0x93), ext(0xA3)},
+    // The punctuation keys, named by their unshifted character.
+    {"-", ks('-', 0x0C), ks('_', 0x0C), ks(0x1F, 0x0C), ext(0x82)},
+    {"=", ks('=', 0x0D), ks('+', 0x0D), none, ext(0x83)},
+    {"[", ks('[', 0x1A), ks('{', 0x1A), ks(0x1B, 0x1A), ext(0x1A)},
+    {"]", ks(']', 0x1B), ks('}', 0x1B), ks(0x1D, 0x1B), ext(0x1B)},
+    {";", ks(';', 0x27), ks(':', 0x27), none, ext(0x27)},
+    {"'", ks('\'', 0x28), ks('"', 0x28), none, ext(0x28)},
+    {"`", ks('`', 0x29), ks('~', 0x29), none, ext(0x29)},
+    {"\\", ks('\\', 0x2B), ks('|', 0x2B), ks(0x1C, 0x2B), ext(0x2B)},
+    {",", ks(',', 0x33), ks('<', 0x33), none, ext(0x33)},
+    {".", ks('.', 0x34), ks('>', 0x34), none, ext(0x34)},
+    {"/", ks('/', 0x35), ks('?', 0x35), none, ext(0x35)},
+}};
+
+// Scan codes of the letter keys, a to z.
+constexpr std::array<uint8_t, 26> letter_scans = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
+
+constexpr std::string_view digit_shifted = ")!@#$%^&*(";  // indexed by digit
+
+KeyRow letter_row(char letter) {
+  const int i = letter - 'a';
+  const uint8_t scan = letter_scans[static_cast<size_t>(i)];
+  return {{}, ks(static_cast<uint8_t>(letter), scan), ks(static_cast<uint8_t>(letter - 'a' + 'A'), scan),
+          ks(static_cast<uint8_t>(i + 1), scan), ext(scan)};
+}
+
+KeyRow digit_row(char digit) {
+  const int d = digit - '0';
+  // The top row runs 1..9, 0 on scan codes 02h..0Bh; Alt gives 78h..81h.
+  const int position = d == 0 ? 9 : d - 1;
+  const uint8_t scan = static_cast<uint8_t>(0x02 + position);
+  KeyStroke ctrl = none;
+  if (d == 2) ctrl = ext(0x03);         // Ctrl+2 is NUL
+  if (d == 6) ctrl = ks(0x1E, 0x07);    // Ctrl+6 is RS (Ctrl+^)
+  return {{}, ks(static_cast<uint8_t>(digit), scan),
+          ks(static_cast<uint8_t>(digit_shifted[static_cast<size_t>(d)]), scan), ctrl,
+          ext(static_cast<uint8_t>(0x78 + position))};
+}
+
+KeyRow function_row(int n) {
+  // F1..F10 sit in four blocks of ten; F11 and F12 came later and sit at 85h up.
+  if (n <= 10) {
+    const uint8_t i = static_cast<uint8_t>(n - 1);
+    return {{}, ext(0x3B + i), ext(0x54 + i), ext(0x5E + i), ext(0x68 + i)};
+  }
+  const uint8_t i = static_cast<uint8_t>(n - 11);
+  return {{}, ext(0x85 + i), ext(0x87 + i), ext(0x89 + i), ext(0x8B + i)};
+}
+
+std::optional<KeyRow> find_row(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') return letter_row(lower[0]);
+  if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9') return digit_row(lower[0]);
+  if ((lower.size() == 2 || lower.size() == 3) && lower[0] == 'f') {
+    int n = 0;
+    for (size_t i = 1; i < lower.size(); ++i) {
+      if (lower[i] < '0' || lower[i] > '9') return std::nullopt;
+      n = n * 10 + (lower[i] - '0');
+    }
+    if (lower[1] == '0' || n < 1 || n > 12) return std::nullopt;
+    return function_row(n);
+  }
+  for (const KeyRow& row : special_keys)
+    if (row.name == lower) return row;
+  return std::nullopt;
+}
+
+std::array<KeyStroke, 256> build_character_keys() {
+  std::array<KeyStroke, 256> keys{};
+  // Nothing on the keyboard gives these directly (Alt with the keypad does,
+  // with scan code 0).
+  for (int c = 0; c < 256; ++c) keys[static_cast<size_t>(c)] = ks(static_cast<uint8_t>(c), 0);
+  auto take = [&keys](KeyStroke k) {
+    if (k.character != 0 && keys[k.character].scan == 0) keys[k.character] = k;
+  };
+  // Plain and shifted characters first, then the control codes, so that
+  // 8, 9, 13 and 27 come from their own keys rather than Ctrl+H, I, M, [.
+  for (const KeyRow& row : special_keys) {
+    take(row.normal);
+    take(row.shift);
+  }
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const KeyRow row = letter_row(c);
+    take(row.normal);
+    take(row.shift);
+  }
+  for (char c = '0'; c <= '9'; ++c) {
+    const KeyRow row = digit_row(c);
+    take(row.normal);
+    take(row.shift);
+  }
+  for (char c = 'a'; c <= 'z'; ++c) take(letter_row(c).ctrl);
+  for (const KeyRow& row : special_keys) take(row.ctrl);
+  for (char c = '0'; c <= '9'; ++c) take(digit_row(c).ctrl);
+  // Ctrl+2 gives character 0; it stands as the key for character 0.
+  keys[0] = digit_row('2').ctrl;
+  return keys;
+}
+
+}  // namespace
+
+std::optional<KeyStroke> bios_keystroke(std::string_view name, KeyModifiers modifiers) {
+  const std::optional<KeyRow> row = find_row(name);
+  if (!row) return std::nullopt;
+  // Ctrl+Alt+Delete restarts the machine; no program ever sees it.
+  if (modifiers.ctrl && modifiers.alt && row->normal.scan == 0x53) return std::nullopt;
+  // The BIOS looks at Alt first, then Ctrl, then Shift.
+  const KeyStroke k = modifiers.alt ? row->alt : modifiers.ctrl ? row->ctrl : modifiers.shift ? row->shift : row->normal;
+  if (is_none(k)) return std::nullopt;
+  return k;
+}
+
+KeyStroke bios_keystroke_for_character(uint8_t c) {
+  static const std::array<KeyStroke, 256> keys = build_character_keys();
+  return keys[c];
+}
+
+}  // namespace anglestep

@@ -1,0 +1,232 @@
+#include "platform/headless/headless_platform.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/backends.h"
+#include "platform/png_writer.h"
+#include "platform/speaker_synth.h"
+#include "platform/wav_writer.h"
+
+namespace anglestep {
+
+namespace {
+
+std::string read_all(std::istream& in) {
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+constexpr int audio_rate = 48000;
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(const Options& options)
+    : HeadlessPlatform(options, [&]() -> std::string {
+        if (options.script.empty()) return {};
+        if (options.script == "-") return read_all(std::cin);
+        std::ifstream in(options.script, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read the key script '" + options.script + "'");
+        return read_all(in);
+      }()) {}
+
+HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view script_text)
+    : options_(options),
+      start_cycles_(options.clock_cycles),
+      units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed) {
+  load_script(script_text);
+  for (const std::string* path : {&options_.shot, &options_.notes, &options_.audio})
+    if (!path->empty()) check_output_path(*path);
+  for (const ScriptStep& step : steps_)
+    if (step.kind == ScriptStep::Kind::shot) check_output_path(step.file);
+  look_units_ = timer_input_hz;
+  event_cycle_ = start_cycles_;
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  std::string error;
+  if (!options_.notes.empty()) {
+    std::ofstream out(options_.notes, std::ios::binary);
+    out << note_log_;
+    if (!out) std::cerr << "anglestep: cannot write the note log '" << options_.notes << "'\n";
+  }
+  if (!options_.audio.empty() && !write_wav(options_.audio, render_audio(), audio_rate, error))
+    std::cerr << "anglestep: " << error << "\n";
+}
+
+void HeadlessPlatform::load_script(std::string_view text) {
+  ScriptError error;
+  if (!parse_key_script(text, steps_, error)) {
+    std::string name = options_.script.empty() ? "script" : options_.script == "-" ? "standard input" : options_.script;
+    throw std::runtime_error(name + ", line " + std::to_string(error.line) + ": " + error.message);
+  }
+}
+
+void HeadlessPlatform::check_output_path(const std::string& path) const {
+  // Refuse an unwritable output before the run rather than lose it after.
+  struct stat st {};
+  const bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) throw std::runtime_error("cannot write '" + path + "': it is a folder");
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) throw std::runtime_error("cannot write '" + path + "'");
+  std::fclose(f);
+  if (!existed) std::remove(path.c_str());
+}
+
+void HeadlessPlatform::write_console(std::string_view text) {
+  console_output_.append(text);
+  if (echo_console_) Platform::write_console(text);
+}
+
+void HeadlessPlatform::save_shot(const std::string& path) {
+  std::string error;
+  if (!write_indexed_png(path, pixels(), error)) std::cerr << "anglestep: " << error << "\n";
+}
+
+void HeadlessPlatform::close_display() {
+  if (display_closed_) return;
+  display_closed_ = true;
+  if (!options_.shot.empty()) save_shot(options_.shot);
+}
+
+// ---- time ----
+
+void HeadlessPlatform::run_due_ticks() {
+  const uint64_t now = now_cycles();
+  while (ticker_ && next_tick_cycle_ <= now) {
+    event_cycle_ = next_tick_cycle_;
+    next_tick_cycle_ += cycles_per_player_tick;
+    ticker_->player_tick();  // may uninstall
+  }
+  event_cycle_ = now;
+}
+
+void HeadlessPlatform::advance_to(uint64_t cycle) {
+  if (cycle > now_cycles()) virtual_units_ = (cycle - start_cycles_) * units_per_cycle_;
+  run_due_ticks();
+}
+
+uint32_t HeadlessPlatform::clock_ticks() {
+  virtual_units_ += look_units_;
+  run_due_ticks();
+  honour_quit();
+  return static_cast<uint32_t>((now_cycles() / cycles_per_clock_tick) % clock_ticks_per_day);
+}
+
+void HeadlessPlatform::wait_a_moment() {
+  // To the next instant anything can change: a player tick, or with no
+  // player running the next time-of-day tick.
+  const uint64_t now = now_cycles();
+  uint64_t target = (now / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
+  if (ticker_) target = std::min(target, next_tick_cycle_);
+  advance_to(target);
+  honour_quit();
+}
+
+void HeadlessPlatform::install_player_timer(PlayerTicker* ticker) {
+  ticker_ = ticker;
+  next_tick_cycle_ = now_cycles() + cycles_per_player_tick;
+}
+
+void HeadlessPlatform::uninstall_player_timer() { ticker_ = nullptr; }
+
+void HeadlessPlatform::set_speaker_divisor(uint16_t divisor) {
+  divisor_ = divisor;
+  speaker_events_.push_back({event_cycle_, divisor_, speaker_on_});
+}
+
+void HeadlessPlatform::set_speaker_on(bool on) {
+  speaker_on_ = on;
+  speaker_events_.push_back({event_cycle_, divisor_, speaker_on_});
+}
+
+void HeadlessPlatform::note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) {
+  note_log_ += "note " + std::to_string(player_ticks_since_start(event_cycle_)) + " " +
+               std::to_string(divisor) + " " + std::to_string(sounded) + " " +
+               std::to_string(silent) + "\n";
+}
+
+void HeadlessPlatform::play_returned() {
+  note_log_ += "return " + std::to_string(player_ticks_since_start(now_cycles())) + "\n";
+}
+
+std::vector<int16_t> HeadlessPlatform::render_audio() const {
+  SpeakerSynth synth(audio_rate, !options_.raw_speaker);
+  const uint64_t end = now_cycles();
+  auto sample_at = [&](uint64_t cycle) {
+    return static_cast<size_t>((cycle - start_cycles_) * audio_rate / timer_input_hz);
+  };
+  std::vector<int16_t> samples(sample_at(end));
+  size_t done = 0;
+  for (const SpeakerEvent& e : speaker_events_) {
+    const size_t at = std::min(sample_at(e.cycle), samples.size());
+    if (at > done) {
+      synth.render(samples.data() + done, at - done);
+      done = at;
+    }
+    synth.set_divisor(e.divisor);
+    synth.set_on(e.on);
+  }
+  if (samples.size() > done) synth.render(samples.data() + done, samples.size() - done);
+  return samples;
+}
+
+// ---- keyboard ----
+
+bool HeadlessPlatform::look_serviced(KeyStroke& key) {
+  virtual_units_ += look_units_;
+  run_due_ticks();
+  looks_before_service_ = 1;
+  if (pop_key(key)) return true;
+  while (true) {
+    if (waiting_) {
+      if (now_cycles() < wait_until_) return false;
+      waiting_ = false;
+    }
+    if (next_step_ >= steps_.size()) {
+      request_quit();
+      honour_quit();
+      return false;
+    }
+    const ScriptStep& step = steps_[next_step_++];
+    switch (step.kind) {
+      case ScriptStep::Kind::keys: {
+        bool broke = false;
+        for (const ScriptKey& k : step.keys) {
+          if (k.is_break) {
+            request_break();
+            broke = true;
+          } else {
+            push_key(k.stroke);
+          }
+        }
+        if (pop_key(key)) return true;
+        if (broke) return false;  // this look sees the break request, no key
+        break;
+      }
+      case ScriptStep::Kind::idle:
+        if (step.looks == 0) break;
+        looks_before_service_ = static_cast<int64_t>(step.looks);
+        return false;
+      case ScriptStep::Kind::wait:
+        waiting_ = true;
+        wait_until_ = now_cycles() + step.wait_cycles;
+        break;
+      case ScriptStep::Kind::shot:
+        save_shot(step.file);
+        break;
+    }
+  }
+}
+
+std::unique_ptr<Platform> make_headless_platform(const Options& options) {
+  return std::make_unique<HeadlessPlatform>(options);
+}
+
+}  // namespace anglestep

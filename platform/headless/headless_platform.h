@@ -1,0 +1,91 @@
+#pragma once
+// The headless machine: no window, no audio device, fully deterministic.
+// Time is virtual, counted in timer input cycles; keys come from a script.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "platform/options.h"
+#include "platform/platform.h"
+
+namespace anglestep {
+
+class HeadlessPlatform final : public Platform {
+ public:
+  // Throws std::runtime_error when the script or an output file is unusable.
+  explicit HeadlessPlatform(const Options& options);
+  // For tests: a script given as text.
+  HeadlessPlatform(const Options& options, std::string_view script_text);
+  ~HeadlessPlatform() override;
+
+  bool display_available() override { return true; }
+  void open_display() override {}
+  void close_display() override;
+  void write_console(std::string_view text) override;
+  void wait_for_input() override { honour_quit(); }
+  uint32_t clock_ticks() override;
+  void install_player_timer(PlayerTicker* ticker) override;
+  void uninstall_player_timer() override;
+  void set_speaker_divisor(uint16_t divisor) override;
+  void set_speaker_on(bool on) override;
+  void wait_a_moment() override;
+  void note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) override;
+  void play_returned() override;
+
+  // Virtual time since midnight of the start day, in timer input cycles.
+  uint64_t now_cycles() const { return start_cycles_ + virtual_units_ / units_per_cycle_; }
+  // What the run wrote to the text console (also passed to standard output).
+  const std::string& console_output() const { return console_output_; }
+  // The note log as written to --notes.
+  const std::string& note_log() const { return note_log_; }
+  // The speaker's output so far, 48 kHz mono.
+  std::vector<int16_t> render_audio() const;
+  bool display_closed() const { return display_closed_; }
+  // When false, console output is kept but not written to standard output.
+  void set_echo_console(bool echo) { echo_console_ = echo; }
+
+ protected:
+  bool look_serviced(KeyStroke& key) override;
+
+ private:
+  void load_script(std::string_view text);
+  void check_output_path(const std::string& path) const;
+  void advance_to(uint64_t cycle);
+  void run_due_ticks();
+  uint64_t player_ticks_since_start(uint64_t cycle) const {
+    return (cycle - start_cycles_) / cycles_per_player_tick;
+  }
+  void save_shot(const std::string& path);
+
+  Options options_;
+  std::vector<ScriptStep> steps_;
+  size_t next_step_ = 0;
+  bool waiting_ = false;
+  uint64_t wait_until_ = 0;
+
+  uint64_t start_cycles_;
+  uint64_t units_per_cycle_;  // the speed: one look is 1/speed s
+  uint64_t event_cycle_ = 0;  // the instant of the tick being run, or now
+
+  PlayerTicker* ticker_ = nullptr;
+  uint64_t next_tick_cycle_ = 0;
+
+  struct SpeakerEvent {
+    uint64_t cycle;
+    uint16_t divisor;
+    bool on;
+  };
+  std::vector<SpeakerEvent> speaker_events_;
+  uint16_t divisor_ = 0;
+  bool speaker_on_ = false;
+
+  std::string console_output_;
+  std::string note_log_;
+  bool echo_console_ = true;
+  bool display_closed_ = false;
+};
+
+}  // namespace anglestep

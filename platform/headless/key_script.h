@@ -1,0 +1,43 @@
+#pragma once
+// The key script of a headless run: one step a line, "#" starts a comment.
+//   type "TEXT"      keystrokes for the characters of TEXT (escapes \" \\ \t
+//                    \r \e \b \xHH)
+//   key NAME ...     one keystroke per name, optionally shift+, ctrl+, alt+;
+//                    ctrl+break is the break key
+//   idle N           N looks at the keyboard see no key
+//   wait SECONDS     looks see no key until that much virtual time passed
+//   shot FILE.png    save the picture as it stands
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace anglestep {
+
+struct ScriptKey {
+  KeyStroke stroke;
+  bool is_break = false;  // ctrl+break: the break request, not a keystroke
+};
+
+struct ScriptStep {
+  enum class Kind { keys, idle, wait, shot };
+  Kind kind = Kind::keys;
+  int line = 0;
+  std::vector<ScriptKey> keys;  // keys (type and key)
+  uint64_t looks = 0;           // idle
+  uint64_t wait_cycles = 0;     // wait, in timer input cycles
+  std::string file;             // shot
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+// Parses a whole script; false with the first error's line and message.
+bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error);
+
+}  // namespace anglestep

@@ -1,0 +1,167 @@
+#include "platform/options.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
+namespace anglestep {
+
+std::optional<uint64_t> parse_clock(const std::string& text) {
+  // HH:MM:SS[.fraction]
+  unsigned h = 0, m = 0, s = 0;
+  size_t i = 0;
+  auto field = [&](unsigned& out, unsigned limit) {
+    if (i + 2 > text.size() || !std::isdigit((unsigned char)text[i]) ||
+        !std::isdigit((unsigned char)text[i + 1]))
+      return false;
+    out = (text[i] - '0') * 10 + (text[i + 1] - '0');
+    i += 2;
+    return out < limit;
+  };
+  if (!field(h, 24) || i >= text.size() || text[i++] != ':' || !field(m, 60) ||
+      i >= text.size() || text[i++] != ':' || !field(s, 60))
+    return std::nullopt;
+  long double fraction = 0;
+  if (i < text.size()) {
+    if (text[i++] != '.' || i == text.size()) return std::nullopt;
+    long double scale = 0.1L;
+    for (; i < text.size(); ++i) {
+      if (!std::isdigit((unsigned char)text[i])) return std::nullopt;
+      fraction += (text[i] - '0') * scale;
+      scale /= 10;
+    }
+  }
+  const uint64_t whole = (uint64_t(h) * 3600 + m * 60 + s) * 1193180ull;
+  return whole + static_cast<uint64_t>(fraction * 1193180.0L + 0.5L);
+}
+
+namespace {
+
+bool parse_count(std::string_view text, uint64_t limit, uint64_t& out) {
+  if (text.empty() || text.size() > 12) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (!std::isdigit((unsigned char)c)) return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v == 0 || v > limit) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string value;
+    bool has_value = false;
+    if (arg.substr(0, 2) == "--") {
+      if (auto eq = arg.find('='); eq != std::string_view::npos) {
+        value = std::string(arg.substr(eq + 1));
+        arg = arg.substr(0, eq);
+        has_value = true;
+      }
+    }
+    auto need = [&](std::string& out) -> bool {
+      if (has_value) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--shot" || arg == "--script" || arg == "--notes" || arg == "--audio") {
+      if (!need(v) || v.empty()) return std::string(arg) + " needs a file name";
+      (arg == "--shot" ? o.shot : arg == "--script" ? o.script : arg == "--notes" ? o.notes : o.audio) = v;
+    } else if (arg == "--scale") {
+      uint64_t n = 0;
+      if (!need(v) || !parse_count(v, 16, n)) return "--scale takes a whole number from 1 to 16";
+      o.scale = static_cast<int>(n);
+    } else if (arg == "--speed") {
+      uint64_t n = 0;
+      if (!need(v)) return "--speed takes a number of looks per second, or max";
+      if (v == "max") o.speed = 0;
+      else if (parse_count(v, max_speed_equivalent, n)) o.speed = static_cast<uint32_t>(n);
+      else return "--speed takes a whole number from 1 to 1000000, or max";
+    } else if (arg == "--clock") {
+      if (!need(v)) return "--clock takes a time of day, HH:MM:SS[.fraction]";
+      auto c = parse_clock(v);
+      if (!c) return "--clock takes a time of day, HH:MM:SS[.fraction]: '" + v + "'";
+      o.clock_cycles = *c;
+    } else if (arg == "--speaker") {
+      if (!need(v) || (v != "raw" && v != "cone")) return "--speaker takes raw or cone";
+      o.raw_speaker = v == "raw";
+    } else {
+      return "unknown option '" + std::string(arg) + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+std::string usage_text(const std::string& program) {
+  return "Usage: " + program + R"( [OPTION]...
+A point walks around a circle in steps of the angle you type: a rational
+step closes into a finite figure, an irrational one never repeats.
+
+At the prompts: type the angular increment in degrees (0 ends the program),
+then '.' for dots or anything else for radii. While the walk runs, SPACE
+toggles between drawing and erasing; any other key asks for a new increment.
+
+Options:
+  --help              show this text and exit
+  --version           show the version and exit
+  --scale N           window scale, a whole number (default: 2, or the
+                      largest that fits the desktop)
+  --fullscreen        start in desktop full screen
+  --speed N|max       keyboard looks per second, one per walk step
+                      (default 2000); max never waits
+  --speaker raw|cone  the plain square wave, or (default) through a filter
+                      like a small speaker cone
+  --script FILE       feed the keyboard from a key script (- for standard
+                      input); in a window the real keyboard takes over after it
+  --headless          no window, no sound device: virtual time, and the run
+                      ends when the script is used up
+  --shot FILE.png     headless: save the picture as it stands at the end
+  --notes FILE        headless: log every note as it starts, and every return
+                      of the note player ("note T DIVISOR SOUNDED SILENT",
+                      "return T"; T in player ticks of 2048 / 1193180 s)
+  --audio FILE.wav    headless: the speaker's output, 48 kHz 16-bit mono
+  --clock HH:MM:SS[.f]  headless: the time of day at the start (12:00:00)
+
+Keys in the window (they never reach the program):
+  Alt+Enter           toggle full screen
+  Ctrl+F5             save the picture as a PNG in the current folder
+  Ctrl+F11, Ctrl+F12  halve, double the speed
+  Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same)
+  Pause               hold the program until the next key
+
+Key script, one step a line ('#' starts a comment):
+  type "TEXT"         the characters as keystrokes; escapes \" \\ \t
+                      \r (Enter) \e (Esc) \b (Backspace) \xHH
+  key NAME ...        one keystroke per name: a-z 0-9 space enter esc
+                      backspace tab left right up down home end pgup pgdn
+                      insert delete f1-f12, each optionally with shift+,
+                      ctrl+ or alt+; ctrl+break is the break key
+  idle N              N looks at the keyboard see no key
+  wait SECONDS        looks see no key until that much virtual time passed
+  shot FILE.png       save the picture as it stands
+
+Environment: 87=N (software arithmetic), CGASNOWCHK=Y (no 640 x 480 display:
+the run ends with error 5), VGA=Y, HERC, 101KEY.
+Exit status: 0, or the error number after a run-time error report, or 2 for
+a bad option or key script.
+)";
+}
+
+}  // namespace anglestep

@@ -1,0 +1,40 @@
+#pragma once
+// The command line of both deliverables. It belongs to the platform layer:
+// the program's own logic reads no command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace anglestep {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string shot;            // --shot FILE.png: the picture at the end of the run
+  std::string script;          // --script FILE or -: keys fed to the keyboard
+  std::string notes;           // --notes FILE: the note log (headless)
+  std::string audio;           // --audio FILE.wav: the speaker's output (headless)
+  int scale = 0;               // --scale N; 0 picks the largest that fits (2 by default)
+  bool fullscreen = false;
+  uint32_t speed = 2000;       // keyboard looks per second; 0 means "max"
+  // --clock HH:MM:SS[.fraction]: headless start time, in timer input cycles since midnight
+  uint64_t clock_cycles = 12ull * 3600 * 1193180;
+  bool raw_speaker = false;    // --speaker raw: the plain square wave, no cone filter
+};
+
+// Parses argv. On a bad option returns the message to print on standard
+// error (the caller adds the usage hint and exits 2).
+std::optional<std::string> parse_options(int argc, char** argv, Options& options);
+
+// The --help text.
+std::string usage_text(const std::string& program);
+
+// "HH:MM:SS[.fraction]" to timer input cycles since midnight.
+std::optional<uint64_t> parse_clock(const std::string& text);
+
+// Looks per second that "--speed max" stands for where a number is needed.
+inline constexpr uint32_t max_speed_equivalent = 1000000;
+
+}  // namespace anglestep

@@ -1,0 +1,52 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+
+extern char** environ;
+
+namespace anglestep {
+
+// The VGA's default 16 colours, its 6-bit levels scaled to 8 bits.
+const std::array<Rgb, 16> palette_rgb = {{
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+}};
+
+Platform::Platform() = default;
+Platform::~Platform() = default;
+
+std::vector<std::string> Platform::environment() const {
+  std::vector<std::string> entries;
+  for (char** e = environ; e && *e; ++e) entries.emplace_back(*e);
+  return entries;
+}
+
+void Platform::write_console(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool Platform::push_key(KeyStroke key) {
+  size_t next = (key_tail_ + 1) % key_capacity;
+  if (next == key_head_) return false;
+  keys_[key_tail_] = key;
+  key_tail_ = next;
+  return true;
+}
+
+bool Platform::pop_key(KeyStroke& key) {
+  if (key_head_ == key_tail_) return false;
+  key = keys_[key_head_];
+  key_head_ = (key_head_ + 1) % key_capacity;
+  return true;
+}
+
+void Platform::honour_quit() {
+  if (!quit_requested_ || quit_handled_ || !quit_handler_) return;
+  quit_handled_ = true;
+  quit_handler_();
+}
+
+}  // namespace anglestep

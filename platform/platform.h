@@ -1,0 +1,161 @@
+#pragma once
+// The one boundary between the console services and the machine underneath.
+// Backends: platform/sdl (a real window, keyboard and audio) and
+// platform/headless (scripted keys, virtual time, file output).
+// Nothing above this header knows which backend runs.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace anglestep {
+
+inline constexpr int screen_width = 640;
+inline constexpr int screen_height = 480;
+
+// The interval timer's input clock, and the units time is counted in.
+inline constexpr uint32_t timer_input_hz = 1193180;
+inline constexpr uint32_t cycles_per_clock_tick = 65536;   // one time-of-day tick
+inline constexpr uint32_t clock_ticks_per_day = 1573040;   // the count wraps to 0 here
+inline constexpr uint32_t cycles_per_player_tick = 2048;   // the note player's timer rate
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+// The 16-colour palette of the 640 x 480 picture.
+extern const std::array<Rgb, 16> palette_rgb;
+
+// A keystroke as a PC BIOS reports it.
+struct KeyStroke {
+  uint8_t character = 0;
+  uint8_t scan = 0;
+};
+
+// The note player's tick, driven by the platform's timer while installed.
+class PlayerTicker {
+ public:
+  virtual void player_tick() = 0;
+
+ protected:
+  ~PlayerTicker() = default;
+};
+
+class Platform {
+ public:
+  Platform();
+  virtual ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // ---- start-up survey ----
+  // Whether a 640 x 480, 16-colour display can be had. When not, the backend
+  // has said why on standard error.
+  virtual bool display_available() = 0;
+  // The process environment as "NAME=value" entries, as stored.
+  virtual std::vector<std::string> environment() const;
+
+  // ---- the picture ----
+  // Row-major colour indices, 640 x 480; the screen service writes here and
+  // calls mark_changed(); the backend presents it when it gets the chance.
+  uint8_t* pixels() { return pixels_.data(); }
+  const uint8_t* pixels() const { return pixels_.data(); }
+  void mark_changed() { picture_changed_ = true; }
+  virtual void open_display() = 0;   // the graphics mode is selected
+  virtual void close_display() = 0;  // the start-up screen comes back
+
+  // ---- the text console: start-up messages and the failure report ----
+  virtual void write_console(std::string_view text);
+
+  // ---- keyboard ----
+  // One look at the keyboard: true with the oldest waiting keystroke taken
+  // from the buffer, false when none waits. The common case stays inline.
+  bool look(KeyStroke& key) {
+    if (--looks_before_service_ > 0 && key_head_ == key_tail_) {
+      virtual_units_ += look_units_;
+      return false;
+    }
+    return look_serviced(key);
+  }
+  // Drops every waiting keystroke.
+  void flush_keys() { key_head_ = key_tail_; }
+  // The break request (Ctrl+Break); reading it clears it.
+  bool take_break_request() {
+    bool b = break_requested_;
+    break_requested_ = false;
+    return b;
+  }
+  // The line editor found no key: give the processor back until input may
+  // have arrived (a window sleeps on its event queue; headless returns).
+  virtual void wait_for_input() = 0;
+
+  // ---- clock ----
+  // The time-of-day tick count since midnight, 0 to 1,573,039.
+  virtual uint32_t clock_ticks() = 0;
+
+  // ---- note player timer and speaker ----
+  // While installed, the platform calls ticker->player_tick() once every
+  // 2048 timer input cycles.
+  virtual void install_player_timer(PlayerTicker* ticker) = 0;
+  virtual void uninstall_player_timer() = 0;
+  // Channel 2 divisor and the speaker gate; the player calls these, also
+  // from inside player_tick().
+  virtual void set_speaker_divisor(uint16_t divisor) = 0;
+  virtual void set_speaker_on(bool on) = 0;
+  // Excludes player_tick() while held (the queue is shared with it).
+  virtual void lock_player() {}
+  virtual void unlock_player() {}
+  // A blocking wait's one step: returns once at least one player tick (or,
+  // with no player timer installed, some time) has passed. A window sleeps,
+  // headless moves virtual time to the next tick.
+  virtual void wait_a_moment() = 0;
+
+  // ---- observers of the note player (headless note log) ----
+  virtual void note_started(uint16_t /*divisor*/, uint32_t /*sounded*/, uint16_t /*silent*/) {}
+  virtual void play_returned() {}
+
+  // ---- ending from outside (window closed, signal, script exhausted) ----
+  // The handler is called at most once, from a look, a wait or a clock read,
+  // and does not return (it ends the program).
+  void set_quit_handler(std::function<void()> handler) { quit_handler_ = std::move(handler); }
+  bool quit_requested() const { return quit_requested_; }
+
+ protected:
+  // Everything a look does beyond the inline common case.
+  virtual bool look_serviced(KeyStroke& key) = 0;
+
+  // For backends: the keyboard buffer. A PC buffer holds 15 keys; this one
+  // is larger so that a script can type a long answer ahead.
+  static constexpr size_t key_capacity = 4096;
+  bool push_key(KeyStroke key);  // false when the buffer is full
+  bool pop_key(KeyStroke& key);
+  bool keys_waiting() const { return key_head_ != key_tail_; }
+  void request_break() { break_requested_ = true; }
+  void request_quit() { quit_requested_ = true; }
+  // Calls the quit handler when an end was requested (and not yet handled).
+  void honour_quit();
+
+  std::array<uint8_t, screen_width * screen_height> pixels_{};
+  bool picture_changed_ = false;
+
+  // Looks left before look_serviced() must run; 1 means every look.
+  int64_t looks_before_service_ = 1;
+  // Headless virtual time, in units of 1/speed timer cycles, and how much one
+  // look advances it (0 in a window, where time is real).
+  uint64_t virtual_units_ = 0;
+  uint64_t look_units_ = 0;
+
+ private:
+  std::array<KeyStroke, key_capacity> keys_{};
+  size_t key_head_ = 0;
+  size_t key_tail_ = 0;
+  bool break_requested_ = false;
+  bool quit_requested_ = false;
+  bool quit_handled_ = false;
+  std::function<void()> quit_handler_;
+};
+
+}  // namespace anglestep

@@ -1,0 +1,13 @@
+#pragma once
+// Saves the picture as an indexed PNG whose palette is the 16 colours, so
+// that every pixel's value is its colour index.
+
+#include <cstdint>
+#include <string>
+
+namespace anglestep {
+
+// `pixels`: 640 x 480 colour indices, row-major. False with a message.
+bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::string& error);
+
+}  // namespace anglestep

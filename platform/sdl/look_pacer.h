@@ -1,0 +1,42 @@
+#pragma once
+// Keeps the looks at the keyboard to at most `speed` a second of real time.
+// Looks come in batches, so that the clock is read and events are pumped
+// about once a millisecond rather than at every look; the pacer sleeps only
+// when the looks run a millisecond or more ahead, and after a long gap (a
+// prompt, a wait, a pause) it starts counting afresh, so the walk never
+// bursts to catch up. Times are in performance-counter units.
+
+#include <cstdint>
+
+namespace anglestep {
+
+class LookPacer {
+ public:
+  LookPacer(uint32_t speed, uint64_t counter_frequency, uint64_t now);
+
+  // 0 means "max": never sleeps.
+  void set_speed(uint32_t speed, uint64_t now);
+  uint32_t speed() const { return speed_; }
+
+  // Looks to let pass before the next service.
+  int64_t batch() const { return batch_; }
+
+  // A service at `now`, `looks` looks after the previous one. Returns the
+  // counter value to sleep until, or 0 when the looks are not ahead.
+  uint64_t service(uint64_t looks, uint64_t now);
+  // The service (and any sleep) ended at `now`: the program runs again.
+  void resumed(uint64_t now) { last_resume_ = now; }
+
+ private:
+  void restart(uint64_t now);
+  int64_t batch_cap() const;
+
+  uint32_t speed_;
+  uint64_t frequency_;
+  uint64_t epoch_ = 0;
+  uint64_t looks_since_epoch_ = 0;
+  uint64_t last_resume_ = 0;
+  int64_t batch_ = 1;
+};
+
+}  // namespace anglestep

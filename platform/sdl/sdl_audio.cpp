@@ -1,0 +1,111 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <algorithm>
+
+namespace anglestep {
+namespace {
+// The callback thread already holds the device lock (and the player calls
+// back into us from inside its tick).
+thread_local bool in_callback = false;
+}  // namespace
+
+SdlAudio::SdlAudio(bool cone_filter) : synth_(sample_rate, cone_filter) {}
+
+SdlAudio::~SdlAudio() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::open(std::string& error) {
+  if (device_) return true;
+  if (!subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    subsystem_ = true;
+  }
+  SDL_AudioSpec want{};
+  want.freq = sample_rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = buffer_frames;
+  want.callback = &SdlAudio::fill_callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device takes.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device_) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudio::lock() {
+  if (device_ && !in_callback) SDL_LockAudioDevice(device_);
+}
+
+void SdlAudio::unlock() {
+  if (device_ && !in_callback) SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::install(PlayerTicker* ticker, uint64_t now_cycles) {
+  lock();
+  ticker_ = ticker;
+  counter_.restart();
+  next_tick_cycle_ = now_cycles + cycles_per_player_tick;
+  unlock();
+}
+
+void SdlAudio::uninstall() {
+  lock();
+  ticker_ = nullptr;
+  unlock();
+}
+
+void SdlAudio::set_divisor(uint16_t divisor) {
+  lock();
+  synth_.set_divisor(divisor);
+  unlock();
+}
+
+void SdlAudio::set_on(bool on) {
+  lock();
+  synth_.set_on(on);
+  unlock();
+}
+
+void SdlAudio::run_owed_ticks(uint64_t now_cycles) {
+  if (device_) return;
+  while (ticker_ && next_tick_cycle_ <= now_cycles) {
+    next_tick_cycle_ += cycles_per_player_tick;
+    ticker_->player_tick();  // may uninstall
+  }
+}
+
+void SDLCALL SdlAudio::fill_callback(void* self, Uint8* stream, int bytes) {
+  in_callback = true;
+  static_cast<SdlAudio*>(self)->fill(reinterpret_cast<int16_t*>(stream),
+                                     static_cast<size_t>(bytes) / sizeof(int16_t));
+  in_callback = false;
+}
+
+void SdlAudio::fill(int16_t* out, size_t frames) {
+  size_t done = 0;
+  while (done < frames) {
+    if (!ticker_) {
+      synth_.render(out + done, frames - done);
+      return;
+    }
+    const size_t n = std::min<size_t>(counter_.samples_before_tick(), frames - done);
+    synth_.render(out + done, n);
+    done += n;
+    if (counter_.advance(static_cast<uint32_t>(n))) ticker_->player_tick();  // may change the speaker or uninstall
+  }
+}
+
+}  // namespace anglestep

@@ -1,0 +1,57 @@
+#pragma once
+// The speaker through an SDL audio device, and the note player's timer.
+// With a device the audio callback runs the player ticks at their exact
+// rate, between the samples they fall on; without one the ticks follow the
+// monotonic clock instead, so that waits keep their lengths in silence.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/timekeeping.h"
+#include "platform/speaker_synth.h"
+
+namespace anglestep {
+
+class SdlAudio {
+ public:
+  static constexpr int sample_rate = 48000;
+  static constexpr int buffer_frames = 512;
+
+  explicit SdlAudio(bool cone_filter);
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Opens the default device, 48 kHz mono. False with the reason when
+  // there is none to be had.
+  bool open(std::string& error);
+  bool has_device() const { return device_ != 0; }
+
+  // `now_cycles`: the monotonic clock in timer input cycles, which paces the
+  // ticks when there is no device.
+  void install(PlayerTicker* ticker, uint64_t now_cycles);
+  void uninstall();
+  void set_divisor(uint16_t divisor);
+  void set_on(bool on);
+  void lock();
+  void unlock();
+
+  // Without a device: runs the ticks that fell due up to `now_cycles`.
+  void run_owed_ticks(uint64_t now_cycles);
+
+ private:
+  static void SDLCALL fill_callback(void* self, Uint8* stream, int bytes);
+  void fill(int16_t* out, size_t frames);
+
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystem_ = false;
+  SpeakerSynth synth_;
+  PlayerTicker* ticker_ = nullptr;
+  SampleTickCounter counter_{sample_rate};
+  uint64_t next_tick_cycle_ = 0;  // without a device
+};
+
+}  // namespace anglestep

@@ -1,0 +1,79 @@
+#pragma once
+// The window and how the picture gets into it. SDL renderers take no
+// indexed textures, so the colour indices are converted through the palette
+// on the way: into a streaming texture when the renderer is a real GPU
+// one, or straight into the window's own surface when rendering would go
+// through a software rasterizer (as under a virtual X server), which is
+// several times cheaper. Only the rows that changed since the last present
+// are converted.
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/window_geometry.h"
+
+namespace anglestep {
+
+class SdlDisplay {
+ public:
+  SdlDisplay() = default;
+  ~SdlDisplay() { close(); }
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  // A resizable window of 640 x 480 times `scale`, or desktop full screen.
+  // Video must be initialised. False with the reason.
+  bool open(const std::string& title, int scale, bool fullscreen, std::string& error);
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+  SDL_Window* window() const { return window_; }
+  uint32_t window_id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+  void set_title(const std::string& title);
+  void toggle_fullscreen();
+  // The window's content was lost or its size changed: the next present
+  // draws everything.
+  void invalidate() { full_redraw_ = true; }
+  bool needs_redraw() const { return window_ && full_redraw_; }
+  // The renderer lost its textures.
+  void renderer_reset();
+
+  // Shows the 640 x 480 colour indices.
+  void present(const uint8_t* pixels);
+
+  // "window surface", or the name of the SDL renderer in use.
+  std::string path_name() const;
+  // Where the picture sits in the window's drawable area.
+  PictureRect picture_rect() const { return rect_; }
+
+ private:
+  bool choose_presentation(std::string& error);
+  // Presents through `renderer` from now on (taking it over).
+  bool start_renderer(SDL_Renderer* renderer, std::string& error);
+  bool present_to_surface(int first, int last);
+  void present_with_renderer(int first, int last);
+  // Converts the shown picture rows first..last into an output picture of
+  // w x h pixels; `first_row` is the output row where picture row `first`
+  // begins.
+  void convert_rows(uint8_t* first_row, int pitch, int w, int h, int first, int last) const;
+  void layout(int output_width, int output_height);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool use_surface_ = false;
+  bool full_redraw_ = true;
+  int output_width_ = 0, output_height_ = 0;
+  uint32_t surface_format_ = 0;
+  PictureRect rect_;
+  std::array<uint32_t, 16> colours_{};   // the palette in the output's pixel format
+  std::vector<uint16_t> source_column_;  // per output column of rect_, when not a whole multiple
+  std::array<uint8_t, screen_width * screen_height> shown_{};
+};
+
+}  // namespace anglestep

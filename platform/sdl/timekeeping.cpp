@@ -1,0 +1,46 @@
+#include "platform/sdl/timekeeping.h"
+
+#include <algorithm>
+
+#include "platform/options.h"
+#include "platform/platform.h"
+
+namespace anglestep {
+
+uint32_t bios_ticks_since_midnight(uint64_t ns) {
+  // ns * 1193180 overflows 64 bits within the day.
+  const unsigned __int128 cycles_e9 = static_cast<unsigned __int128>(ns) * timer_input_hz;
+  const uint64_t ticks =
+      static_cast<uint64_t>(cycles_e9 / (static_cast<unsigned __int128>(cycles_per_clock_tick) * 1000000000u));
+  return static_cast<uint32_t>(ticks % clock_ticks_per_day);
+}
+
+namespace {
+constexpr uint64_t tick_threshold(uint32_t sample_rate) {
+  return static_cast<uint64_t>(cycles_per_player_tick) * sample_rate;
+}
+}  // namespace
+
+uint32_t SampleTickCounter::samples_before_tick() const {
+  const uint64_t left = tick_threshold(sample_rate_) - phase_;
+  return static_cast<uint32_t>((left + timer_input_hz - 1) / timer_input_hz);
+}
+
+bool SampleTickCounter::advance(uint32_t samples) {
+  phase_ += static_cast<uint64_t>(samples) * timer_input_hz;
+  if (phase_ < tick_threshold(sample_rate_)) return false;
+  phase_ -= tick_threshold(sample_rate_);
+  return true;
+}
+
+uint32_t halved_speed(uint32_t speed) {
+  if (speed == 0) return max_speed_equivalent / 2;
+  return std::max<uint32_t>(1, speed / 2);
+}
+
+uint32_t doubled_speed(uint32_t speed) {
+  if (speed == 0) return 0;
+  return static_cast<uint32_t>(std::min<uint64_t>(max_speed_equivalent, uint64_t(speed) * 2));
+}
+
+}  // namespace anglestep

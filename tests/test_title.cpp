@@ -1,0 +1,176 @@
+// The title screen and its ring, in both editions: texts in their cells and
+// colours, every ring dot, the state left behind, one edition per binary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "console/font.h"
+#include "tests/headless_run.h"
+#include "tests/png_read.h"
+#include "tests/process.h"
+
+namespace anglestep {
+namespace {
+
+struct EditionCase {
+  const char* name;
+  const Edition& (*edition)();
+  const char* binary;
+  int degree_column;
+};
+const EditionCase editions[] = {
+    {"nl", edition_nl, ANGLESTEP_BIN_NL, 56},
+    {"en", edition_en, ANGLESTEP_BIN_EN, 57},
+};
+
+struct RingDot {
+  int x, y, colour;
+};
+
+// The ring worked out independently of the program: angle 5k, colour the
+// k mod 7-th of the cycle, pixels rounded halves to even.
+std::vector<RingDot> expected_ring() {
+  const int cycle[7] = {10, 13, 9, 12, 15, 11, 14};
+  std::vector<RingDot> dots;
+  const double pi = 4 * std::atan(1.0);
+  for (int k = 0; k <= 72; ++k) {
+    const double theta = static_cast<double>(static_cast<long double>(pi) * (5.0 * k) / 180);
+    dots.push_back({static_cast<int>(std::nearbyint(300 + 220 * std::cos(theta))),
+                    static_cast<int>(std::nearbyint(240 + 220 * std::sin(theta))), cycle[k % 7]});
+  }
+  return dots;
+}
+
+void paint(std::vector<uint8_t>& fb, int row, int column, std::string_view text, int colour) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    for (int line = 0; line < 16; ++line)
+      for (int b = 0; b < 8; ++b)
+        fb[((row - 1) * 16 + line) * screen_width + (column - 1 + int(i)) * 8 + b] =
+            (font_8x16[c * 16 + line] & (0x80 >> b)) ? colour : 0;
+  }
+}
+
+// The title screen as it stands while the key prompt shows in colour 11.
+std::vector<uint8_t> expected_title(const Edition& ed) {
+  std::vector<uint8_t> fb(screen_width * screen_height, 0);
+  const std::string_view titles[] = {ed.title_1, ed.title_2, ed.title_3};
+  for (int i = 0; i < 3; ++i) paint(fb, 6 + i, 1, titles[i], 11);
+  const std::string_view help[] = {ed.help_1, ed.help_2, ed.help_3, ed.help_4, ed.help_5,
+                                   ed.help_6, ed.help_7, ed.help_8, ed.help_9};
+  for (int i = 0; i < 9; ++i) paint(fb, 12 + i, 1, help[i], 7);
+  paint(fb, 24, 27, ed.credits_line, 14);
+  for (const RingDot& d : expected_ring()) fb[d.y * screen_width + d.x] = d.colour;
+  paint(fb, 27, 28, ed.key_prompt, 11);
+  return fb;
+}
+
+TEST(Ring, MatchesTheTableOfDots) {
+  const std::vector<RingDot> ring = expected_ring();
+  struct Row { int angle, x, y, colour; };
+  for (Row r : {Row{0, 520, 240, 10}, {5, 519, 259, 13}, {10, 517, 278, 9}, {90, 300, 460, 15},
+                {180, 80, 240, 13}, {270, 300, 20, 11}, {355, 519, 221, 13}, {360, 520, 240, 9}}) {
+    const RingDot& d = ring[r.angle / 5];
+    EXPECT_EQ(d.x, r.x) << r.angle;
+    EXPECT_EQ(d.y, r.y) << r.angle;
+    EXPECT_EQ(d.colour, r.colour) << r.angle;
+  }
+  std::set<std::pair<int, int>> distinct;
+  for (const RingDot& d : ring) distinct.insert({d.x, d.y});
+  EXPECT_EQ(distinct.size(), 72u);
+}
+
+void PrintTo(const EditionCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleScreen : public ::testing::TestWithParam<EditionCase> {};
+
+TEST_P(TitleScreen, StateOnLeavingTheTitle) {
+  auto run = testing::make_run("");
+  ProgramState s;
+  testing::run_until_end(*run, [&](Console& con) {
+    con.start();
+    show_title_and_ring(con, GetParam().edition(), s);
+  });
+  EXPECT_FALSE(run->ended);
+  EXPECT_EQ(s.angle, 365);
+  EXPECT_EQ(s.hue, 9);
+  EXPECT_EQ(run->con->screen().text_color(), 14);
+  EXPECT_EQ(run->con->screen().cursor().row, 25);
+  EXPECT_EQ(run->con->screen().cursor().column, 1);
+  EXPECT_EQ(s.pi_value, 3.141592653589793);
+}
+
+TEST_P(TitleScreen, HeadlessShotShowsTitleRingAndPrompt) {
+  const EditionCase& ec = GetParam();
+  const std::string shot = ::testing::TempDir() + "title-" + ec.name + ".png";
+  const auto result = testing::run_process({ec.binary, "--headless", "--shot", shot});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const testing::IndexedImage image = testing::read_indexed_png(shot);
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 480);
+  ASSERT_EQ(image.palette.size(), 16u);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(image.palette[i].r, palette_rgb[i].r);
+    EXPECT_EQ(image.palette[i].g, palette_rgb[i].g);
+    EXPECT_EQ(image.palette[i].b, palette_rgb[i].b);
+  }
+  const std::vector<uint8_t> want = expected_title(ec.edition());
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (image.at(x, y) != want[y * 640 + x] && ++wrong <= 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(image.at(x, y)) << ", want "
+                      << int(want[y * 640 + x]);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(image.at(520, 240), 9);
+  // The degree sign, the next-to-last character of the third title line.
+  EXPECT_EQ(static_cast<uint8_t>(ec.edition().title_3[ec.degree_column - 1]), 0xF8);
+  EXPECT_EQ(ec.edition().title_3.size(), size_t(ec.degree_column + 1));
+}
+
+TEST_P(TitleScreen, EachBinaryHoldsOnlyItsOwnEdition) {
+  const EditionCase& ec = GetParam();
+  std::ifstream in(ec.binary, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  const Edition& own = ec.edition();
+  const Edition& other = std::string_view(ec.name) == "nl" ? edition_en() : edition_nl();
+  for (std::string_view text : {own.title_1, own.help_8, own.angle_prompt, own.status_erasing})
+    EXPECT_NE(bytes.find(text), std::string::npos) << text;
+  for (std::string_view text : {other.title_1, other.help_8, other.angle_prompt, other.style_prompt,
+                                other.status_erasing, other.key_prompt})
+    EXPECT_EQ(bytes.find(text), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, TitleScreen, ::testing::ValuesIn(editions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextTables, LengthsAndSharedTexts) {
+  const Edition& nl = edition_nl();
+  const Edition& en = edition_en();
+  struct Len { std::string_view text; size_t length; };
+  for (Len l : {Len{nl.title_1, 53}, {nl.title_3, 57}, {nl.help_8, 76}, {nl.key_prompt, 20},
+                {nl.angle_prompt, 22}, {nl.style_prompt, 49}, {nl.status_blank, 9},
+                {nl.status_erasing, 9}, {en.title_1, 52}, {en.title_2, 60}, {en.title_3, 58},
+                {en.help_8, 73}, {en.key_prompt, 20}, {en.angle_prompt, 25}, {en.style_prompt, 45},
+                {en.status_blank, 11}, {en.status_erasing, 11}, {en.prompt_eraser, 61},
+                {en.empty_text, 0}, {en.credits_line, 25}})
+    EXPECT_EQ(l.text.size(), l.length) << l.text;
+  EXPECT_EQ(nl.status_blank.find_first_not_of(' '), std::string_view::npos);
+  EXPECT_EQ(en.prompt_eraser.find_first_not_of(' '), std::string_view::npos);
+  EXPECT_EQ(nl.space_key, " ");
+  EXPECT_NE(nl.space_key, nl.empty_text);
+  EXPECT_FALSE(nl.restart_walk_at_zero);
+  EXPECT_TRUE(en.restart_walk_at_zero);
+  for (auto field : {&Edition::credits_line, &Edition::jingle_music, &Edition::beep_music,
+                     &Edition::prompt_eraser, &Edition::dots_answer, &Edition::increment_format,
+                     &Edition::space_key, &Edition::empty_text})
+    EXPECT_EQ(nl.*field, en.*field);
+}
+
+}  // namespace
+}  // namespace anglestep
