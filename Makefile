@@ -28,3 +28,9 @@ clean:
 # The README's pictures, rendered headless from key scripts.
 pictures: build
 	bash scripts/pictures.sh $(BUILD) docs
+
+# Benchmarks (Google Benchmark) in an optimised build, with the ratios real / limit.
+bench: setup
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DANGLESTEP_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j$(JOBS) --target anglestep_bench
+	./build-bench/bench/anglestep_bench $(BENCH_ARGS)

@@ -12,7 +12,7 @@ run() {  # edition, picture, script
 run en title-en ''
 run nl title-nl ''
 run en dots-60.5 'key x\ntype "60.5\\r.\\r"\nidle 720\n'
-run en radii-pi 'key x\ntype "3.1415927\\r\\r"\nidle 3000\n'
+run en radii-pi 'key x\ntype "3.1415927\\r\\r"\nidle 800\n'
 run en half-erased 'key x\ntype "3.1415927\\r\\r"\nidle 1500\nkey space\nidle 700\n'
 run nl radii-90.1 'key x\ntype "90.1\\r\\r"\nidle 3600\n'
 echo "pictures written to $out/"
