@@ -28,8 +28,8 @@ struct Bare {
     angle = static_cast<double>(static_cast<long double>(increment) + angle);
     const long double theta = static_cast<long double>(pi) * angle / 180;
     const double t = static_cast<double>(theta);
-    px = static_cast<int32_t>(std::nearbyint(300 + 220 * std::cos(t)));
-    py = static_cast<int32_t>(std::nearbyint(240 + 220 * std::sin(t)));
+    px = static_cast<int32_t>(std::lrint(300 + 220 * std::cos(t)));
+    py = static_cast<int32_t>(std::lrint(240 + 220 * std::sin(t)));
   }
 };
 

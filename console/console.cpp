@@ -8,7 +8,8 @@ namespace anglestep {
 
 int colour_argument(double colour) {
   // Rounded like a coordinate; only the low 4 bits count, negatives included.
-  return static_cast<int>(static_cast<long long>(std::nearbyint(colour)) & 15);
+  if (!(std::fabs(colour) < 1e18)) return 0;
+  return static_cast<int>(std::llrint(colour) & 15);
 }
 
 Console::Console(Platform& platform)

@@ -16,11 +16,10 @@ constexpr double coordinate_limit = 1.0e9;
 }  // namespace
 
 int32_t round_coordinate(double v) {
-  // nearbyint follows the current rounding mode: nearest, halves to even.
-  double r = std::nearbyint(v);
-  if (!(r > -coordinate_limit)) return static_cast<int32_t>(-coordinate_limit);
-  if (r > coordinate_limit) return static_cast<int32_t>(coordinate_limit);
-  return static_cast<int32_t>(r);
+  if (!(v > -coordinate_limit)) return static_cast<int32_t>(-coordinate_limit);  // NaN too
+  if (v > coordinate_limit) return static_cast<int32_t>(coordinate_limit);
+  // lrint follows the current rounding mode: nearest, halves to even.
+  return static_cast<int32_t>(std::lrint(v));
 }
 
 Screen::Screen(Frame& frame, Platform& platform)
