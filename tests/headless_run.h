@@ -29,6 +29,7 @@ inline std::unique_ptr<Run> make_run(std::string_view script, Options options = 
   auto run = std::make_unique<Run>();
   run->platform = std::make_unique<HeadlessPlatform>(options, script);
   run->platform->set_echo_console(false);
+  run->platform->set_keep_note_log(true);
   run->con = std::make_unique<Console>(*run->platform);
   return run;
 }

@@ -10,6 +10,7 @@ struct ProcessResult {
   int status = -1;      // exit status, or 128 + signal
   std::string out;      // standard output
   std::string err;      // standard error
+  long max_rss_kib = 0;  // the child's peak resident memory
 };
 
 // argv[0] is the program path. `env` entries "NAME=value" are added to (or

@@ -12,8 +12,6 @@
 
 #include "platform/backends.h"
 #include "platform/png_writer.h"
-#include "platform/speaker_synth.h"
-#include "platform/wav_writer.h"
 
 namespace anglestep {
 
@@ -39,25 +37,34 @@ HeadlessPlatform::HeadlessPlatform(const Options& options)
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view script_text)
     : options_(options),
       start_cycles_(options.clock_cycles),
-      units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed) {
+      units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed),
+      synth_(audio_rate, !options.raw_speaker) {
   load_script(script_text);
   for (const std::string* path : {&options_.shot, &options_.notes, &options_.audio})
     if (!path->empty()) check_output_path(*path);
   for (const ScriptStep& step : steps_)
     if (step.kind == ScriptStep::Kind::shot) check_output_path(step.file);
+  std::string error;
+  if (!options_.audio.empty() && !wav_.open(options_.audio, audio_rate, error)) throw std::runtime_error(error);
+  if (!options_.notes.empty() && !(notes_file_ = std::fopen(options_.notes.c_str(), "wb")))
+    throw std::runtime_error("cannot write '" + options_.notes + "'");
   look_units_ = timer_input_hz;
   event_cycle_ = start_cycles_;
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
   std::string error;
-  if (!options_.notes.empty()) {
-    std::ofstream out(options_.notes, std::ios::binary);
-    out << note_log_;
-    if (!out) std::cerr << "anglestep: cannot write the note log '" << options_.notes << "'\n";
+  if (notes_file_ && std::fclose(notes_file_) != 0)
+    std::cerr << "anglestep: cannot write the note log '" << options_.notes << "'\n";
+  if (wav_.is_open()) {
+    render_audio_until(now_cycles());
+    if (!wav_.close(error)) std::cerr << "anglestep: " << error << "\n";
   }
-  if (!options_.audio.empty() && !write_wav(options_.audio, render_audio(), audio_rate, error))
-    std::cerr << "anglestep: " << error << "\n";
+}
+
+void HeadlessPlatform::log_line(const std::string& line) {
+  if (notes_file_) std::fputs(line.c_str(), notes_file_);
+  if (keep_note_log_) note_log_ += line;
 }
 
 void HeadlessPlatform::load_script(std::string_view text) {
@@ -136,45 +143,36 @@ void HeadlessPlatform::install_player_timer(PlayerTicker* ticker) {
 
 void HeadlessPlatform::uninstall_player_timer() { ticker_ = nullptr; }
 
+void HeadlessPlatform::render_audio_until(uint64_t cycle) {
+  if (!wav_.is_open()) return;
+  // The speaker's state changes take effect from the sample of their moment.
+  const uint64_t target = (cycle - start_cycles_) * audio_rate / timer_input_hz;
+  int16_t buffer[4096];
+  while (audio_samples_ < target) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(target - audio_samples_, std::size(buffer)));
+    synth_.render(buffer, n);
+    wav_.append(buffer, n);
+    audio_samples_ += n;
+  }
+}
+
 void HeadlessPlatform::set_speaker_divisor(uint16_t divisor) {
-  divisor_ = divisor;
-  speaker_events_.push_back({event_cycle_, divisor_, speaker_on_});
+  render_audio_until(event_cycle_);
+  synth_.set_divisor(divisor);
 }
 
 void HeadlessPlatform::set_speaker_on(bool on) {
-  speaker_on_ = on;
-  speaker_events_.push_back({event_cycle_, divisor_, speaker_on_});
+  render_audio_until(event_cycle_);
+  synth_.set_on(on);
 }
 
 void HeadlessPlatform::note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) {
-  note_log_ += "note " + std::to_string(player_ticks_since_start(event_cycle_)) + " " +
-               std::to_string(divisor) + " " + std::to_string(sounded) + " " +
-               std::to_string(silent) + "\n";
+  log_line("note " + std::to_string(player_ticks_since_start(event_cycle_)) + " " + std::to_string(divisor) +
+           " " + std::to_string(sounded) + " " + std::to_string(silent) + "\n");
 }
 
 void HeadlessPlatform::play_returned() {
-  note_log_ += "return " + std::to_string(player_ticks_since_start(now_cycles())) + "\n";
-}
-
-std::vector<int16_t> HeadlessPlatform::render_audio() const {
-  SpeakerSynth synth(audio_rate, !options_.raw_speaker);
-  const uint64_t end = now_cycles();
-  auto sample_at = [&](uint64_t cycle) {
-    return static_cast<size_t>((cycle - start_cycles_) * audio_rate / timer_input_hz);
-  };
-  std::vector<int16_t> samples(sample_at(end));
-  size_t done = 0;
-  for (const SpeakerEvent& e : speaker_events_) {
-    const size_t at = std::min(sample_at(e.cycle), samples.size());
-    if (at > done) {
-      synth.render(samples.data() + done, at - done);
-      done = at;
-    }
-    synth.set_divisor(e.divisor);
-    synth.set_on(e.on);
-  }
-  if (samples.size() > done) synth.render(samples.data() + done, samples.size() - done);
-  return samples;
+  log_line("return " + std::to_string(player_ticks_since_start(now_cycles())) + "\n");
 }
 
 // ---- keyboard ----

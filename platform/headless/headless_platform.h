@@ -10,6 +10,8 @@
 #include "platform/headless/key_script.h"
 #include "platform/options.h"
 #include "platform/platform.h"
+#include "platform/speaker_synth.h"
+#include "platform/wav_writer.h"
 
 namespace anglestep {
 
@@ -39,10 +41,10 @@ class HeadlessPlatform final : public Platform {
   uint64_t now_cycles() const { return start_cycles_ + virtual_units_ / units_per_cycle_; }
   // What the run wrote to the text console (also passed to standard output).
   const std::string& console_output() const { return console_output_; }
-  // The note log as written to --notes.
+  // The note log as written to --notes, kept in memory only when asked for
+  // (a long run must not grow).
+  void set_keep_note_log(bool keep) { keep_note_log_ = keep; }
   const std::string& note_log() const { return note_log_; }
-  // The speaker's output so far, 48 kHz mono.
-  std::vector<int16_t> render_audio() const;
   bool display_closed() const { return display_closed_; }
   // When false, console output is kept but not written to standard output.
   void set_echo_console(bool echo) { echo_console_ = echo; }
@@ -59,6 +61,9 @@ class HeadlessPlatform final : public Platform {
     return (cycle - start_cycles_) / cycles_per_player_tick;
   }
   void save_shot(const std::string& path);
+  void log_line(const std::string& line);
+  // Renders the speaker's sound up to a moment, into the --audio file.
+  void render_audio_until(uint64_t cycle);
 
   Options options_;
   std::vector<ScriptStep> steps_;
@@ -73,16 +78,13 @@ class HeadlessPlatform final : public Platform {
   PlayerTicker* ticker_ = nullptr;
   uint64_t next_tick_cycle_ = 0;
 
-  struct SpeakerEvent {
-    uint64_t cycle;
-    uint16_t divisor;
-    bool on;
-  };
-  std::vector<SpeakerEvent> speaker_events_;
-  uint16_t divisor_ = 0;
-  bool speaker_on_ = false;
+  SpeakerSynth synth_;
+  WavStream wav_;
+  uint64_t audio_samples_ = 0;  // rendered so far
 
   std::string console_output_;
+  std::FILE* notes_file_ = nullptr;
+  bool keep_note_log_ = false;
   std::string note_log_;
   bool echo_console_ = true;
   bool display_closed_ = false;
