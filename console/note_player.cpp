@@ -269,6 +269,8 @@ void NotePlayer::shut_down() {
   if (state_ != State::not_installed) uninstall();
 }
 
+NotePlayer::~NotePlayer() { discard(); }
+
 void NotePlayer::discard() {
   PlayerLock lock(platform_);
   count_ = 0;

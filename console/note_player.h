@@ -42,6 +42,10 @@ int parse_music(std::string_view music, MusicSettings& settings,
 class NotePlayer final : public PlayerTicker {
  public:
   NotePlayer(Frame& frame, Platform& platform);
+  // The platform's timer must not tick a player that is gone.
+  ~NotePlayer();
+  NotePlayer(const NotePlayer&) = delete;
+  NotePlayer& operator=(const NotePlayer&) = delete;
 
   void play_notes(std::string_view music, int location);
   // Waits until every queued note, silent parts included, has played.

@@ -8,9 +8,10 @@ namespace {
 // Beyond these the program is taken to have stopped looking (or to be
 // unable to keep the pace): counting starts again from now.
 constexpr uint64_t long_gap_us = 20000;
-constexpr uint64_t behind_limit_us = 50000;
-// Services aim to come between these two intervals of work.
+constexpr uint64_t behind_limit_us = 5000;
+// Services aim to come about a millisecond of work apart.
 constexpr uint64_t short_work_us = 500;
+constexpr uint64_t target_work_us = 1000;
 constexpr uint64_t long_work_us = 2000;
 constexpr int64_t max_batch = int64_t{1} << 20;
 }  // namespace
@@ -43,7 +44,8 @@ uint64_t LookPacer::service(uint64_t looks, uint64_t now) {
   if (work > long_gap_us * us) restart(now);
   else looks_since_epoch_ += looks;
 
-  if (work > long_work_us * us && batch_ > 1) batch_ /= 2;
+  if (work > long_work_us * us && batch_ > 1)
+    batch_ = std::max<int64_t>(1, static_cast<int64_t>(static_cast<unsigned __int128>(batch_) * target_work_us * us / work));
   else if (work < short_work_us * us && batch_ < batch_cap()) batch_ = std::min(batch_ * 2, batch_cap());
 
   if (speed_ == 0) return 0;

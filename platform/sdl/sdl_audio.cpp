@@ -11,9 +11,13 @@ thread_local bool in_callback = false;
 
 SdlAudio::SdlAudio(bool cone_filter) : synth_(sample_rate, cone_filter) {}
 
-SdlAudio::~SdlAudio() {
+SdlAudio::~SdlAudio() { close(); }
+
+void SdlAudio::close() {
   if (device_) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+  subsystem_ = false;
 }
 
 bool SdlAudio::open(std::string& error) {

@@ -28,6 +28,7 @@ class SdlAudio {
   // Opens the default device, 48 kHz mono. False with the reason when
   // there is none to be had.
   bool open(std::string& error);
+  void close();
   bool has_device() const { return device_ != 0; }
 
   // `now_cycles`: the monotonic clock in timer input cycles, which paces the

@@ -1,5 +1,10 @@
 #include "platform/sdl/sdl_display.h"
 
+#include <SDL_opengl.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace anglestep {
@@ -14,15 +19,29 @@ bool is_software_renderer(SDL_Renderer* renderer) {
   const std::string name = info.name ? info.name : "";
   if (name == "software") return true;
   if (name.compare(0, 6, "opengl") != 0) return false;
-  using GetString = const unsigned char*(APIENTRY*)(unsigned);
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
   auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (!get_string) return false;
-  const unsigned char* text = get_string(0x1F01);  // GL_RENDERER
+  const unsigned char* text = get_string(GL_RENDERER);
   if (!text) return false;
   const std::string gl = reinterpret_cast<const char*>(text);
   for (const char* word : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
     if (gl.find(word) != std::string::npos) return true;
   return false;
+}
+
+// Whether the machine has a GPU at all. Without one, a GL
+// renderer can only be a software rasterizer, and probing it would cost a
+// tenth of a second for nothing.
+bool has_render_node() {
+  if (access("/dev/nvidia0", F_OK) == 0) return true;  // the vendor's own driver
+  DIR* dir = opendir("/dev/dri");
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dir))
+    if (std::strncmp(entry->d_name, "renderD", 7) == 0) found = true;
+  closedir(dir);
+  return found;
 }
 
 uint32_t rgb888(const Rgb& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
@@ -52,9 +71,12 @@ bool SdlDisplay::open(const std::string& title, int scale, bool fullscreen, std:
 
 bool SdlDisplay::choose_presentation(std::string& error) {
   use_surface_ = false;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
-  // A renderer asked for by name is used as it is.
-  const bool driver_chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  // A renderer asked for by name is used as it is, when it is the one we got.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_Renderer* renderer = asked || has_render_node() ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
+  SDL_RendererInfo info{};
+  const bool driver_chosen = renderer && asked && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                             SDL_strcasecmp(info.name, asked) == 0;
   if (!driver_chosen && (!renderer || is_software_renderer(renderer))) {
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
@@ -144,10 +166,40 @@ namespace {
 int output_row_begin(int row, int h) { return (row * h + screen_height - 1) / screen_height; }
 }  // namespace
 
+namespace {
+
+// One picture row, each pixel `Repeat` times. Templated so that the usual
+// scales get tight loops.
+template <int Repeat>
+void widen_row(uint32_t* out, const uint8_t* in, const uint32_t* colours) {
+  for (int x = 0; x < screen_width; ++x) {
+    const uint32_t c = colours[in[x] & 15];
+    for (int k = 0; k < Repeat; ++k) out[x * Repeat + k] = c;
+  }
+}
+
+void widen_row(uint32_t* out, const uint8_t* in, const uint32_t* colours, int repeat) {
+  switch (repeat) {
+    case 1: return widen_row<1>(out, in, colours);
+    case 2: return widen_row<2>(out, in, colours);
+    case 3: return widen_row<3>(out, in, colours);
+    case 4: return widen_row<4>(out, in, colours);
+    default:
+      for (int x = 0; x < screen_width; ++x) {
+        const uint32_t c = colours[in[x] & 15];
+        for (int k = 0; k < repeat; ++k) *out++ = c;
+      }
+  }
+}
+
+}  // namespace
+
 void SdlDisplay::convert_rows(uint8_t* first_row, int pitch, int w, int h, int first, int last) const {
   const int begin = output_row_begin(first, h);
   const int end = output_row_begin(last + 1, h);
-  const int whole = w % screen_width == 0 ? w / screen_width : 0;
+  const int repeat = w % screen_width == 0 ? w / screen_width : 0;
+  uint32_t colours[16];
+  std::copy(colours_.begin(), colours_.end(), colours);
   int previous_source = -1;
   const uint32_t* previous = nullptr;
   for (int y = begin; y < end; ++y) {
@@ -158,16 +210,10 @@ void SdlDisplay::convert_rows(uint8_t* first_row, int pitch, int w, int h, int f
       continue;
     }
     const uint8_t* in = shown_.data() + source_row * screen_width;
-    if (whole == 1) {
-      for (int x = 0; x < screen_width; ++x) out[x] = colours_[in[x] & 15];
-    } else if (whole > 1) {
-      uint32_t* o = out;
-      for (int x = 0; x < screen_width; ++x) {
-        const uint32_t c = colours_[in[x] & 15];
-        for (int k = 0; k < whole; ++k) *o++ = c;
-      }
+    if (repeat > 0) {
+      widen_row(out, in, colours, repeat);
     } else {
-      for (int x = 0; x < w; ++x) out[x] = colours_[in[source_column_[static_cast<size_t>(x)]] & 15];
+      for (int x = 0; x < w; ++x) out[x] = colours[in[source_column_[static_cast<size_t>(x)]] & 15];
     }
     previous_source = source_row;
     previous = out;

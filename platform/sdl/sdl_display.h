@@ -32,7 +32,6 @@ class SdlDisplay {
   void close();
   bool is_open() const { return window_ != nullptr; }
   SDL_Window* window() const { return window_; }
-  uint32_t window_id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
   void set_title(const std::string& title);
   void toggle_fullscreen();
@@ -48,8 +47,6 @@ class SdlDisplay {
 
   // "window surface", or the name of the SDL renderer in use.
   std::string path_name() const;
-  // Where the picture sits in the window's drawable area.
-  PictureRect picture_rect() const { return rect_; }
 
  private:
   bool choose_presentation(std::string& error);

@@ -1,0 +1,487 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/backends.h"
+#include "platform/bios_keys.h"
+#include "platform/cp437.h"
+#include "platform/png_writer.h"
+#include "platform/sdl/picture_file.h"
+#include "platform/sdl/quit_signals.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/timekeeping.h"
+#include "platform/sdl/window_geometry.h"
+
+namespace anglestep {
+
+namespace {
+
+constexpr int presents_per_second = 60;
+// The longest the line editor's wait sleeps before it looks around again.
+constexpr int input_wait_ms = 50;
+
+std::vector<ScriptStep> load_script(const Options& options) {
+  std::vector<ScriptStep> steps;
+  if (options.script.empty()) return steps;
+  std::string text;
+  if (options.script == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the key script '" + options.script + "'");
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ScriptError error;
+  if (!parse_key_script(text, steps, error)) {
+    const std::string name = options.script == "-" ? "standard input" : options.script;
+    throw std::runtime_error(name + ", line " + std::to_string(error.line) + ": " + error.message);
+  }
+  return steps;
+}
+
+std::string display_failure(const char* sdl_error) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* x_display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string where;
+  const bool x11 = !driver || !*driver || std::string(driver) == "x11";
+  if (!x11) where = "with the SDL video driver '" + std::string(driver) + "'";
+  else if (x_display && *x_display) where = "on display '" + std::string(x_display) + "'";
+  else if (wayland && *wayland) where = "on the Wayland display '" + std::string(wayland) + "'";
+  else where = "(no display: DISPLAY is not set)";
+  return "cannot open a window " + where + ": " + sdl_error;
+}
+
+// The video drivers SDL may try on its own. Left to itself, SDL ends up
+// with its off-screen driver when no display can be opened, and the
+// program would run in a window nobody can see; the Wayland client library
+// also complains on standard error when there is no Wayland session.
+std::string visible_video_drivers() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !(wayland && *wayland)) continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  return list;
+}
+
+uint32_t read_local_clock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
+  return bios_ticks_since_midnight(seconds * 1000000000u + uint64_t(now.tv_nsec));
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const Options& options, std::string title)
+    : options_(options),
+      title_(std::move(title)),
+      frequency_(SDL_GetPerformanceFrequency()),
+      counter_base_(SDL_GetPerformanceCounter()),
+      audio_(!options.raw_speaker),
+      pacer_(options.speed, frequency_, counter_base_),
+      steps_(load_script(options)) {
+  // Ctrl+C and the like come to us as a flag, not as a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window surface straight to the X server, not through a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Presenting never waits for the display.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  install_quit_signal_handlers();
+  std::string error;
+  if (!audio_.open(error))
+    std::cerr << title_ << ": no sound (" << error << "); the notes keep their time in silence\n";
+  look_units_ = 0;  // time is real
+  looks_before_service_ = batch_given_ = pacer_.batch();
+}
+
+SdlPlatform::~SdlPlatform() {
+  display_.close();
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  audio_.close();
+  // The rest of SDL (its D-Bus connection among it) goes only with SDL_Quit.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  restore_quit_signal_handlers();
+}
+
+uint64_t SdlPlatform::cycles_at(uint64_t counter_value) const {
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(counter_value - counter_base_) * timer_input_hz /
+                               frequency_);
+}
+
+// ---- the display ----
+
+bool SdlPlatform::display_available() {
+  if (video_) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked || !*asked) {
+    const std::string drivers = visible_video_drivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::cerr << title_ << ": " << display_failure(SDL_GetError()) << "\n";
+    return false;
+  }
+  video_ = true;
+  return true;
+}
+
+void SdlPlatform::open_display() {
+  if (display_.is_open() || !display_available()) return;
+  SDL_Rect usable{0, 0, screen_width * 2, screen_height * 2};
+  if (options_.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
+  const int scale = choose_scale(options_.scale, usable.w, usable.h);
+  std::string error;
+  if (!display_.open(window_title(), scale, options_.fullscreen, error)) {
+    std::cerr << title_ << ": cannot open the window: " << error << "\n";
+    return;
+  }
+  shown_title_ = window_title();
+  SDL_StartTextInput();
+  picture_changed_ = true;
+  last_present_ = 0;
+}
+
+void SdlPlatform::close_display() {
+  display_.close();
+  shown_title_.clear();
+}
+
+std::string SdlPlatform::window_title() const {
+  std::string t = title_ + " \xE2\x80\x94 speed " + (speed() == 0 ? std::string("max") : std::to_string(speed()));
+  if (paused_) t += " \xE2\x80\x94 paused";
+  return t;
+}
+
+void SdlPlatform::update_title() {
+  if (!display_.is_open()) return;
+  std::string t = window_title();
+  if (t == shown_title_) return;
+  display_.set_title(t);
+  shown_title_ = std::move(t);
+}
+
+int SdlPlatform::ms_until_present_due(uint64_t now) const {
+  const uint64_t due = last_present_ + frequency_ / presents_per_second;
+  if (now >= due) return 0;
+  return static_cast<int>((due - now) * 1000 / frequency_) + 1;
+}
+
+void SdlPlatform::present_if_due(uint64_t now) {
+  if (!display_.is_open() || !(picture_changed_ || display_.needs_redraw())) return;
+  if (last_present_ != 0 && ms_until_present_due(now) > 0) return;
+  picture_changed_ = false;
+  display_.present(pixels());
+  last_present_ = now;
+}
+
+void SdlPlatform::save_picture() {
+  char folder[4096];
+  const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::string error;
+  const std::string path = save_picture_in_folder(where, local, pixels(), error);
+  if (path.empty()) std::cerr << title_ << ": the picture was not saved: " << error << "\n";
+  else std::cerr << title_ << ": picture saved as " << path << "\n";
+}
+
+// ---- events ----
+
+void SdlPlatform::pump(int wait_ms) {
+  if (!video_) {
+    if (wait_ms > 0) sleep_ms(wait_ms);
+    return;
+  }
+  SDL_Event event;
+  if (wait_ms > 0 && SDL_WaitEventTimeout(&event, wait_ms)) handle(event);
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+}
+
+void SdlPlatform::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      request_quit();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          request_quit();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Keys released elsewhere would leave Ctrl or Alt held for ever.
+          SDL_SetModState(KMOD_NONE);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          display_.invalidate();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      display_.renderer_reset();
+      break;
+    case SDL_KEYDOWN:
+      key_down(event.key);
+      break;
+    case SDL_KEYUP:
+      // Text that comes after the key is let go is not the key's own.
+      drop_text_ = false;
+      text_scan_ = 0;
+      break;
+    case SDL_TEXTINPUT:
+      text_input(event.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
+  const KeyDecision d = decide_key_down(key.keysym.scancode, key.keysym.mod);
+  if (d.action == KeyAction::modifier) return;
+  text_scan_ = d.action == KeyAction::text ? d.stroke.scan : 0;
+  // A key a PC does not have may still type a character (scan code 0 then
+  // gives way to the US layout's key for it); with Ctrl or Alt nothing does.
+  const bool unknown_key = d.action == KeyAction::none && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
+  drop_text_ = d.action != KeyAction::text && !unknown_key;
+  const bool window_key = d.action == KeyAction::toggle_fullscreen || d.action == KeyAction::save_picture ||
+                          d.action == KeyAction::slower || d.action == KeyAction::faster;
+  if (paused_ && !window_key) {
+    // The key that ends the pause goes no further; a held key repeating
+    // does not end it.
+    if (key.repeat) return;
+    paused_ = false;
+    drop_text_ = true;
+    if (d.action == KeyAction::break_request) request_break();
+    return;
+  }
+  switch (d.action) {
+    case KeyAction::keystroke:
+      push_key(d.stroke);
+      break;
+    case KeyAction::break_request:
+      request_break();
+      break;
+    case KeyAction::pause:
+      if (!key.repeat) paused_ = true;
+      break;
+    case KeyAction::toggle_fullscreen:
+      if (!key.repeat) display_.toggle_fullscreen();
+      break;
+    case KeyAction::save_picture:
+      if (!key.repeat) save_picture();
+      break;
+    case KeyAction::slower:
+      set_speed(halved_speed(speed()));
+      break;
+    case KeyAction::faster:
+      set_speed(doubled_speed(speed()));
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::text_input(const char* utf8) {
+  const bool drop = drop_text_ || paused_;
+  const uint8_t scan = text_scan_;
+  drop_text_ = false;
+  text_scan_ = 0;
+  if (drop) return;
+  bool first = true;
+  for (const char32_t c : decode_utf8(utf8)) {
+    const std::optional<uint8_t> byte = cp437_from_unicode(c);
+    if (byte) {
+      // The first character came from the key just pressed; others (from an
+      // input method) take the key that types them on a US layout.
+      push_key({*byte, first && scan != 0 ? scan : bios_keystroke_for_character(*byte).scan});
+    }
+    first = false;
+  }
+}
+
+void SdlPlatform::set_speed(uint32_t speed) {
+  pacer_.set_speed(speed, counter());
+  update_title();
+}
+
+// ---- the key script ----
+
+void SdlPlatform::feed_script(uint64_t now) {
+  while (next_step_ < steps_.size() && !keys_waiting()) {
+    if (looks_total_ < script_idle_until_) return;
+    if (script_wait_until_ != 0) {
+      if (now < script_wait_until_) return;
+      script_wait_until_ = 0;
+    }
+    const ScriptStep& step = steps_[next_step_++];
+    switch (step.kind) {
+      case ScriptStep::Kind::keys:
+        for (const ScriptKey& k : step.keys) {
+          if (k.is_break) request_break();
+          else push_key(k.stroke);
+        }
+        break;
+      case ScriptStep::Kind::idle:
+        script_idle_until_ = looks_total_ + step.looks;
+        break;
+      case ScriptStep::Kind::wait:
+        script_wait_until_ =
+            now + static_cast<uint64_t>(static_cast<unsigned __int128>(step.wait_cycles) * frequency_ / timer_input_hz);
+        break;
+      case ScriptStep::Kind::shot: {
+        std::string error;
+        if (!write_indexed_png(step.file, pixels(), error)) std::cerr << title_ << ": " << error << "\n";
+        break;
+      }
+    }
+  }
+}
+
+// ---- time ----
+
+void SdlPlatform::chores(uint64_t now) {
+  if (quit_signal_received()) request_quit();
+  present_if_due(now);
+  audio_.run_owed_ticks(cycles_at(now));
+  feed_script(now);
+}
+
+void SdlPlatform::sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void SdlPlatform::sleep_until(uint64_t target) {
+  // Long sleeps (a slow speed) go in slices, so the window stays alive.
+  for (;;) {
+    const uint64_t now = counter();
+    if (now >= target || quit_requested()) return;
+    const uint64_t left = target - now;
+    if (left <= milliseconds(10)) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(
+          static_cast<int64_t>(static_cast<unsigned __int128>(left) * 1000000000u / frequency_)));
+      return;
+    }
+    pump(10);
+    chores(counter());
+  }
+}
+
+void SdlPlatform::hold_while_paused() {
+  update_title();
+  while (paused_ && !quit_requested()) {
+    pump(10);
+    chores(counter());
+  }
+  update_title();
+}
+
+bool SdlPlatform::look_serviced(KeyStroke& key) {
+  const uint64_t looked = static_cast<uint64_t>(std::max<int64_t>(0, batch_given_ - looks_before_service_));
+  looks_total_ += looked;
+  uint64_t now = counter();
+  if (now >= next_pump_) {
+    pump(0);
+    chores(now);
+    next_pump_ = now + milliseconds(1);
+  }
+  if (paused_) {
+    hold_while_paused();
+    now = counter();
+  }
+  if (const uint64_t until = pacer_.service(looked, now)) {
+    sleep_until(until);
+    now = counter();
+  }
+  pacer_.resumed(now);
+  looks_before_service_ = batch_given_ = pacer_.batch();
+  const bool got = pop_key(key);
+  honour_quit();
+  return got;
+}
+
+void SdlPlatform::wait_for_input() {
+  uint64_t now = counter();
+  chores(now);
+  int wait = 0;
+  if (!keys_waiting() && !quit_requested()) {
+    wait = input_wait_ms;
+    if (picture_changed_ || display_.needs_redraw()) wait = std::min(wait, std::max(1, ms_until_present_due(now)));
+    if (!audio_.has_device()) wait = std::min(wait, 5);  // the player ticks run from here
+    // A script still running types on its own: only its waits may sleep.
+    if (script_wait_until_ > now)
+      wait = std::min<int>(wait, static_cast<int>((script_wait_until_ - now) * 1000 / frequency_) + 1);
+    else if (next_step_ < steps_.size())
+      wait = 0;
+  }
+  pump(wait);
+  now = counter();
+  next_pump_ = now + milliseconds(1);
+  chores(now);
+  honour_quit();
+}
+
+uint32_t SdlPlatform::clock_ticks() {
+  uint32_t ticks = read_local_clock();
+  if (clock_read_ && ticks == last_clock_) {
+    // Read again within the same tick: someone waits on the clock.
+    sleep_ms(1);
+    pump(0);
+    const uint64_t now = counter();
+    next_pump_ = now + milliseconds(1);
+    chores(now);
+    ticks = read_local_clock();
+  } else {
+    chores(counter());
+  }
+  clock_read_ = true;
+  last_clock_ = ticks;
+  honour_quit();
+  return ticks;
+}
+
+void SdlPlatform::wait_a_moment() {
+  sleep_ms(1);
+  pump(0);
+  const uint64_t now = counter();
+  next_pump_ = now + milliseconds(1);
+  chores(now);
+  honour_quit();
+}
+
+// ---- the speaker ----
+
+void SdlPlatform::install_player_timer(PlayerTicker* ticker) { audio_.install(ticker, cycles_at(counter())); }
+void SdlPlatform::uninstall_player_timer() { audio_.uninstall(); }
+void SdlPlatform::set_speaker_divisor(uint16_t divisor) { audio_.set_divisor(divisor); }
+void SdlPlatform::set_speaker_on(bool on) { audio_.set_on(on); }
+
+std::unique_ptr<Platform> make_sdl_platform(const Options& options, const std::string& title) {
+  return std::make_unique<SdlPlatform>(options, title);
+}
+
+}  // namespace anglestep

@@ -1,0 +1,108 @@
+#pragma once
+// The machine as a real window: the picture in an SDL window, the keyboard
+// from its key events, the speaker through an SDL audio device, real time.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "platform/options.h"
+#include "platform/platform.h"
+#include "platform/sdl/look_pacer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_display.h"
+
+namespace anglestep {
+
+class SdlPlatform final : public Platform {
+ public:
+  // `title` names the edition in the window title. Throws
+  // std::runtime_error when the key script cannot be read.
+  SdlPlatform(const Options& options, std::string title);
+  ~SdlPlatform() override;
+
+  bool display_available() override;
+  void open_display() override;
+  void close_display() override;
+  void wait_for_input() override;
+  uint32_t clock_ticks() override;
+  void install_player_timer(PlayerTicker* ticker) override;
+  void uninstall_player_timer() override;
+  void set_speaker_divisor(uint16_t divisor) override;
+  void set_speaker_on(bool on) override;
+  void lock_player() override { audio_.lock(); }
+  void unlock_player() override { audio_.unlock(); }
+  void wait_a_moment() override;
+
+  // Looks per second now (0: max); the window keys change it.
+  uint32_t speed() const { return pacer_.speed(); }
+  bool has_sound() const { return audio_.has_device(); }
+  bool paused() const { return paused_; }
+  // The window, while the display is open (for tests).
+  SDL_Window* window() const { return display_.window(); }
+  // How the picture reaches the window: "window surface" or a renderer name.
+  std::string presentation() const { return display_.path_name(); }
+
+ protected:
+  bool look_serviced(KeyStroke& key) override;
+
+ private:
+  uint64_t counter() const { return SDL_GetPerformanceCounter(); }
+  uint64_t cycles_at(uint64_t counter_value) const;
+  uint64_t milliseconds(uint64_t ms) const { return frequency_ * ms / 1000; }
+
+  // Handles what the window and the keyboard sent; waits up to `wait_ms`
+  // for the first event when none is waiting.
+  void pump(int wait_ms);
+  void handle(const SDL_Event& event);
+  void key_down(const SDL_KeyboardEvent& key);
+  void text_input(const char* utf8);
+  // The chores of every service: signals, the picture, the player ticks
+  // without an audio device, the key script.
+  void chores(uint64_t now);
+  void present_if_due(uint64_t now);
+  int ms_until_present_due(uint64_t now) const;
+  void sleep_until(uint64_t target);
+  void sleep_ms(int ms);
+  void hold_while_paused();
+
+  void set_speed(uint32_t speed);
+  std::string window_title() const;
+  void update_title();
+  void save_picture();
+  void feed_script(uint64_t now);
+
+  Options options_;
+  std::string title_;
+  uint64_t frequency_;
+  uint64_t counter_base_;
+  bool video_ = false;
+  SdlDisplay display_;
+  SdlAudio audio_;
+  std::string shown_title_;
+
+  LookPacer pacer_;
+  int64_t batch_given_ = 1;  // what looks_before_service_ was last set to
+  uint64_t looks_total_ = 0;
+  uint64_t next_pump_ = 0;
+  uint64_t last_present_ = 0;
+
+  // Keys: the scan code for the text input that follows a key, or the
+  // text to drop (a key that was already a keystroke, or a window key).
+  uint8_t text_scan_ = 0;
+  bool drop_text_ = false;
+  bool paused_ = false;
+
+  bool clock_read_ = false;
+  uint32_t last_clock_ = 0;
+
+  std::vector<ScriptStep> steps_;
+  size_t next_step_ = 0;
+  uint64_t script_idle_until_ = 0;  // in looks
+  uint64_t script_wait_until_ = 0;  // performance counter
+};
+
+}  // namespace anglestep
