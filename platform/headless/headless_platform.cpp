@@ -12,6 +12,7 @@
 
 #include "platform/backends.h"
 #include "platform/png_writer.h"
+#include "platform/quit_signals.h"
 
 namespace anglestep {
 
@@ -50,9 +51,11 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view scri
     throw std::runtime_error("cannot write '" + options_.notes + "'");
   look_units_ = timer_input_hz;
   event_cycle_ = start_cycles_;
+  install_quit_signal_handlers();
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
+  restore_quit_signal_handlers();
   std::string error;
   if (notes_file_ && std::fclose(notes_file_) != 0)
     std::cerr << "anglestep: cannot write the note log '" << options_.notes << "'\n";
@@ -119,10 +122,15 @@ void HeadlessPlatform::advance_to(uint64_t cycle) {
   run_due_ticks();
 }
 
+void HeadlessPlatform::answer_signals() {
+  if (quit_signal_received()) request_quit();
+  honour_quit();
+}
+
 uint32_t HeadlessPlatform::clock_ticks() {
   virtual_units_ += look_units_;
   run_due_ticks();
-  honour_quit();
+  answer_signals();
   return static_cast<uint32_t>((now_cycles() / cycles_per_clock_tick) % clock_ticks_per_day);
 }
 
@@ -133,7 +141,7 @@ void HeadlessPlatform::wait_a_moment() {
   uint64_t target = (now / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
   if (ticker_) target = std::min(target, next_tick_cycle_);
   advance_to(target);
-  honour_quit();
+  answer_signals();
 }
 
 void HeadlessPlatform::install_player_timer(PlayerTicker* ticker) {
@@ -177,11 +185,23 @@ void HeadlessPlatform::play_returned() {
 
 // ---- keyboard ----
 
+void HeadlessPlatform::take_idle_batch() {
+  // Long idles go in batches, so that a signal is still answered promptly.
+  const uint64_t batch = std::min<uint64_t>(idle_left_, 1u << 16);
+  idle_left_ -= batch;
+  looks_before_service_ = static_cast<int64_t>(batch);
+}
+
 bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   virtual_units_ += look_units_;
   run_due_ticks();
+  answer_signals();
   looks_before_service_ = 1;
   if (pop_key(key)) return true;
+  if (idle_left_ > 0) {
+    take_idle_batch();
+    return false;
+  }
   while (true) {
     if (waiting_) {
       if (now_cycles() < wait_until_) return false;
@@ -210,7 +230,8 @@ bool HeadlessPlatform::look_serviced(KeyStroke& key) {
       }
       case ScriptStep::Kind::idle:
         if (step.looks == 0) break;
-        looks_before_service_ = static_cast<int64_t>(step.looks);
+        idle_left_ = step.looks;
+        take_idle_batch();
         return false;
       case ScriptStep::Kind::wait:
         waiting_ = true;

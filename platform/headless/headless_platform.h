@@ -27,7 +27,7 @@ class HeadlessPlatform final : public Platform {
   void open_display() override {}
   void close_display() override;
   void write_console(std::string_view text) override;
-  void wait_for_input() override { honour_quit(); }
+  void wait_for_input() override { answer_signals(); }
   uint32_t clock_ticks() override;
   void install_player_timer(PlayerTicker* ticker) override;
   void uninstall_player_timer() override;
@@ -54,6 +54,8 @@ class HeadlessPlatform final : public Platform {
 
  private:
   void load_script(std::string_view text);
+  void answer_signals();
+  void take_idle_batch();
   void check_output_path(const std::string& path) const;
   void advance_to(uint64_t cycle);
   void run_due_ticks();
@@ -68,6 +70,7 @@ class HeadlessPlatform final : public Platform {
   Options options_;
   std::vector<ScriptStep> steps_;
   size_t next_step_ = 0;
+  uint64_t idle_left_ = 0;  // looks of an idle step still to come
   bool waiting_ = false;
   uint64_t wait_until_ = 0;
 

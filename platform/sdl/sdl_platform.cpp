@@ -17,7 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/picture_file.h"
-#include "platform/sdl/quit_signals.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/timekeeping.h"
 #include "platform/sdl/window_geometry.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/quit_signals.h"
+#include "platform/quit_signals.h"
 
 #include <csignal>
 

@@ -1,6 +1,6 @@
 #pragma once
 // SIGINT and SIGTERM ask the program to end. The handlers only set a flag;
-// the window backend looks at it when it pumps events. A second signal
+// the backend looks at it when it pumps events or services a look. A second signal
 // while the first is still unanswered ends the process the default way.
 // One backend installs them at a time.
 
