@@ -1,0 +1,69 @@
+#include "platform/web/page_bridge.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// clang-format off
+EM_JS(int, js_has_canvas, (), {
+  const page = Module.anglestepPage;
+  return page && page.canvasReady ? 1 : 0;
+});
+
+EM_JS(int, js_audio_rate, (), {
+  const page = Module.anglestepPage;
+  return page && page.audioRate ? page.audioRate : 0;
+});
+
+EM_JS(int, js_audio_frames, (), {
+  const page = Module.anglestepPage;
+  return page && page.audioFrames ? page.audioFrames : 0;
+});
+
+EM_JS(double, js_time_of_day_ms, (), {
+  const d = new Date();
+  return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
+});
+
+EM_JS(void, js_show_display, (int picture), {
+  if (Module.anglestepPage) Module.anglestepPage.showDisplay(picture !== 0);
+});
+
+EM_JS(void, js_write_console, (const char* text, int length), {
+  if (Module.anglestepPage) Module.anglestepPage.writeConsole(UTF8ToString(text, length));
+});
+
+EM_JS(void, js_speed_changed, (unsigned speed), {
+  if (Module.anglestepPage) Module.anglestepPage.speedChanged(speed >>> 0);
+});
+
+EM_JS(void, js_ended, (int status), {
+  if (Module.anglestepPage) Module.anglestepPage.ended(status);
+});
+
+EM_ASYNC_JS(void, js_sleep, (double ms, int until_key), {
+  await Module.anglestepPage.sleep(ms, until_key !== 0);
+});
+EM_ASYNC_JS(void, js_next_frame, (), {
+  await Module.anglestepPage.nextFrame();
+});
+// clang-format on
+
+}  // namespace
+
+namespace anglestep {
+
+bool page_has_canvas() { return js_has_canvas() != 0; }
+int page_audio_rate() { return js_audio_rate(); }
+int page_audio_frames() { return js_audio_frames(); }
+double page_time_of_day_ms() { return js_time_of_day_ms(); }
+void page_show_display(bool picture) { js_show_display(picture ? 1 : 0); }
+void page_write_console(std::string_view text) {
+  js_write_console(text.data(), static_cast<int>(text.size()));
+}
+void page_speed_changed(unsigned speed) { js_speed_changed(speed); }
+void page_ended(int status) { js_ended(status); }
+void page_sleep(double ms, bool until_key) { js_sleep(ms, until_key ? 1 : 0); }
+void page_next_frame() { js_next_frame(); }
+
+}  // namespace anglestep

@@ -1,0 +1,31 @@
+#pragma once
+// Calls from the program into its page (web/pages/anglestep-page.js, which
+// sets Module.anglestepPage before the program starts). The page draws,
+// plays and shows; these only tell it what and when.
+
+#include <string_view>
+
+namespace anglestep {
+
+// The page has a canvas to draw on.
+bool page_has_canvas();
+// The sample rate of the page's audio output, or 0 when it has none, and
+// how many samples it asks for at a time.
+int page_audio_rate();
+int page_audio_frames();
+// Milliseconds since local midnight, by the computer's clock.
+double page_time_of_day_ms();
+// Shows the picture (true) or the text console (false).
+void page_show_display(bool picture);
+// Appends to the text console.
+void page_write_console(std::string_view text);
+void page_speed_changed(unsigned speed);
+void page_ended(int status);
+// Gives the processor back to the browser for `ms` milliseconds (0: just
+// long enough for it to handle what waits); with `until_key` a key press
+// ends the sleep early.
+void page_sleep(double ms, bool until_key);
+// Gives the processor back until the browser has drawn its next frame.
+void page_next_frame();
+
+}  // namespace anglestep

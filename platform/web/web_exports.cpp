@@ -1,0 +1,64 @@
+// The entry points the page calls while the program sleeps. Strings come
+// through a scratch buffer here, so the page never needs the stack.
+
+#include <emscripten.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/web/web_platform.h"
+
+namespace {
+
+constexpr size_t scratch_half = 256;
+char scratch[2 * scratch_half];
+
+std::string_view scratch_text(const char* p) {
+  return std::string_view(p, strnlen(p, scratch_half - 1));
+}
+
+}  // namespace
+
+extern "C" {
+
+// Room for the key text (first half) and the code (second half), UTF-8.
+EMSCRIPTEN_KEEPALIVE char* anglestep_web_scratch() { return scratch; }
+
+// modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr, 16 Meta. Returns PageKeyAction bits.
+EMSCRIPTEN_KEEPALIVE int anglestep_web_key(int modifiers) {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  if (!platform) return 0;
+  scratch[scratch_half - 1] = scratch[2 * scratch_half - 1] = '\0';
+  anglestep::DomKeyEvent event;
+  event.key = scratch_text(scratch);
+  event.code = scratch_text(scratch + scratch_half);
+  event.shift = modifiers & 1;
+  event.ctrl = modifiers & 2;
+  event.alt = modifiers & 4;
+  event.alt_graph = modifiers & 8;
+  event.meta = modifiers & 16;
+  return platform->key_down(event);
+}
+
+// RGBA bytes of the 640 x 480 picture when it changed since the last call, else 0.
+EMSCRIPTEN_KEEPALIVE const uint8_t* anglestep_web_frame() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  return platform ? platform->frame_if_changed() : nullptr;
+}
+
+// The next `frames` mono float samples, or 0 when nothing runs.
+EMSCRIPTEN_KEEPALIVE const float* anglestep_web_audio(int frames) {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  if (!platform || frames <= 0) return nullptr;
+  return platform->render_audio(static_cast<size_t>(frames));
+}
+
+// What reached the audio output so far, as note log lines (NUL-terminated).
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_note_log() {
+  static std::string log;
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  log = platform && platform->audio() ? platform->audio()->note_log() : anglestep::WebPlatform::last_note_log();
+  return log.c_str();
+}
+
+}  // extern "C"

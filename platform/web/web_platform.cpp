@@ -1,0 +1,279 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/sdl/timekeeping.h"
+#include "platform/web/page_bridge.h"
+
+namespace anglestep {
+
+namespace {
+
+WebPlatform* active_platform = nullptr;
+
+// The program runs this long at a stretch, then lets the browser draw a
+// frame: with the frame's own work it fits in a 60 Hz frame.
+constexpr uint64_t us_per_stretch = 12000;
+constexpr uint64_t us_per_day = 86400ull * 1000000;
+constexpr double input_wait_ms = 50;         // the line editor's sleep between keys
+constexpr double paused_wait_ms = 20;
+constexpr uint64_t play_out_limit_us = 2000000;
+
+double now_ms() { return emscripten_get_now(); }
+
+uint64_t cycles_to_us_rounded_up(uint64_t cycles) {
+  return (cycles * 1000000 + timer_input_hz - 1) / timer_input_hz;
+}
+
+}  // namespace
+
+WebPlatform* WebPlatform::active() { return active_platform; }
+
+WebPlatform::WebPlatform(const Options& options)
+    : options_(options),
+      start_ms_(now_ms()),
+      pacer_(options.speed, 1000000, 0) {
+  const double day_ms = page_time_of_day_ms();
+  day_offset_us_ = static_cast<uint64_t>(std::max(0.0, day_ms) * 1000.0);
+  looks_before_service_ = batch_ = pacer_.batch();
+  if (const int rate = page_audio_rate(); rate > 0) {
+    // A tune starts two of the page's buffers behind the audio side's
+    // present: it asks for the next buffer at most one buffer late.
+    const int frames = std::max(page_audio_frames(), 256);
+    audio_.emplace(rate, !options.raw_speaker, static_cast<uint32_t>(2 * frames));
+  }
+  for (size_t i = 0; i < palette_rgb.size(); ++i) {
+    const Rgb c = palette_rgb[i];
+    palette_rgba_[i] = 0xFF000000u | uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r;
+  }
+  rgba_.resize(static_cast<size_t>(screen_width) * screen_height * 4);
+  active_platform = this;
+  page_speed_changed(options.speed);
+}
+
+WebPlatform::~WebPlatform() {
+  if (audio_) last_note_log() = audio_->note_log();
+  if (active_platform == this) active_platform = nullptr;
+}
+
+std::string& WebPlatform::last_note_log() {
+  static std::string log;
+  return log;
+}
+
+void WebPlatform::play_out() {
+  // The last changes sit a lead behind the present; let the audio side
+  // reach them, if it runs at all.
+  if (!audio_) return;
+  const uint64_t give_up = now_us() + play_out_limit_us;
+  uint64_t rendered = audio_->samples_rendered();
+  uint64_t last_progress = now_us();
+  while (audio_->pending() != 0 && now_us() < give_up) {
+    sleep_us(20000);
+    if (audio_->samples_rendered() != rendered) {
+      rendered = audio_->samples_rendered();
+      last_progress = now_us();
+    } else if (now_us() - last_progress > 200000) {
+      break;  // nothing is rendering: no audio output runs
+    }
+  }
+}
+
+// ---- time ----
+
+uint64_t WebPlatform::now_us() const {
+  return static_cast<uint64_t>(std::max(0.0, now_ms() - start_ms_) * 1000.0);
+}
+
+uint64_t WebPlatform::now_cycles() const {
+  const double ns = std::max(0.0, now_ms() - start_ms_) * 1e6;
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(static_cast<uint64_t>(ns)) * timer_input_hz /
+                               1000000000u);
+}
+
+void WebPlatform::run_due_ticks() {
+  if (in_ticks_) return;
+  in_ticks_ = true;
+  const uint64_t now = now_cycles();
+  while (ticker_ && next_tick_cycle_ <= now) {
+    event_cycle_ = next_tick_cycle_;
+    next_tick_cycle_ += cycles_per_player_tick;
+    ticker_->player_tick();  // may uninstall
+  }
+  in_ticks_ = false;
+}
+
+void WebPlatform::sleep_us(uint64_t us, bool until_key) {
+  page_sleep(static_cast<double>(us) / 1000.0, until_key);
+  last_yield_us_ = now_us();
+  run_due_ticks();
+}
+
+void WebPlatform::yield_if_frame_due() {
+  if (now_us() - last_yield_us_ < us_per_stretch) return;
+  page_next_frame();
+  last_yield_us_ = now_us();
+  run_due_ticks();
+}
+
+void WebPlatform::hold_while_paused() {
+  if (!paused_) return;
+  while (paused_) {
+    run_due_ticks();
+    page_sleep(paused_wait_ms, true);
+  }
+  last_yield_us_ = now_us();
+}
+
+uint32_t WebPlatform::ticks_of_day() const {
+  const uint64_t us = (day_offset_us_ + now_us()) % us_per_day;
+  return bios_ticks_since_midnight(us * 1000);
+}
+
+uint32_t WebPlatform::clock_ticks() {
+  run_due_ticks();
+  hold_while_paused();
+  yield_if_frame_due();
+  const uint64_t read_at = now_us();
+  uint32_t ticks = ticks_of_day();
+  // A program that spins on the clock cannot see it change before its next
+  // tick: sleep until then instead of burning the processor.
+  if (have_clock_reading_ && ticks == last_clock_ticks_ && read_at - last_clock_read_us_ < 1000) {
+    const uint64_t day_us = (day_offset_us_ + read_at) % us_per_day;
+    const uint64_t cycles = static_cast<uint64_t>(static_cast<unsigned __int128>(day_us) * timer_input_hz / 1000000);
+    const uint64_t next = (cycles / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
+    sleep_us(cycles_to_us_rounded_up(next - cycles));
+    ticks = ticks_of_day();
+  }
+  have_clock_reading_ = true;
+  last_clock_ticks_ = ticks;
+  last_clock_read_us_ = now_us();
+  return ticks;
+}
+
+void WebPlatform::wait_a_moment() {
+  run_due_ticks();
+  const uint64_t now = now_cycles();
+  uint64_t target = ticker_ ? next_tick_cycle_ : now + cycles_per_player_tick;
+  if (target <= now) target = now + 1;
+  sleep_us(cycles_to_us_rounded_up(target - now));
+  hold_while_paused();
+}
+
+// ---- note player timer and speaker ----
+
+void WebPlatform::install_player_timer(PlayerTicker* ticker) {
+  ticker_ = ticker;
+  next_tick_cycle_ = now_cycles() + cycles_per_player_tick;
+}
+
+void WebPlatform::uninstall_player_timer() { ticker_ = nullptr; }
+
+uint64_t WebPlatform::stamp() const { return in_ticks_ ? event_cycle_ : now_cycles(); }
+
+void WebPlatform::set_speaker_divisor(uint16_t divisor) {
+  if (audio_) audio_->set_divisor(stamp(), divisor);
+}
+
+void WebPlatform::set_speaker_on(bool on) {
+  if (audio_) audio_->set_on(stamp(), on);
+}
+
+void WebPlatform::note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) {
+  if (audio_) audio_->note_started(stamp(), divisor, sounded, silent);
+}
+
+const float* WebPlatform::render_audio(size_t frames) {
+  if (!audio_) return nullptr;
+  // Like the timer interrupt: the program sleeps, the notes go on.
+  run_due_ticks();
+  audio_samples_.resize(frames);
+  audio_out_.resize(frames);
+  audio_->render(audio_samples_.data(), frames, now_cycles());
+  for (size_t i = 0; i < frames; ++i) audio_out_[i] = static_cast<float>(audio_samples_[i]) / 32768.0f;
+  return audio_out_.data();
+}
+
+// ---- the picture and the text console ----
+
+bool WebPlatform::display_available() {
+  if (page_has_canvas()) return true;
+  std::cerr << "anglestep: this page has no canvas to draw on\n";
+  return false;
+}
+
+void WebPlatform::open_display() {
+  picture_changed_ = true;
+  page_show_display(true);
+}
+
+void WebPlatform::close_display() { page_show_display(false); }
+
+void WebPlatform::write_console(std::string_view text) {
+  page_write_console(text);
+  Platform::write_console(text);
+}
+
+const uint8_t* WebPlatform::frame_if_changed() {
+  if (!picture_changed_) return nullptr;
+  picture_changed_ = false;
+  auto* out = reinterpret_cast<uint32_t*>(rgba_.data());
+  const uint8_t* in = pixels();
+  for (size_t i = 0; i < static_cast<size_t>(screen_width) * screen_height; ++i) out[i] = palette_rgba_[in[i] & 15];
+  return rgba_.data();
+}
+
+// ---- keyboard ----
+
+bool WebPlatform::look_serviced(KeyStroke& key) {
+  const uint64_t looks = static_cast<uint64_t>(std::max<int64_t>(1, batch_ - looks_before_service_));
+  const uint64_t now = now_us();
+  if (const uint64_t due = pacer_.service(looks, now); due > now) sleep_us(due - now, true);
+  else yield_if_frame_due();
+  hold_while_paused();
+  run_due_ticks();
+  pacer_.resumed(now_us());
+  looks_before_service_ = batch_ = pacer_.batch();
+  return pop_key(key);
+}
+
+void WebPlatform::wait_for_input() {
+  run_due_ticks();
+  if (!keys_waiting()) sleep_us(static_cast<uint64_t>(input_wait_ms * 1000), true);
+  hold_while_paused();
+}
+
+void WebPlatform::change_speed(uint32_t speed) {
+  pacer_.set_speed(speed, now_us());
+  looks_before_service_ = batch_ = pacer_.batch();
+  page_speed_changed(speed);
+}
+
+int WebPlatform::key_down(const DomKeyEvent& event) {
+  const DomKeyMeaning meaning = translate_dom_key(event);
+  int action = meaning.swallow ? key_action_swallow : 0;
+  switch (meaning.hotkey) {
+    case PageHotkey::none: break;
+    case PageHotkey::toggle_fullscreen: return action | key_action_fullscreen;
+    case PageHotkey::save_picture: return action | key_action_save;
+    case PageHotkey::halve_speed: change_speed(halved_speed(pacer_.speed())); return action;
+    case PageHotkey::double_speed: change_speed(doubled_speed(pacer_.speed())); return action;
+    case PageHotkey::pause: paused_ = true; return action;
+    case PageHotkey::stop:
+      paused_ = false;
+      request_break();
+      return action | key_action_wake;
+  }
+  if (!meaning.stroke) return action;
+  if (paused_) {
+    paused_ = false;  // the key that ends a pause goes no further
+    return action | key_action_wake;
+  }
+  push_key(*meaning.stroke);
+  return action | key_action_wake;
+}
+
+}  // namespace anglestep

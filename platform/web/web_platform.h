@@ -1,0 +1,104 @@
+#pragma once
+// The browser: the picture on a canvas, keys from the page's key events,
+// the speaker through Web Audio, real time from the page's clocks. The
+// program's blocking waits sleep through ASYNCIFY, giving the page the
+// processor; the page calls back in (keys, frames, audio) only while the
+// program sleeps, so nothing here needs a lock.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+#include "platform/platform.h"
+#include "platform/sdl/look_pacer.h"
+#include "platform/web/audio_feed.h"
+#include "platform/web/dom_keys.h"
+
+namespace anglestep {
+
+// What the page is to do with a key event, as bits.
+enum PageKeyAction : int {
+  key_action_swallow = 1,     // preventDefault
+  key_action_fullscreen = 2,  // toggle full screen
+  key_action_save = 4,        // save the picture as a PNG
+  key_action_wake = 8,        // a sleep that waits for keys may end
+};
+
+class WebPlatform final : public Platform {
+ public:
+  explicit WebPlatform(const Options& options);
+  ~WebPlatform() override;
+
+  // The one instance the page's calls go to (nullptr when none runs).
+  static WebPlatform* active();
+  // The note log of the audio output as it stood when the last instance went.
+  static std::string& last_note_log();
+
+  // At the end: waits (a little) until the sound queued so far was rendered.
+  void play_out();
+
+  bool display_available() override;
+  void open_display() override;
+  void close_display() override;
+  void write_console(std::string_view text) override;
+  void wait_for_input() override;
+  uint32_t clock_ticks() override;
+  void install_player_timer(PlayerTicker* ticker) override;
+  void uninstall_player_timer() override;
+  void set_speaker_divisor(uint16_t divisor) override;
+  void set_speaker_on(bool on) override;
+  void wait_a_moment() override;
+  void note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) override;
+
+  // ---- calls from the page ----
+  int key_down(const DomKeyEvent& event);  // PageKeyAction bits
+  // The picture as RGBA bytes when it changed since the last call, else nullptr.
+  const uint8_t* frame_if_changed();
+  // The next `frames` mono samples, -1 to 1; nullptr without audio.
+  const float* render_audio(size_t frames);
+  const AudioFeed* audio() const { return audio_ ? &*audio_ : nullptr; }
+
+ protected:
+  bool look_serviced(KeyStroke& key) override;
+
+ private:
+  uint64_t now_us() const;
+  uint64_t now_cycles() const;
+  void run_due_ticks();
+  // Sleeps (or, for 0, yields) and then catches up with the player ticks.
+  void sleep_us(uint64_t us, bool until_key = false);
+  void yield_if_frame_due();
+  // Pause holds the program here until the next key; the timer runs on.
+  void hold_while_paused();
+  uint32_t ticks_of_day() const;
+  // The timer cycle a speaker change belongs to: its tick's, or now.
+  uint64_t stamp() const;
+  void change_speed(uint32_t speed);
+
+  Options options_;
+  double start_ms_;             // the page's monotonic clock at the start
+  uint64_t day_offset_us_ = 0;  // local time of day at the start
+  uint64_t last_yield_us_ = 0;
+  LookPacer pacer_;
+  int64_t batch_ = 1;  // looks_before_service_ as last set
+  bool paused_ = false;
+  bool have_clock_reading_ = false;
+  uint32_t last_clock_ticks_ = 0;
+  uint64_t last_clock_read_us_ = 0;
+
+  PlayerTicker* ticker_ = nullptr;
+  uint64_t next_tick_cycle_ = 0;
+  uint64_t event_cycle_ = 0;  // the instant of the tick being run, or now
+  bool in_ticks_ = false;
+
+  std::optional<AudioFeed> audio_;
+  std::vector<float> audio_out_;
+  std::vector<int16_t> audio_samples_;
+  std::vector<uint8_t> rgba_;
+  std::array<uint32_t, 16> palette_rgba_{};
+};
+
+}  // namespace anglestep

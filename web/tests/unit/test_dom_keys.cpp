@@ -1,0 +1,153 @@
+#include "platform/web/dom_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace anglestep {
+namespace {
+
+enum Mod { none = 0, shift = 1, ctrl = 2, alt = 4, altgr = 8, meta = 16 };
+
+struct Case {
+  const char* key;
+  const char* code;
+  int mods;
+  int character;  // -1: no keystroke
+  int scan;
+  bool swallow;
+};
+
+DomKeyEvent event_of(const Case& c) {
+  DomKeyEvent e;
+  e.key = c.key;
+  e.code = c.code;
+  e.shift = c.mods & shift;
+  e.ctrl = c.mods & ctrl;
+  e.alt = c.mods & alt;
+  e.alt_graph = c.mods & altgr;
+  e.meta = c.mods & meta;
+  return e;
+}
+
+std::string describe(const Case& c) {
+  return std::string("key '") + c.key + "' code " + c.code + " mods " + std::to_string(c.mods);
+}
+
+void expect_strokes(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const DomKeyMeaning m = translate_dom_key(event_of(c));
+    EXPECT_EQ(m.hotkey, PageHotkey::none) << describe(c);
+    EXPECT_EQ(m.swallow, c.swallow) << describe(c);
+    if (c.character < 0) {
+      EXPECT_FALSE(m.stroke.has_value()) << describe(c);
+      continue;
+    }
+    ASSERT_TRUE(m.stroke.has_value()) << describe(c);
+    EXPECT_EQ(m.stroke->character, c.character) << describe(c);
+    EXPECT_EQ(m.stroke->scan, c.scan) << describe(c);
+  }
+}
+
+TEST(DomKeys, CharactersComeFromTheKeyText) {
+  expect_strokes({
+      {"a", "KeyA", none, 'a', 0x1E, true},
+      {"A", "KeyA", shift, 'A', 0x1E, true},
+      {" ", "Space", none, 0x20, 0x39, true},
+      {"9", "Digit9", none, '9', 0x0A, true},
+      {".", "Period", none, '.', 0x34, true},
+      {"9", "Numpad9", none, '9', 0x0A, true},
+      // A French layout: the key at US Q types 'a', the key at US 2 types 'é'.
+      {"a", "KeyQ", none, 'a', 0x1E, true},
+      {"\xC3\xA9", "Digit2", none, 0x82, 0, true},
+      // AltGr types what the key text says (here '@' on a German Q key).
+      {"@", "KeyQ", ctrl | alt | altgr, '@', 0x03, true},
+      // Nothing in code page 437: nothing for the program, and the browser may have it.
+      {"\xE2\x82\xAC", "KeyE", altgr | ctrl | alt, -1, 0, false},
+  });
+}
+
+TEST(DomKeys, KeysWithoutCharacterAreKeptFromTheBrowser) {
+  expect_strokes({
+      {"Enter", "Enter", none, 0x0D, 0x1C, true},
+      {"Enter", "NumpadEnter", none, 0x0D, 0x1C, true},
+      {"Backspace", "Backspace", none, 0x08, 0x0E, true},
+      {"Escape", "Escape", none, 0x1B, 0x01, true},
+      {"Tab", "Tab", none, 0x09, 0x0F, true},
+      {"ArrowLeft", "ArrowLeft", none, 0, 0x4B, true},
+      {"Home", "Home", none, 0, 0x47, true},
+      {"Delete", "Delete", none, 0, 0x53, true},
+      {"F1", "F1", none, 0, 0x3B, true},
+      {"F5", "F5", none, 0, 0x3F, true},
+      {"F11", "F11", none, 0, 0x85, true},
+      {"F1", "F1", shift, 0, 0x54, true},
+      {"Enter", "Enter", ctrl, 0x0A, 0x1C, true},
+      // Alt+Left would go back a page.
+      {"ArrowLeft", "ArrowLeft", alt, 0, 0x9B, true},
+  });
+}
+
+TEST(DomKeys, CtrlAndAltFollowTheKeyTextThenThePhysicalKey) {
+  expect_strokes({
+      {"c", "KeyC", ctrl, 0x03, 0x2E, true},
+      {"a", "KeyQ", ctrl, 0x01, 0x1E, true},    // Ctrl+A on any layout
+      {"x", "KeyX", alt, 0, 0x2D, true},
+      {"@", "Digit2", ctrl | shift, 0, 0x03, true},  // Ctrl+@ is NUL
+      {"^", "Digit6", ctrl | shift, 0x1E, 0x07, true},  // Ctrl+^ is RS
+      {"&", "Digit1", alt, 0, 0x78, true},      // French top row: the key's place
+      {" ", "Space", ctrl, 0x20, 0x39, true},
+      {"&", "Digit1", ctrl, -1, 0, false},      // Ctrl+1 gives nothing on a PC
+  });
+}
+
+TEST(DomKeys, TheBrowserAndTheSystemKeepTheirOwnShortcuts) {
+  expect_strokes({
+      {"r", "KeyR", ctrl, -1, 0, false},
+      {"R", "KeyR", ctrl | shift, -1, 0, false},
+      {"w", "KeyW", ctrl, -1, 0, false},
+      {"Tab", "Tab", ctrl, -1, 0, false},
+      {"=", "Equal", ctrl, -1, 0, false},  // zoom
+      {"_", "Minus", ctrl | shift, -1, 0, false},
+      {"a", "KeyA", meta, -1, 0, false},
+      {"Shift", "ShiftLeft", shift, -1, 0, false},
+      {"Dead", "BracketLeft", none, -1, 0, false},
+      {"Process", "KeyA", none, -1, 0, false},
+  });
+}
+
+TEST(DomKeys, BreakWithShiftOrAltIsNothing) {
+  expect_strokes({
+      {"Cancel", "Pause", ctrl | shift, -1, 0, true},
+      {"Pause", "Pause", ctrl | alt, -1, 0, true},
+      {"ScrollLock", "ScrollLock", none, -1, 0, false},
+  });
+}
+
+TEST(DomKeys, Hotkeys) {
+  struct HotkeyCase {
+    const char* key;
+    const char* code;
+    int mods;
+    PageHotkey hotkey;
+  };
+  const std::vector<HotkeyCase> cases = {
+      {"Enter", "Enter", alt, PageHotkey::toggle_fullscreen},
+      {"F5", "F5", ctrl, PageHotkey::save_picture},
+      {"F11", "F11", ctrl, PageHotkey::halve_speed},
+      {"F12", "F12", ctrl, PageHotkey::double_speed},
+      {"Cancel", "Pause", ctrl, PageHotkey::stop},
+      {"Pause", "Pause", ctrl, PageHotkey::stop},
+      {"ScrollLock", "ScrollLock", ctrl, PageHotkey::stop},
+      {"Pause", "Pause", none, PageHotkey::pause},
+  };
+  for (const HotkeyCase& c : cases) {
+    const DomKeyMeaning m = translate_dom_key(event_of({c.key, c.code, c.mods, 0, 0, true}));
+    EXPECT_EQ(m.hotkey, c.hotkey) << c.key << " " << c.mods;
+    EXPECT_TRUE(m.swallow) << c.key;
+    EXPECT_FALSE(m.stroke.has_value()) << c.key;
+  }
+}
+
+}  // namespace
+}  // namespace anglestep
