@@ -1,11 +1,11 @@
 #include "console/number_format.h"
+#include "console/extended_real.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace anglestep {
 namespace {
@@ -23,113 +23,13 @@ constexpr int significant_digits = 18;
 constexpr std::uint64_t ten_to_17 = 100000000000000000ULL;
 constexpr std::uint64_t ten_to_18 = 1000000000000000000ULL;
 
-// A positive number sig * 2^exp whose significand has its top bit set.
-struct Extended {
-  std::uint64_t sig;
-  int exp;
-};
-
-int bit_length(std::uint64_t v) {
-  int n = 0;
-  while (v != 0) {
-    ++n;
-    v >>= 1;
-  }
-  return n;
-}
-
-// Rounds (hi * 2^64 + lo) * 2^exp to a 64-bit significand, ties to even.
-// `inexact` says a non-zero part lies below lo, which breaks a tie upwards.
-// hi is not 0.
-Extended round_to_extended(std::uint64_t hi, std::uint64_t lo, int exp, bool inexact) {
-  int drop = bit_length(hi);  // bits of lo that fall below the significand
-  std::uint64_t sig = drop == 64 ? hi : (hi << (64 - drop)) | (lo >> drop);
-  std::uint64_t rest = drop == 64 ? lo : lo & ((std::uint64_t{1} << drop) - 1);
-  std::uint64_t half = std::uint64_t{1} << (drop - 1);
-  bool up = rest > half || (rest == half && (inexact || (sig & 1) != 0));
-  exp += drop;
-  if (up && ++sig == 0) {
-    sig = std::uint64_t{1} << 63;
-    ++exp;
-  }
-  return {sig, exp};
-}
-
-// The full 128-bit product of two 64-bit integers.
-void multiply_wide(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo) {
-  std::uint64_t a_lo = a & 0xffffffffu, a_hi = a >> 32;
-  std::uint64_t b_lo = b & 0xffffffffu, b_hi = b >> 32;
-  std::uint64_t ll = a_lo * b_lo, lh = a_lo * b_hi, hl = a_hi * b_lo, hh = a_hi * b_hi;
-  std::uint64_t middle = (ll >> 32) + (lh & 0xffffffffu) + (hl & 0xffffffffu);
-  lo = (middle << 32) | (ll & 0xffffffffu);
-  hi = hh + (lh >> 32) + (hl >> 32) + (middle >> 32);
-}
-
-Extended multiply(Extended a, Extended b) {
-  std::uint64_t hi, lo;
-  multiply_wide(a.sig, b.sig, hi, lo);
-  return round_to_extended(hi, lo, a.exp + b.exp, false);
-}
-
-Extended divide(Extended a, Extended b) {
-  // a.sig * 2^65 / b.sig lies between 2^64 and 2^66: a second word for the
-  // quotient keeps a rounding bit below the 64 kept ones. Long division by
-  // bits keeps it in plain integers.
-  std::uint64_t hi = 0, lo = a.sig >= b.sig ? 1 : 0;
-  std::uint64_t rem = a.sig - lo * b.sig;
-  for (int i = 0; i < 65; ++i) {
-    bool carry = (rem >> 63) != 0;  // 2 * rem may pass 2^64; it stays below 2 * b.sig
-    rem <<= 1;
-    hi = (hi << 1) | (lo >> 63);
-    lo <<= 1;
-    if (carry || rem >= b.sig) {
-      rem -= b.sig;
-      lo |= 1;
-    }
-  }
-  return round_to_extended(hi, lo, a.exp - b.exp - 65, rem != 0);
-}
-
-// 10^n rounded to a 64-bit significand, ties to even; exact up to 10^27.
-Extended power_of_ten(int n) {
-  std::vector<std::uint32_t> limbs{1};  // little-endian base 2^32
-  for (int i = 0; i < n; ++i) {
-    std::uint64_t carry = 0;
-    for (auto& limb : limbs) {
-      std::uint64_t v = std::uint64_t{limb} * 10 + carry;
-      limb = static_cast<std::uint32_t>(v);
-      carry = v >> 32;
-    }
-    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
-  }
-  int bits = static_cast<int>(limbs.size() - 1) * 32 + bit_length(limbs.back());
-  auto bit = [&](int i) { return (limbs[i / 32] >> (i % 32)) & 1u; };
-  if (bits <= 64) {
-    std::uint64_t v = 0;
-    for (int i = bits - 1; i >= 0; --i) v = (v << 1) | bit(i);
-    return {v << (64 - bits), bits - 64};
-  }
-  int low = bits - 64;  // bits below the significand
-  std::uint64_t sig = 0;
-  for (int i = bits - 1; i >= low; --i) sig = (sig << 1) | bit(i);
-  bool guard = bit(low - 1) != 0;
-  bool sticky = false;
-  for (int i = low - 2; i >= 0 && !sticky; --i) sticky = bit(i) != 0;
-  int exp = low;
-  if (guard && (sticky || (sig & 1) != 0) && ++sig == 0) {
-    sig = std::uint64_t{1} << 63;
-    ++exp;
-  }
-  return {sig, exp};
-}
-
 // Rounds to a whole number, ties to even; the caller keeps it below 2^64.
 std::uint64_t round_to_integer(Extended v) {
-  if (v.exp >= 0) return v.exp >= 64 ? UINT64_MAX : v.sig << v.exp;
-  int drop = -v.exp;
+  if (v.exponent >= 0) return v.exponent >= 64 ? UINT64_MAX : v.significand << v.exponent;
+  int drop = -v.exponent;
   if (drop > 64) return 0;  // below a half
-  std::uint64_t whole = drop == 64 ? 0 : v.sig >> drop;
-  std::uint64_t rest = drop == 64 ? v.sig : v.sig & ((std::uint64_t{1} << drop) - 1);
+  std::uint64_t whole = drop == 64 ? 0 : v.significand >> drop;
+  std::uint64_t rest = drop == 64 ? v.significand : v.significand & ((std::uint64_t{1} << drop) - 1);
   std::uint64_t half = std::uint64_t{1} << (drop - 1);
   if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
   return whole;

@@ -1,19 +1,13 @@
 #include "console/number_reader.h"
+#include "console/extended_real.h"
 
-#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-// The arithmetic is done in integers rather than in long double: the value
-// must carry exactly a 64-bit significand, and long double is wider (or
-// narrower) than that on some of our targets.
-
 namespace anglestep {
 namespace {
-
-using Wide = unsigned __int128;
 
 constexpr int max_significant_digits = 18;
 constexpr int max_exponent = 9999;
@@ -27,103 +21,6 @@ constexpr int huge_size = 4933;
 // largest real, and 10^-324 is below half the smallest denormal.
 constexpr int first_overflowing_size = 310;
 constexpr int last_vanishing_size = -324;
-constexpr int max_power_of_ten = first_overflowing_size - 1 - last_vanishing_size + max_significant_digits;
-
-// A value as the arithmetic unit holds it: significand × 2^exponent, with the
-// top bit of the significand set.
-struct Extended {
-  std::uint64_t significand;
-  int exponent;
-};
-
-int bit_length(Wide v) {
-  int n = 0;
-  while (v != 0) {
-    v >>= 1;
-    ++n;
-  }
-  return n;
-}
-
-// Rounds v × 2^exponent (v nonzero) to a 64-bit significand, nearest, ties
-// to even. `sticky` tells that nonzero bits were cut off below v; callers
-// then hand over more than 64 bits so that the rounding bit is in v.
-Extended to_extended(Wide v, int exponent, bool sticky) {
-  int length = bit_length(v);
-  if (length <= 64) {
-    return {static_cast<std::uint64_t>(v) << (64 - length), exponent - (64 - length)};
-  }
-  int drop = length - 64;
-  auto significand = static_cast<std::uint64_t>(v >> drop);
-  Wide rest = v & ((Wide{1} << drop) - 1);
-  Wide half = Wide{1} << (drop - 1);
-  bool up = rest > half || (rest == half && (sticky || (significand & 1) != 0));
-  exponent += drop;
-  if (up && ++significand == 0) {
-    significand = std::uint64_t{1} << 63;
-    ++exponent;
-  }
-  return {significand, exponent};
-}
-
-// 10^k for 0 <= k <= max_power_of_ten, rounded to a 64-bit significand:
-// 5^k is formed exactly, the factor 2^k goes into the exponent.
-Extended power_of_ten(int k) {
-  constexpr int limb_count = max_power_of_ten * 2322 / 1000 / 32 + 2;  // log2(5) < 2.322
-  std::array<std::uint32_t, limb_count> limbs{};
-  limbs[0] = 1;
-  int used = 1;
-  auto multiply = [&](std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < used; ++i) {
-      carry += std::uint64_t{limbs[i]} * factor;
-      limbs[i] = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-    if (carry != 0) limbs[used++] = static_cast<std::uint32_t>(carry);
-  };
-  constexpr std::uint32_t five_to_13 = 1220703125;
-  for (int left = k; left > 0; left -= 13) {
-    std::uint32_t factor = five_to_13;
-    if (left < 13) {
-      factor = 1;
-      for (int i = 0; i < left; ++i) factor *= 5;
-    }
-    multiply(factor);
-  }
-  // The top three limbs hold at least 65 bits, enough to round correctly.
-  int low = used > 3 ? used - 3 : 0;
-  Wide top = 0;
-  for (int i = used - 1; i >= low; --i) top = (top << 32) | limbs[i];
-  bool sticky = false;
-  for (int i = 0; i < low; ++i) sticky = sticky || limbs[i] != 0;
-  return to_extended(top, k + 32 * low, sticky);
-}
-
-Extended multiply(std::uint64_t digits, Extended factor) {
-  return to_extended(Wide{digits} * factor.significand, factor.exponent, false);
-}
-
-Extended divide(std::uint64_t digits, Extended divisor) {
-  int shift = 0;
-  while ((digits >> 63) == 0) {
-    digits <<= 1;
-    ++shift;
-  }
-  // Long division for 66 quotient bits: the quotient lies between 1/2 and 2,
-  // so at least 65 of them are significant, plus the remainder as sticky bit.
-  Wide remainder = digits;
-  Wide quotient = 0;
-  for (int i = 0; i < 66; ++i) {
-    quotient <<= 1;
-    if (remainder >= divisor.significand) {
-      remainder -= divisor.significand;
-      quotient |= 1;
-    }
-    remainder <<= 1;
-  }
-  return to_extended(quotient, -shift - divisor.exponent - 65, remainder != 0);
-}
 
 // Stores an extended value into a real: nearest, ties to even, with gradual
 // underflow. False when the rounded value is too large for a real.
@@ -257,8 +154,9 @@ NumberReading read_number(std::string_view answer) {
   if (size <= last_vanishing_size) return {negative ? -0.0 : 0.0, 0};
   if (size >= first_overflowing_size) return finish(negative, false, 0.0);
 
-  Extended x = shift >= 0 ? multiply(digits, power_of_ten(static_cast<int>(shift)))
-                          : divide(digits, power_of_ten(static_cast<int>(-shift)));
+  const Extended exact = to_extended(digits, 0, false);  // 18 digits fit in the significand
+  Extended x = shift >= 0 ? multiply(exact, power_of_ten(static_cast<int>(shift)))
+                          : divide(exact, power_of_ten(static_cast<int>(-shift)));
   double magnitude = 0.0;
   bool fits = store(x, magnitude);
   return finish(negative, fits, magnitude);
