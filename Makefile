@@ -34,3 +34,53 @@ bench: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DANGLESTEP_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j$(JOBS) --target anglestep_bench
 	./build-bench/bench/anglestep_bench $(BENCH_ARGS)
+
+.PHONY: sanitize fuzz fuzz-smoke
+FUZZ_SECONDS ?= 600
+
+# The whole test suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (in build-asan).
+sanitize: setup
+	@bash scripts/sanitize.sh
+
+# The libFuzzer targets (clang, in build-fuzz), side by side, FUZZ_SECONDS
+# each: make fuzz FUZZ_SECONDS=3600. fuzz-smoke is the short run CI makes.
+fuzz: setup
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+fuzz-smoke: setup
+	@bash scripts/fuzz.sh 10
+
+.PHONY: web serve-web test-web
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8000
+
+# The web edition: both editions' pages and a landing page, in
+# $(WEB_BUILD)/site, a folder any static file server can serve.
+web:
+	@bash scripts/setup-web.sh
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
+	@echo "web: the site is in $(WEB_BUILD)/site"
+
+# Serves the site on http://127.0.0.1:$(WEB_PORT)/ until Ctrl+C.
+serve-web: web
+	node web/tools/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# The web backend's unit tests, then both pages in headless Chromium,
+# compared with headless runs of the native build (built first, so that
+# the two setup scripts never run apt at once).
+test-web: build
+	@$(MAKE) --no-print-directory web
+	@cmake -S web/tests/unit -B $(WEB_BUILD)/unit >/dev/null
+	@cmake --build $(WEB_BUILD)/unit -j$(JOBS)
+	cd $(WEB_BUILD)/unit && ctest --output-on-failure
+	cd web && ANGLESTEP_SITE=$(abspath $(WEB_BUILD))/site ANGLESTEP_NATIVE=$(abspath $(BUILD)) node --test tests/
+
+.PHONY: measure
+# Start-up time, peak memory, idle processor time, the cost of presenting and
+# the walk's rate, in the window on a private Xvfb (optimised, in build-bench).
+measure: setup
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DANGLESTEP_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j$(JOBS) --target anglestep-en
+	bash scripts/measure.sh build-bench

@@ -1,9 +1,11 @@
-// The music-string parser: it answers 0 or 5 and nothing else, refuses every
-// string with a character that no command takes, stops at the first fault
+// The music-string parser: it answers 0 or 5 and nothing else, refuses
+// exactly the strings the grammar refuses, stops at the first fault
 // (what follows is never read), queues only notes the speaker can sound, and
 // leaves the settings in their ranges. A string cut at a ";" parses as its
 // two halves played one after the other.
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +18,6 @@
 
 namespace {
 
-using anglestep::Articulation;
 using anglestep::MusicSettings;
 using anglestep::NoteEntry;
 
@@ -45,8 +46,7 @@ Parsed parse(std::string_view music, MusicSettings& settings) {
 
 bool same_settings(const MusicSettings& a, const MusicSettings& b) {
   return a.octave == b.octave && a.default_length == b.default_length && a.tempo == b.tempo &&
-         a.whole_note_ticks == b.whole_note_ticks && a.articulation == b.articulation &&
-         a.background == b.background;
+         a.whole_note_ticks == b.whole_note_ticks && a.articulation == b.articulation && a.background == b.background;
 }
 
 bool pitch_of_some_note(std::uint16_t divisor) {
@@ -73,9 +73,68 @@ void check_settings(const MusicSettings& s) {
   if (s.whole_note_ticks != 139825u / static_cast<std::uint32_t>(s.tempo)) fail("whole-note time not the tempo's");
 }
 
-bool taken_by_some_command(char c) {
-  // "S" only after "M"; the other letters after "M" are commands as well.
-  return std::string_view("ABCDEFGNPLOTMSabcdefgnplotms<>#+-.0123456789 \t\n,;").find(c) != std::string_view::npos;
+// What a music string must give, read by the grammar alone: refused or not,
+// and how many notes and pauses come before the end or the fault.
+struct Expected {
+  bool refused = false;
+  std::size_t queued = 0;
+};
+
+Expected by_the_grammar(std::string_view music) {
+  Expected x;
+  std::size_t i = 0;
+  auto blank = [&](std::size_t at) {
+    return at < music.size() && (music[at] == ' ' || music[at] == '\t' || music[at] == '\n');
+  };
+  // A number, blanks before it allowed; -1 when missing (none, or beyond 16 bits).
+  auto number = [&]() -> long {
+    while (blank(i)) ++i;
+    long n = -1;
+    for (; i < music.size() && music[i] >= '0' && music[i] <= '9'; ++i) {
+      n = std::min(100000L, std::max(n, 0L) * 10 + (music[i] - '0'));
+    }
+    return n > 65535 ? -1 : n;
+  };
+  auto dots = [&] {
+    while (i < music.size() && music[i] == '.') ++i;
+  };
+  auto refuse = [&] {
+    x.refused = true;
+    return x;
+  };
+  for (;;) {
+    while (i < music.size() && (blank(i) || music[i] == ',' || music[i] == ';')) ++i;
+    if (i == music.size()) return x;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(music[i++])));
+    if (c >= 'A' && c <= 'G') {
+      while (blank(i)) ++i;
+      if (i < music.size() && (music[i] == '#' || music[i] == '+')) {
+        if (c == 'E' || c == 'B') return refuse();
+        ++i;
+      } else if (i < music.size() && music[i] == '-') {
+        if (c == 'C' || c == 'F') return refuse();
+        ++i;
+      }
+      const long length = number();
+      if (length == 0 || length > 64) return refuse();
+      dots();
+      ++x.queued;
+    } else if (c == 'N' || c == 'P') {
+      const long n = number();
+      if (c == 'N' ? n < 0 || n > 84 : n == 0 || n > 64) return refuse();
+      dots();
+      ++x.queued;
+    } else if (c == 'L' || c == 'O' || c == 'T') {
+      const long n = number();
+      const long low = c == 'T' ? 32 : c == 'L' ? 1 : 0, high = c == 'T' ? 255 : c == 'L' ? 64 : 6;
+      if (n < low || n > high) return refuse();
+    } else if (c == 'M') {
+      const char m = i < music.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(music[i++]))) : '\0';
+      if (m == '\0' || std::string_view("NLSFB").find(m) == std::string_view::npos) return refuse();
+    } else if (c != '<' && c != '>') {
+      return refuse();
+    }
+  }
 }
 
 }  // namespace
@@ -90,8 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const NoteEntry& e : whole.entries) check_entry(e);
   check_settings(settings);
 
-  for (char c : music)
-    if (!taken_by_some_command(c) && whole.result != 5) fail("a character no command takes was accepted");
+  const Expected expected = by_the_grammar(music);
+  if ((whole.result == 5) != expected.refused) {
+    fail(expected.refused ? "a string the grammar refuses was accepted" : "a string the grammar takes was refused");
+  }
+  if (whole.entries.size() != expected.queued) fail("not as many entries as notes and pauses before the end or fault");
 
   if (whole.result == 5) {
     // Stopped at the fault: nothing after it is read or queued.

@@ -1,7 +1,7 @@
 // Reading a typed number: any answer gives a finite value and no fault but
-// overflow, and a decimal answer gives the real nearest to the value of its
-// kept digits (within one unit in the last place: the 64-bit intermediate
-// rounds once more when it is stored).
+// overflow, and a decimal answer gives the value of its kept digits: rounded
+// to 64 bits, then to the real (so within one unit in the last place of the
+// nearest real).
 
 #include <cfloat>
 #include <cmath>
@@ -28,8 +28,8 @@ using anglestep::NumberReading;
       std::fprintf(stderr, "\\x%02x", u);
     }
   }
-  std::fprintf(stderr, "\"\n  value %.17g (%a), fault %d; expected %.17g (%a)\n", r.value, r.value, r.fault,
-               expected, expected);
+  std::fprintf(stderr, "\"\n  value %.17g (%a), fault %d; expected %.17g (%a)\n", r.value, r.value, r.fault, expected,
+               expected);
   std::abort();
 }
 
@@ -109,11 +109,15 @@ void check_decimal(std::string_view answer, std::size_t start, const NumberReadi
     return;
   }
   if (r.fault != 0) fail(answer, r, "a fault other than overflow", nearest);
-  // A whole number that a real holds exactly goes through every rounding
-  // unchanged.
-  const bool exact = k.shift >= 0 && size <= 15;
-  if (exact ? r.value != nearest : !within_one_ulp(r.value, nearest)) {
-    fail(answer, r, exact ? "a whole number must read exactly" : "not the real nearest to the kept digits", nearest);
+  // Up to 10^27 the power of ten is exact with 64 bits, so the value is the
+  // kept digits rounded once to 64 bits (a long double here) and once more
+  // to the real. Beyond, the power of ten is rounded too, and that may move
+  // the result by one unit.
+  if (LDBL_MANT_DIG == 64 && k.shift >= -27 && k.shift <= 27) {
+    const double twice = static_cast<double>(sign * std::strtold(decimal.c_str(), nullptr));
+    if (r.value != twice) fail(answer, r, "not the kept digits rounded to 64 bits, then to the real", twice);
+  } else if (!within_one_ulp(r.value, nearest)) {
+    fail(answer, r, "not the real nearest to the kept digits", nearest);
   }
 }
 
@@ -123,17 +127,34 @@ void check_based(std::string_view answer, std::size_t start, const NumberReading
   int base = 8;
   if (i < answer.size()) {
     switch (answer[i]) {
-      case 'H': case 'h': base = 16; ++i; break;
-      case 'O': case 'o': case 'Q': case 'q': ++i; break;
-      case 'B': case 'b': base = 2; ++i; break;
-      default: break;
+      case 'H':
+      case 'h':
+        base = 16;
+        ++i;
+        break;
+      case 'O':
+      case 'o':
+      case 'Q':
+      case 'q':
+        ++i;
+        break;
+      case 'B':
+      case 'b':
+        base = 2;
+        ++i;
+        break;
+      default:
+        break;
     }
   }
   std::uint64_t value = 0;
   bool small = true;
   for (; i < answer.size(); ++i) {
     char c = answer[i];
-    int digit = is_digit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+    int digit = is_digit(c)              ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : 99;
     if (digit >= base) break;
     if (value >= (std::uint64_t{1} << 53) / static_cast<std::uint64_t>(base)) small = false;
     if (small) value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);

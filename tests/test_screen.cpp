@@ -156,7 +156,7 @@ TEST_F(ScreenTest, ScrollMovesTextAndGraphicsAlike) {
 TEST_F(ScreenTest, LocateOutsideTheGridIsError5) {
   for (auto [row, column] : {std::pair{31, 1}, {0, 1}, {1, 0}, {1, 81}}) {
     SetUp();
-    expect_error_5([&] { con().locate_cursor(row, column); });
+    expect_error_5([&, row = row, column = column] { con().locate_cursor(row, column); });
   }
 }
 
