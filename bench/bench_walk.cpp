@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,37 +121,5 @@ BENCHMARK(BM_RealDot)->Arg(0)->Arg(1)->ArgName("fault");
 BENCHMARK(BM_RealRadius)->Arg(0)->Arg(1)->ArgName("fault");
 BENCHMARK(BM_RealDotLargeAngle);
 
-// Prints the usual table and then the ratios real / limit.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) ns_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [&](const char* real, const char* limit, double target) {
-      if (!ns_.count(real) || !ns_.count(limit)) return;
-      const double q = ns_[real] / ns_[limit];
-      std::printf("ratio %-28s / %-16s %5.2f  (target %.2f: %s)\n", real, limit, q, target,
-                  q <= target ? "met" : "missed");
-    };
-    std::printf("\n");
-    ratio("BM_RealDot/fault:0", "BM_LimitDot", 1.25);
-    ratio("BM_RealRadius/fault:0", "BM_LimitRadius", 1.10);
-  }
-
- private:
-  std::map<std::string, double> ns_;
-};
-
 }  // namespace
 }  // namespace anglestep
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  anglestep::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}

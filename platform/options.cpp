@@ -106,6 +106,9 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       return "unknown option '" + std::string(arg) + "'";
     }
   }
+  // The window has no such outputs: better a word now than a file missing later.
+  if (!o.headless && !o.help && !o.version && (!o.shot.empty() || !o.notes.empty() || !o.audio.empty()))
+    return "--shot, --notes and --audio go with --headless (in the window, Ctrl+F5 saves the picture)";
   return std::nullopt;
 }
 

@@ -9,7 +9,10 @@
 namespace anglestep {
 
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  // Written beside and renamed into place: whoever watches for the file
+  // never reads half a picture.
+  const std::string partial = path + ".partial";
+  std::FILE* f = std::fopen(partial.c_str(), "wb");
   if (!f) {
     error = "cannot write '" + path + "'";
     return false;
@@ -19,6 +22,7 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::stri
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
+    std::remove(partial.c_str());
     error = "cannot write the PNG '" + path + "'";
     return false;
   }
@@ -33,8 +37,11 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::stri
     png_write_row(png, const_cast<png_bytep>(pixels + y * screen_width));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  const bool ok = std::fclose(f) == 0;
-  if (!ok) error = "cannot write '" + path + "'";
+  const bool ok = std::fclose(f) == 0 && std::rename(partial.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    std::remove(partial.c_str());
+    error = "cannot write '" + path + "'";
+  }
   return ok;
 }
 

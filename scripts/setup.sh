@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev console-data libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps xdotool
-  sox clang libclang-rt-14-dev
+  sox clang libclang-rt-14-dev time
 )
 
 missing=()

@@ -2,18 +2,21 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 
 extern char** environ;
 
 namespace anglestep::testing {
 
-ProcessResult run_process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                          const std::string& input) {
+std::vector<std::string> changed_environment(const std::vector<std::string>& env) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) environment.emplace_back(*e);
   for (const std::string& change : env) {
@@ -21,6 +24,12 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::vecto
     std::erase_if(environment, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
     if (change.find('=') != std::string::npos) environment.push_back(change);
   }
+  return environment;
+}
+
+ProcessResult run_process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                          const std::string& input) {
+  const std::vector<std::string> environment = changed_environment(env);
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) return {};
   pid_t pid = fork();
@@ -78,5 +87,106 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::vecto
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
+
+namespace {
+
+std::string read_memory_file(int fd) {
+  std::string text;
+  if (fd < 0) return text;
+  char buffer[65536];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+  return text;
+}
+
+}  // namespace
+
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  // Everything the child needs is made before the fork: the test may run
+  // other threads, and after a fork only plain system calls are safe.
+  const std::vector<std::string> environment = changed_environment(env);
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  out_fd_ = memfd_create("child-stdout", MFD_CLOEXEC);
+  err_fd_ = memfd_create("child-stderr", MFD_CLOEXEC);
+  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (out_fd_ < 0 || err_fd_ < 0 || null_fd < 0 || argv.empty()) {
+    if (null_fd >= 0) close(null_fd);
+    return;
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // nothing outlives a crashed test
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    dup2(null_fd, 0);
+    dup2(out_fd_, 1);
+    dup2(err_fd_, 2);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  close(null_fd);
+  if (pid < 0) return;
+  setpgid(pid, pid);  // also here, so the group exists whichever side runs first
+  pid_ = pid;
+}
+
+Child::~Child() {
+  if (pid_ > 0 && !ended_) {
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    int st = 0;
+    if (waitpid(pid_, &st, 0) == pid_) reap(st);
+  }
+  if (pid_ > 0) kill(-pid_, SIGKILL);  // whatever it left in its group
+  if (out_fd_ >= 0) close(out_fd_);
+  if (err_fd_ >= 0) close(err_fd_);
+}
+
+void Child::reap(int wait_status) {
+  ended_ = true;
+  status_ = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
+bool Child::running() {
+  if (pid_ <= 0 || ended_) return false;
+  int st = 0;
+  if (waitpid(pid_, &st, WNOHANG) == pid_) {
+    reap(st);
+    return false;
+  }
+  return true;
+}
+
+bool Child::signal(int sig, bool group) {
+  if (pid_ <= 0 || ended_) return false;
+  return kill(group ? -pid_ : pid_, sig) == 0;
+}
+
+bool Child::wait_for(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (running()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    usleep(1000);
+  }
+  return pid_ > 0;
+}
+
+bool Child::group_alive() const { return pid_ > 0 && (kill(-pid_, 0) == 0 || errno == EPERM); }
+
+std::string Child::out() const { return read_memory_file(out_fd_); }
+std::string Child::err() const { return read_memory_file(err_fd_); }
 
 }  // namespace anglestep::testing

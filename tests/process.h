@@ -1,6 +1,9 @@
 #pragma once
 // Runs a deliverable as a child process and collects what it printed.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,5 +21,45 @@ struct ProcessResult {
 ProcessResult run_process(const std::vector<std::string>& argv,
                           const std::vector<std::string>& env = {},
                           const std::string& input = "");
+
+// This process's environment with those changes made.
+std::vector<std::string> changed_environment(const std::vector<std::string>& env);
+
+// A child that runs beside the test, to be stopped or signalled mid-run. It
+// leads a process group of its own, reads nothing (standard input is
+// /dev/null), and its output is kept in memory files. The destructor kills
+// the group and reaps the child if it is still there.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Whether it is still running (it is reaped when it has ended).
+  bool running();
+  // Sends a signal to the child alone, or with `group` to its whole group,
+  // as a terminal sends Ctrl+C.
+  bool signal(int sig, bool group = false);
+  // Waits until it ends or `limit` has passed; true when it ended.
+  bool wait_for(std::chrono::milliseconds limit);
+  // After the end: exit status, or 128 + signal.
+  int status() const { return status_; }
+  // Whether any process of its group is still alive (a helper it started,
+  // for instance). Only meaningful once the child has been reaped.
+  bool group_alive() const;
+  std::string out() const;
+  std::string err() const;
+
+ private:
+  void reap(int wait_status);
+
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
+};
 
 }  // namespace anglestep::testing

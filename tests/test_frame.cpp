@@ -114,7 +114,9 @@ TEST(ArithmeticFault, TrigonometricLimitDependsOnTheArithmeticRoute) {
 
 TEST(CommandLine, BadOptionsExit2WithAUsageHint) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--speed", "fast"},
-                                        {"--scale", "0"}, {"--clock", "25:00:00"}, {"--shot"}}) {
+                                        {"--scale", "0"}, {"--clock", "25:00:00"}, {"--shot"},
+                                        // the window writes none of these files
+                                        {"--shot", "x.png"}, {"--notes", "n.txt"}, {"--audio", "a.wav"}}) {
     args.insert(args.begin(), ANGLESTEP_BIN_EN);
     const auto r = testing::run_process(args);
     EXPECT_EQ(r.status, 2) << args[1];

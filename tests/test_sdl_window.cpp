@@ -15,12 +15,8 @@
 #undef True
 #undef False
 #undef Always
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -51,12 +47,18 @@
 #include "platform/sdl/window_geometry.h"
 #include "tests/png_read.h"
 #include "tests/process.h"
+#include "tests/temp_folder.h"
+#include "tests/xvfb.h"
+#include "tests/xwd.h"
 
 namespace anglestep {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using testing::Screenshot;
+using testing::TempFolder;
+using testing::parse_xwd;
 
 // ---------------------------------------------------------------------------
 // Arithmetic
@@ -297,22 +299,6 @@ TEST(SdlKeys, KeyDownDecisions) {
 // ---------------------------------------------------------------------------
 // Picture files
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/anglestep-sdl-XXXXXX";
-    path_ = ::mkdtemp(pattern) ? pattern : "";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 std::vector<uint8_t> test_pattern() {
   std::vector<uint8_t> p(screen_width * screen_height);
   for (int y = 0; y < screen_height; ++y)
@@ -356,130 +342,6 @@ TEST(SdlPictureFile, NamesCarryTheTimeAndNeverReplaceAFile) {
   EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
 }
 
-// ---------------------------------------------------------------------------
-// A private X server
-
-std::string find_program(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-// One Xvfb per test process, started on first use and ended at exit.
-class XServer {
- public:
-  static XServer& get() {
-    static XServer server;
-    return server;
-  }
-  bool running() const { return pid_ > 0 && !display_.empty(); }
-  const std::string& display() const { return display_; }
-  const std::string& problem() const { return problem_; }
-
-  ~XServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-
- private:
-  XServer() {
-    const std::string xvfb = find_program("Xvfb");
-    if (xvfb.empty()) {
-      problem_ = "Xvfb is not installed";
-      return;
-    }
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      problem_ = "no pipe";
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server left behind by a crashed test
-      ::close(fds[0]);
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      const std::string fd = std::to_string(fds[1]);
-      // -displayfd: the server picks a free display number and tells us.
-      ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-              "tcp", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
-    while (Clock::now() < deadline) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char c;
-      if (::read(fds[0], &c, 1) != 1) break;
-      if (c == '\n') break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (number.empty()) {
-      problem_ = "Xvfb did not start";
-      return;
-    }
-    display_ = ":" + number;
-  }
-
-  pid_t pid_ = -1;
-  std::string display_;
-  std::string problem_;
-};
-
-// The X window's content as 0xRRGGBB, read from xwd's dump format.
-struct Screenshot {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
-
-std::optional<Screenshot> parse_xwd(const std::string& data) {
-  auto field = [&](int i) -> uint32_t {
-    const auto* b = reinterpret_cast<const unsigned char*>(data.data()) + i * 4;
-    return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
-  };
-  if (data.size() < 100) return std::nullopt;
-  const uint32_t header_size = field(0), version = field(1), format = field(2);
-  const uint32_t width = field(4), height = field(5), byte_order = field(7), bits_per_pixel = field(11);
-  const uint32_t bytes_per_line = field(12), red_mask = field(14), green_mask = field(15), blue_mask = field(16);
-  const uint32_t colours = field(19);
-  if (version != 7 || format != 2 || bits_per_pixel != 32) return std::nullopt;
-  const size_t start = header_size + size_t{colours} * 12;
-  if (data.size() < start + size_t{bytes_per_line} * height) return std::nullopt;
-  auto channel = [](uint32_t value, uint32_t mask) {
-    return (value & mask) >> __builtin_ctz(mask);
-  };
-  Screenshot shot;
-  shot.width = static_cast<int>(width);
-  shot.height = static_cast<int>(height);
-  shot.rgb.resize(size_t{width} * height);
-  for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
-      const auto* b = reinterpret_cast<const unsigned char*>(data.data()) + start + size_t{y} * bytes_per_line + x * 4;
-      const uint32_t v = byte_order == 0 ? (uint32_t{b[3]} << 24) | (uint32_t{b[2]} << 16) | (uint32_t{b[1]} << 8) | b[0]
-                                         : (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
-      shot.rgb[size_t{y} * width + x] =
-          (channel(v, red_mask) << 16) | (channel(v, green_mask) << 8) | channel(v, blue_mask);
-    }
-  }
-  return shot;
-}
-
 // The backend without a window: kept off any real sound device.
 class SdlBackendTest : public ::testing::Test {
  protected:
@@ -499,10 +361,10 @@ class SdlWindowTest : public SdlBackendTest {
  protected:
   void SetUp() override {
     SdlBackendTest::SetUp();
-    XServer& x = XServer::get();
+    testing::Xvfb& x = testing::Xvfb::shared();
     if (!x.running()) GTEST_SKIP() << x.problem();
-    xdotool_ = find_program("xdotool");
-    xwd_ = find_program("xwd");
+    xdotool_ = testing::find_program("xdotool");
+    xwd_ = testing::find_program("xwd");
     ::setenv("DISPLAY", x.display().c_str(), 1);
   }
   void TearDown() override {
@@ -576,7 +438,7 @@ class SdlWindowTest : public SdlBackendTest {
   std::optional<Screenshot> screenshot() {
     if (xwd_.empty()) return std::nullopt;
     const testing::ProcessResult r =
-        testing::run_process({xwd_, "-silent", "-id", window_id(), "-display", XServer::get().display()});
+        testing::run_process({xwd_, "-silent", "-id", window_id(), "-display", testing::Xvfb::shared().display()});
     if (r.status != 0) return std::nullopt;
     return parse_xwd(r.out);
   }
@@ -696,7 +558,7 @@ struct TypedCase {
 };
 
 TEST_F(SdlWindowTest, KeystrokesArriveAsTheBiosReportsThem) {
-  if (find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  if (testing::find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
   open(1);
   const TypedCase cases[] = {
       {{"a", "space", "F1", "Left", "Return"}, {{0x61, 0x1E}, {0x20, 0x39}, {0, 0x3B}, {0, 0x4B}, {0x0D, 0x1C}}},
@@ -715,7 +577,7 @@ TEST_F(SdlWindowTest, KeystrokesArriveAsTheBiosReportsThem) {
 }
 
 TEST_F(SdlWindowTest, BreakAndTheWindowKeysNeverReachTheProgram) {
-  if (find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  if (testing::find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
   open(1);
   EXPECT_TRUE(type({"ctrl+Pause"}).empty());
   EXPECT_TRUE(platform_->take_break_request());
@@ -805,7 +667,7 @@ TEST_F(SdlWindowTest, LosingFocusForgetsHeldModifiers) {
 }
 
 TEST_F(SdlWindowTest, CtrlF5SavesThePictureInTheCurrentFolder) {
-  if (find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  if (testing::find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
   open(1);
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
@@ -836,7 +698,7 @@ TEST_F(SdlWindowTest, CtrlF5SavesThePictureInTheCurrentFolder) {
 }
 
 TEST_F(SdlWindowTest, PauseHoldsTheLooksUntilTheNextKeyWhichIsDropped) {
-  if (find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  if (testing::find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
   open(1, 2000);
   EXPECT_TRUE(type({}).empty());
   xdotool({"key", "Pause"});
@@ -1069,6 +931,48 @@ TEST_F(SdlBackendTest, DisplayFailureNamesTheDisplay) {
   EXPECT_NE(said.find("cannot open a window on display ':9999'"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
+
+TEST(SdlTimekeeping, NextTickIsWhereTheCountChanges) {
+  constexpr uint64_t day = 86400ull * 1000000000u;
+  for (uint64_t ns : {0ull, 54925493ull, 54925494ull, 3600ull * 1000000000u, 86399950000000ull, 86399997800000ull}) {
+    const uint64_t d = ns_until_next_bios_tick(ns);
+    ASSERT_GE(d, 1u) << ns;
+    EXPECT_EQ(bios_ticks_since_midnight(ns + d - 1), bios_ticks_since_midnight(ns)) << ns;
+    if (ns + d < day) {
+      EXPECT_NE(bios_ticks_since_midnight(ns + d), bios_ticks_since_midnight(ns)) << ns;
+    }
+  }
+  EXPECT_EQ(ns_until_next_bios_tick(0), 54925494u);  // ceil(65536e9 / 1193180)
+  EXPECT_EQ(ns_until_next_bios_tick(day - 1), 1u);   // midnight
+  EXPECT_EQ(ns_until_next_bios_tick(day), 1u);       // a leap second
+}
+
+// Only the changed rows and columns are converted: small changes at odd
+// columns and at the edges must land right at whole and letterboxed scales.
+class SdlSpans : public SdlWindowTest, public ::testing::WithParamInterface<const char*> {};
+TEST_P(SdlSpans, SmallChangesReachTheWindowAtAnySize) {
+  if (GetParam()) ::setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  open(2);
+  SDL_SetWindowPosition(platform_->window(), 0, 0);
+  std::vector<uint8_t> picture = test_pattern();
+  int n = 0;
+  for (const auto& [w, h] : {std::pair{700, 500}, std::pair{1500, 1000}, std::pair{1280, 960}, std::pair{640, 480}}) {
+    SDL_SetWindowSize(platform_->window(), w, h);
+    draw(picture);
+    expect_window_shows(picture.data(), w, h);
+    picture[123 * screen_width + 301 + n] ^= 5;                      // one dot, odd column
+    for (int x = 451; x <= 458; ++x) picture[300 * screen_width + x] = static_cast<uint8_t>(9 + n);
+    picture[screen_height * screen_width - 1] ^= 3;                  // the last pixel
+    picture[0] ^= 7;                                                 // the first
+    draw(picture);
+    expect_window_shows(picture.data(), w, h);
+    picture[200 * screen_width + screen_width - 1 - n] ^= 1;         // right edge alone
+    draw(picture);
+    expect_window_shows(picture.data(), w, h);
+    ++n;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlSpans, ::testing::Values(nullptr, "software"));
 
 }  // namespace
 }  // namespace anglestep

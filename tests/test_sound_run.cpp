@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/process.h"
+#include "tests/tone.h"
 
 namespace anglestep {
 namespace {
@@ -55,20 +56,7 @@ SoundRun run_with_sound(const char* binary, const std::string& script) {
 
 size_t sample_of_tick(long tick) { return static_cast<size_t>(tick * 2048.0 * 48000 / 1193180); }
 
-// Frequency from the first and last rising zero crossings, interpolated.
-double frequency(const std::vector<int16_t>& s, size_t from, size_t to) {
-  double first = -1, last = -1;
-  int cycles = -1;
-  for (size_t i = from + 1; i < to; ++i) {
-    if (s[i - 1] < 0 && s[i] >= 0) {
-      const double at = (i - 1) + double(-s[i - 1]) / (s[i] - s[i - 1]);
-      if (first < 0) first = at;
-      last = at;
-      ++cycles;
-    }
-  }
-  return cycles > 0 ? cycles * 48000.0 / (last - first) : 0;
-}
+using testing::frequency;
 
 TEST(SoundRun, NoteLogReproducesTheTunes) {
   const SoundRun run = run_with_sound(ANGLESTEP_BIN_EN, "key x\ntype \"0\\r\"\n");

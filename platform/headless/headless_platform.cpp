@@ -51,6 +51,7 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view scri
     throw std::runtime_error("cannot write '" + options_.notes + "'");
   look_units_ = timer_input_hz;
   event_cycle_ = start_cycles_;
+  last_speaker_change_ = start_cycles_;
   install_quit_signal_handlers();
 }
 
@@ -60,7 +61,12 @@ HeadlessPlatform::~HeadlessPlatform() {
   if (notes_file_ && std::fclose(notes_file_) != 0)
     std::cerr << "anglestep: cannot write the note log '" << options_.notes << "'\n";
   if (wav_.is_open()) {
-    render_audio_until(now_cycles());
+    // A run stopped by a signal may be deep in a long idle, hours ahead in
+    // virtual time: its sound ends a second after the speaker last changed
+    // rather than in gigabytes of silence.
+    uint64_t end = now_cycles();
+    if (interrupted_) end = std::min(end, last_speaker_change_ + timer_input_hz);
+    render_audio_until(end);
     if (!wav_.close(error)) std::cerr << "anglestep: " << error << "\n";
   }
 }
@@ -123,7 +129,10 @@ void HeadlessPlatform::advance_to(uint64_t cycle) {
 }
 
 void HeadlessPlatform::answer_signals() {
-  if (quit_signal_received()) request_quit();
+  if (quit_signal_received()) {
+    interrupted_ = true;
+    request_quit();
+  }
   honour_quit();
 }
 
@@ -152,7 +161,7 @@ void HeadlessPlatform::install_player_timer(PlayerTicker* ticker) {
 void HeadlessPlatform::uninstall_player_timer() { ticker_ = nullptr; }
 
 void HeadlessPlatform::render_audio_until(uint64_t cycle) {
-  if (!wav_.is_open()) return;
+  if (!wav_.is_open() || cycle < start_cycles_) return;
   // The speaker's state changes take effect from the sample of their moment.
   const uint64_t target = (cycle - start_cycles_) * audio_rate / timer_input_hz;
   int16_t buffer[4096];
@@ -166,11 +175,13 @@ void HeadlessPlatform::render_audio_until(uint64_t cycle) {
 
 void HeadlessPlatform::set_speaker_divisor(uint16_t divisor) {
   render_audio_until(event_cycle_);
+  last_speaker_change_ = event_cycle_;
   synth_.set_divisor(divisor);
 }
 
 void HeadlessPlatform::set_speaker_on(bool on) {
   render_audio_until(event_cycle_);
+  last_speaker_change_ = event_cycle_;
   synth_.set_on(on);
 }
 

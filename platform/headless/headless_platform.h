@@ -84,6 +84,8 @@ class HeadlessPlatform final : public Platform {
   SpeakerSynth synth_;
   WavStream wav_;
   uint64_t audio_samples_ = 0;  // rendered so far
+  uint64_t last_speaker_change_ = 0;  // cycle
+  bool interrupted_ = false;  // a signal ended the run
 
   std::string console_output_;
   std::FILE* notes_file_ = nullptr;

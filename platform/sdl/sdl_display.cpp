@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace anglestep {
 
@@ -161,59 +162,110 @@ void SdlDisplay::layout(int output_width, int output_height) {
 }
 
 namespace {
-// The output rows (of an output `h` rows high) that show picture rows
-// first..last: [begin, end).
-int output_row_begin(int row, int h) { return (row * h + screen_height - 1) / screen_height; }
-}  // namespace
 
-namespace {
+// The first output pixel, of `out_size` in all, that shows picture pixel
+// `at` of `size`; so pixels first..last show in [begin(first), begin(last + 1)).
+int output_begin(int at, int size, int out_size) { return (at * out_size + size - 1) / size; }
 
-// One picture row, each pixel `Repeat` times. Templated so that the usual
-// scales get tight loops.
+// One picture row's pixels left..right, each `Repeat` times. Templated so
+// that the usual scales get tight loops.
 template <int Repeat>
-void widen_row(uint32_t* out, const uint8_t* in, const uint32_t* colours) {
-  for (int x = 0; x < screen_width; ++x) {
+void widen_row(uint32_t* out, const uint8_t* in, int left, int right, const uint32_t* colours) {
+  for (int x = left; x <= right; ++x) {
     const uint32_t c = colours[in[x] & 15];
-    for (int k = 0; k < Repeat; ++k) out[x * Repeat + k] = c;
+    for (int k = 0; k < Repeat; ++k) out[(x - left) * Repeat + k] = c;
   }
 }
 
-void widen_row(uint32_t* out, const uint8_t* in, const uint32_t* colours, int repeat) {
+void widen_row(uint32_t* out, const uint8_t* in, int left, int right, const uint32_t* colours, int repeat) {
   switch (repeat) {
-    case 1: return widen_row<1>(out, in, colours);
-    case 2: return widen_row<2>(out, in, colours);
-    case 3: return widen_row<3>(out, in, colours);
-    case 4: return widen_row<4>(out, in, colours);
+    case 3: return widen_row<3>(out, in, left, right, colours);
+    case 4: return widen_row<4>(out, in, left, right, colours);
     default:
-      for (int x = 0; x < screen_width; ++x) {
+      for (int x = left; x <= right; ++x) {
         const uint32_t c = colours[in[x] & 15];
         for (int k = 0; k < repeat; ++k) *out++ = c;
       }
   }
 }
 
+// The output of two neighbouring picture pixels at scale 1 or 2, for each
+// pair of colour indices: one wide store instead of two or four narrow ones,
+// which is what the conversion spends its time on.
+template <int Repeat>
+struct PairTable {
+  struct Entry {
+    uint32_t pixels[2 * Repeat];
+  };
+  Entry entries[256];
+  explicit PairTable(const uint32_t* colours) {
+    for (int i = 0; i < 256; ++i)
+      for (int k = 0; k < 2 * Repeat; ++k) entries[i].pixels[k] = colours[k < Repeat ? i & 15 : i >> 4];
+  }
+  // `left` even, `right` odd.
+  void widen_row(uint32_t* out, const uint8_t* in, int left, int right) const {
+    for (int x = left; x < right; x += 2) {
+      const Entry& e = entries[(in[x] & 15) | (in[x + 1] & 15) << 4];
+      std::memcpy(out + (x - left) * Repeat, e.pixels, sizeof e.pixels);
+    }
+  }
+};
+
+// Widens left..right to take in every byte where the two rows differ; the
+// bytes from left to right are already in, so the search stops there.
+// Start from left = screen_width, right = -1 for nothing.
+void widen_span(const uint8_t* a, const uint8_t* b, int& left, int& right) {
+  auto same_word = [&](int at) { return std::memcmp(a + at, b + at, 8) == 0; };
+  int x = 0;
+  while (x + 8 <= left && same_word(x)) x += 8;
+  for (; x < left; ++x) {
+    if (a[x] != b[x]) {
+      left = x;
+      break;
+    }
+  }
+  x = screen_width;
+  while (x - 8 > right && same_word(x - 8)) x -= 8;
+  for (--x; x > right; --x) {
+    if (a[x] != b[x]) {
+      right = x;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
-void SdlDisplay::convert_rows(uint8_t* first_row, int pitch, int w, int h, int first, int last) const {
-  const int begin = output_row_begin(first, h);
-  const int end = output_row_begin(last + 1, h);
+void SdlDisplay::convert(uint8_t* area, int pitch, int w, int h, const Changed& c) const {
+  const int begin = output_begin(c.first, screen_height, h);
+  const int end = output_begin(c.last + 1, screen_height, h);
+  const int column = output_begin(c.left, screen_width, w);
+  const int columns = output_begin(c.right + 1, screen_width, w) - column;
   const int repeat = w % screen_width == 0 ? w / screen_width : 0;
   uint32_t colours[16];
   std::copy(colours_.begin(), colours_.end(), colours);
+  std::optional<PairTable<1>> single;
+  std::optional<PairTable<2>> twice;
+  if (repeat == 1 && c.left % 2 == 0 && c.right % 2 == 1) single.emplace(colours);
+  if (repeat == 2 && c.left % 2 == 0 && c.right % 2 == 1) twice.emplace(colours);
   int previous_source = -1;
   const uint32_t* previous = nullptr;
   for (int y = begin; y < end; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(first_row + static_cast<ptrdiff_t>(y - begin) * pitch);
+    auto* out = reinterpret_cast<uint32_t*>(area + static_cast<ptrdiff_t>(y - begin) * pitch);
     const int source_row = static_cast<int>(int64_t{y} * screen_height / h);
     if (source_row == previous_source) {
-      std::memcpy(out, previous, static_cast<size_t>(w) * sizeof(uint32_t));
+      std::memcpy(out, previous, static_cast<size_t>(columns) * sizeof(uint32_t));
       continue;
     }
     const uint8_t* in = shown_.data() + source_row * screen_width;
-    if (repeat > 0) {
-      widen_row(out, in, colours, repeat);
+    if (single) {
+      single->widen_row(out, in, c.left, c.right);
+    } else if (twice) {
+      twice->widen_row(out, in, c.left, c.right);
+    } else if (repeat > 0) {
+      widen_row(out, in, c.left, c.right, colours, repeat);
     } else {
-      for (int x = 0; x < w; ++x) out[x] = colours[in[source_column_[static_cast<size_t>(x)]] & 15];
+      for (int x = 0; x < columns; ++x) out[x] = colours[in[source_column_[static_cast<size_t>(column + x)]] & 15];
     }
     previous_source = source_row;
     previous = out;
@@ -222,27 +274,39 @@ void SdlDisplay::convert_rows(uint8_t* first_row, int pitch, int w, int h, int f
 
 void SdlDisplay::present(const uint8_t* pixels) {
   if (!window_) return;
-  int first = 0, last = screen_height - 1;
+  Changed changed;
   if (!full_redraw_) {
     auto row_differs = [&](int y) {
       return std::memcmp(shown_.data() + y * screen_width, pixels + y * screen_width, screen_width) != 0;
     };
-    while (first < screen_height && !row_differs(first)) ++first;
-    if (first == screen_height) return;  // nothing new to show
-    while (last > first && !row_differs(last)) --last;
+    while (changed.first < screen_height && !row_differs(changed.first)) ++changed.first;
+    if (changed.first == screen_height) return;  // nothing new to show
+    while (changed.last > changed.first && !row_differs(changed.last)) --changed.last;
+    // The columns that changed, over those rows: a walk or a line of text
+    // rarely spans the whole width.
+    changed.left = screen_width;
+    changed.right = -1;
+    for (int y = changed.first; y <= changed.last; ++y) {
+      if (changed.left == 0 && changed.right == screen_width - 1) break;
+      if (y != changed.first && y != changed.last && !row_differs(y)) continue;
+      widen_span(shown_.data() + y * screen_width, pixels + y * screen_width, changed.left, changed.right);
+    }
+    // Pairs of pixels, for the conversion's wide stores.
+    changed.left &= ~1;
+    changed.right |= 1;
   }
-  std::memcpy(shown_.data() + first * screen_width, pixels + first * screen_width,
-              static_cast<size_t>(last - first + 1) * screen_width);
-  if (use_surface_ && !present_to_surface(first, last)) {
+  std::memcpy(shown_.data() + changed.first * screen_width, pixels + changed.first * screen_width,
+              static_cast<size_t>(changed.last - changed.first + 1) * screen_width);
+  if (use_surface_ && !present_to_surface(changed)) {
     // A surface this code cannot fill: fall back on SDL's own drawing.
     use_surface_ = false;
     std::string ignored;
     if (!start_renderer(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE), ignored)) return;
   }
-  if (!use_surface_) present_with_renderer(first, last);
+  if (!use_surface_) present_with_renderer(changed);
 }
 
-bool SdlDisplay::present_to_surface(int first, int last) {
+bool SdlDisplay::present_to_surface(Changed changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return true;  // minimised or being resized: try again later
   if (surface->format->BytesPerPixel != 4) return false;
@@ -253,42 +317,34 @@ bool SdlDisplay::present_to_surface(int first, int last) {
       colours_[i] = SDL_MapRGB(surface->format, palette_rgb[i].r, palette_rgb[i].g, palette_rgb[i].b);
   }
   const bool full = full_redraw_;
-  if (full) {
-    first = 0;
-    last = screen_height - 1;
-  }
+  if (full) changed = Changed{};
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const int begin = output_row_begin(first, rect_.h);
-  const int end = output_row_begin(last + 1, rect_.h);
-  auto* base = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(rect_.y + begin) * surface->pitch +
-               rect_.x * 4;
-  convert_rows(base, surface->pitch, rect_.w, rect_.h, first, last);
+  const int top = output_begin(changed.first, screen_height, rect_.h);
+  const int left = output_begin(changed.left, screen_width, rect_.w);
+  const SDL_Rect area{rect_.x + left, rect_.y + top, output_begin(changed.right + 1, screen_width, rect_.w) - left,
+                      output_begin(changed.last + 1, screen_height, rect_.h) - top};
+  convert(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y) * surface->pitch + area.x * 4,
+          surface->pitch, rect_.w, rect_.h, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (full) {
-    SDL_UpdateWindowSurface(window_);
-  } else {
-    const SDL_Rect changed{rect_.x, rect_.y + begin, rect_.w, end - begin};
-    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
-  }
+  if (full) SDL_UpdateWindowSurface(window_);
+  else SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   full_redraw_ = false;
   return true;
 }
 
-void SdlDisplay::present_with_renderer(int first, int last) {
+void SdlDisplay::present_with_renderer(Changed changed) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   if (w != output_width_ || h != output_height_) layout(w, h);
-  if (full_redraw_) {
-    first = 0;
-    last = screen_height - 1;
-  }
+  if (full_redraw_) changed = Changed{};
   if (texture_) {
-    const SDL_Rect rows{0, first, screen_width, last - first + 1};
+    const SDL_Rect area{changed.left, changed.first, changed.right - changed.left + 1,
+                        changed.last - changed.first + 1};
     void* data = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, &rows, &data, &pitch) == 0) {
-      convert_rows(static_cast<uint8_t*>(data), pitch, screen_width, screen_height, first, last);
+    if (SDL_LockTexture(texture_, &area, &data, &pitch) == 0) {
+      convert(static_cast<uint8_t*>(data), pitch, screen_width, screen_height, changed);
       SDL_UnlockTexture(texture_);
     }
   }

@@ -4,8 +4,8 @@
 // on the way: into a streaming texture when the renderer is a real GPU
 // one, or straight into the window's own surface when rendering would go
 // through a software rasterizer (as under a virtual X server), which is
-// several times cheaper. Only the rows that changed since the last present
-// are converted.
+// several times cheaper. Only the rows and columns that changed since the
+// last present are converted.
 
 #include <SDL.h>
 
@@ -52,12 +52,17 @@ class SdlDisplay {
   bool choose_presentation(std::string& error);
   // Presents through `renderer` from now on (taking it over).
   bool start_renderer(SDL_Renderer* renderer, std::string& error);
-  bool present_to_surface(int first, int last);
-  void present_with_renderer(int first, int last);
-  // Converts the shown picture rows first..last into an output picture of
-  // w x h pixels; `first_row` is the output row where picture row `first`
-  // begins.
-  void convert_rows(uint8_t* first_row, int pitch, int w, int h, int first, int last) const;
+  // The part of the picture to show afresh: rows first..last, columns
+  // left..right.
+  struct Changed {
+    int first = 0, last = screen_height - 1;
+    int left = 0, right = screen_width - 1;
+  };
+  bool present_to_surface(Changed changed);
+  void present_with_renderer(Changed changed);
+  // Converts that part of the shown picture into an output picture of
+  // w x h pixels; `area` is where the part's top left output pixel goes.
+  void convert(uint8_t* area, int pitch, int w, int h, const Changed& changed) const;
   void layout(int output_width, int output_height);
 
   SDL_Window* window_ = nullptr;

@@ -78,13 +78,20 @@ std::string visible_video_drivers() {
   return list;
 }
 
-uint32_t read_local_clock() {
+uint64_t local_ns_since_midnight() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
   localtime_r(&now.tv_sec, &local);
   const uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
-  return bios_ticks_since_midnight(seconds * 1000000000u + uint64_t(now.tv_nsec));
+  return seconds * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+uint32_t read_local_clock() { return bios_ticks_since_midnight(local_ns_since_midnight()); }
+
+// Milliseconds until the time-of-day count moves on, rounded up.
+int ms_until_next_clock_tick() {
+  return static_cast<int>((ns_until_next_bios_tick(local_ns_since_midnight()) + 999999) / 1000000);
 }
 
 }  // namespace
@@ -94,6 +101,7 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       title_(std::move(title)),
       frequency_(SDL_GetPerformanceFrequency()),
       counter_base_(SDL_GetPerformanceCounter()),
+      timing_(frequency_, counter_base_),
       audio_(!options.raw_speaker),
       pacer_(options.speed, frequency_, counter_base_),
       steps_(load_script(options)) {
@@ -113,6 +121,7 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
 }
 
 SdlPlatform::~SdlPlatform() {
+  timing_.finish(counter(), looks_total_);
   display_.close();
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   audio_.close();
@@ -188,8 +197,15 @@ void SdlPlatform::present_if_due(uint64_t now) {
   if (!display_.is_open() || !(picture_changed_ || display_.needs_redraw())) return;
   if (last_present_ != 0 && ms_until_present_due(now) > 0) return;
   picture_changed_ = false;
+  if (timing_.on()) timing_.begin_present(counter());
   display_.present(pixels());
+  if (timing_.on()) timing_.presented(counter());
   last_present_ = now;
+}
+
+void SdlPlatform::present_now() {
+  picture_changed_ = false;
+  display_.present(pixels());
 }
 
 void SdlPlatform::save_picture() {
@@ -371,6 +387,7 @@ void SdlPlatform::chores(uint64_t now) {
   present_if_due(now);
   audio_.run_owed_ticks(cycles_at(now));
   feed_script(now);
+  timing_.chores(now, looks_total_);
 }
 
 void SdlPlatform::sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -424,21 +441,23 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
   return got;
 }
 
+int SdlPlatform::ms_free(uint64_t now, int longest) const {
+  if (keys_waiting() || quit_requested()) return 0;
+  int wait = longest;
+  if (picture_changed_ || display_.needs_redraw()) wait = std::min(wait, std::max(1, ms_until_present_due(now)));
+  if (!audio_.has_device()) wait = std::min(wait, 5);  // the player ticks run from here
+  // A script still running types on its own: only its waits may sleep.
+  if (script_wait_until_ > now)
+    wait = std::min<int>(wait, static_cast<int>((script_wait_until_ - now) * 1000 / frequency_) + 1);
+  else if (next_step_ < steps_.size())
+    wait = 0;
+  return wait;
+}
+
 void SdlPlatform::wait_for_input() {
   uint64_t now = counter();
   chores(now);
-  int wait = 0;
-  if (!keys_waiting() && !quit_requested()) {
-    wait = input_wait_ms;
-    if (picture_changed_ || display_.needs_redraw()) wait = std::min(wait, std::max(1, ms_until_present_due(now)));
-    if (!audio_.has_device()) wait = std::min(wait, 5);  // the player ticks run from here
-    // A script still running types on its own: only its waits may sleep.
-    if (script_wait_until_ > now)
-      wait = std::min<int>(wait, static_cast<int>((script_wait_until_ - now) * 1000 / frequency_) + 1);
-    else if (next_step_ < steps_.size())
-      wait = 0;
-  }
-  pump(wait);
+  pump(ms_free(now, input_wait_ms));
   now = counter();
   next_pump_ = now + milliseconds(1);
   chores(now);
@@ -448,9 +467,10 @@ void SdlPlatform::wait_for_input() {
 uint32_t SdlPlatform::clock_ticks() {
   uint32_t ticks = read_local_clock();
   if (clock_read_ && ticks == last_clock_) {
-    // Read again within the same tick: someone waits on the clock.
-    sleep_ms(1);
-    pump(0);
+    // Read again within the same tick: someone waits on the clock. Sleep
+    // until it moves on (on events and chores, at least a millisecond), not
+    // a thousand times a second.
+    pump(std::max(1, ms_free(counter(), ms_until_next_clock_tick())));
     const uint64_t now = counter();
     next_pump_ = now + milliseconds(1);
     chores(now);

@@ -12,6 +12,7 @@
 #include "platform/options.h"
 #include "platform/platform.h"
 #include "platform/sdl/look_pacer.h"
+#include "platform/sdl/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 
@@ -45,6 +46,8 @@ class SdlPlatform final : public Platform {
   SDL_Window* window() const { return display_.window(); }
   // How the picture reaches the window: "window surface" or a renderer name.
   std::string presentation() const { return display_.path_name(); }
+  // Shows the picture at once, whatever the pacing (for benchmarks).
+  void present_now();
 
  protected:
   bool look_serviced(KeyStroke& key) override;
@@ -65,6 +68,9 @@ class SdlPlatform final : public Platform {
   void chores(uint64_t now);
   void present_if_due(uint64_t now);
   int ms_until_present_due(uint64_t now) const;
+  // How long a wait may sleep, at most `longest` ms: 0 when keys wait or
+  // the script types on, else until the next present or chore falls due.
+  int ms_free(uint64_t now, int longest) const;
   void sleep_until(uint64_t target);
   void sleep_ms(int ms);
   void hold_while_paused();
@@ -79,6 +85,7 @@ class SdlPlatform final : public Platform {
   std::string title_;
   uint64_t frequency_;
   uint64_t counter_base_;
+  RunTiming timing_;
   bool video_ = false;
   SdlDisplay display_;
   SdlAudio audio_;

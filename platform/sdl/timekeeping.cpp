@@ -15,6 +15,16 @@ uint32_t bios_ticks_since_midnight(uint64_t ns) {
   return static_cast<uint32_t>(ticks % clock_ticks_per_day);
 }
 
+uint64_t ns_until_next_bios_tick(uint64_t ns) {
+  constexpr uint64_t day_ns = 86400ull * 1000000000u;
+  if (ns >= day_ns) return 1;  // a leap second: no tick to wait for
+  constexpr unsigned __int128 tick_e9 = static_cast<unsigned __int128>(cycles_per_clock_tick) * 1000000000u;
+  const unsigned __int128 ticks = static_cast<unsigned __int128>(ns) * timer_input_hz / tick_e9;
+  // The first nanosecond of the next tick.
+  const uint64_t next = static_cast<uint64_t>(((ticks + 1) * tick_e9 + timer_input_hz - 1) / timer_input_hz);
+  return std::min(next, day_ns) - ns;
+}
+
 namespace {
 constexpr uint64_t tick_threshold(uint32_t sample_rate) {
   return static_cast<uint64_t>(cycles_per_player_tick) * sample_rate;

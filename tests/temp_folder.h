@@ -1,0 +1,23 @@
+#pragma once
+// A folder of its own under /tmp for one test's files, removed with them
+// at the end.
+
+#include <string>
+
+namespace anglestep::testing {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // Empty when no folder could be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace anglestep::testing

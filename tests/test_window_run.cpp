@@ -1,0 +1,145 @@
+// The deliverables in a real window on a private X server: what the screen
+// shows is the picture scaled up, keys typed into the window drive the
+// walk, and the tunes come out of the real audio path.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "platform/platform.h"
+#include "tests/png_read.h"
+#include "tests/process.h"
+#include "tests/run_helpers.h"
+#include "tests/temp_folder.h"
+#include "tests/tone.h"
+#include "tests/xvfb.h"
+#include "tests/xwd.h"
+
+namespace anglestep {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xdotool = testing::find_program("xdotool");
+    xwd = testing::find_program("xwd");
+    if (xdotool.empty() || xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
+    if (!testing::Xvfb::shared().running()) GTEST_SKIP() << testing::Xvfb::shared().problem();
+    display = testing::Xvfb::shared().display();
+  }
+  std::vector<std::string> env(const std::string& audio = "SDL_AUDIODRIVER=dummy") const {
+    return {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", audio};
+  }
+  std::optional<testing::Screenshot> screenshot(const std::string& window) {
+    const auto r = testing::run_process({xwd, "-silent", "-id", window, "-display", display});
+    return testing::parse_xwd(r.out);
+  }
+  // Pixels of the window that differ from the picture scaled up (window
+  // and picture exactly `scale` times apart, as at the start).
+  static long mismatches(const testing::Screenshot& shot, const testing::IndexedImage& picture, int scale) {
+    long wrong = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const Rgb c = palette_rgb[picture.at(x / scale, y / scale)];
+        wrong += shot.at(x, y) != ((uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b);
+      }
+    return wrong;
+  }
+  std::string xdotool, xwd, display;
+  testing::TempFolder folder;
+};
+
+TEST_F(WindowRun, ScreenShowsThePictureScaledUpAndClosingEndsWith0) {
+  const fs::path dir = folder.path(), shot = dir / "walk.png", script = dir / "keys.txt";
+  // The English walk at 90 visits four pixels and then only repaints them:
+  // the picture stands still for the screenshot.
+  testing::write_file(script, "key x\ntype \"90\\r.\\r\"\nidle 8\nshot " + shot.string() + "\n");
+  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "2", "--script", script.string()}, env());
+  const std::string window = testing::find_window(child, xdotool, display);
+  ASSERT_FALSE(window.empty()) << child.err();
+  ASSERT_TRUE(testing::wait_for_file(child, shot)) << child.err();
+  const testing::IndexedImage picture = testing::read_indexed_png(shot.string());
+  ASSERT_TRUE(picture.ok);
+  for (auto [x, y] : {std::pair{520, 240}, {300, 460}, {80, 240}, {300, 20}}) EXPECT_EQ(picture.at(x, y), 11);
+  // Presentation follows within a frame or two.
+  long wrong = -1;
+  for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
+    std::this_thread::sleep_for(milliseconds(20));
+    const auto screen = screenshot(window);
+    ASSERT_TRUE(screen.has_value());
+    ASSERT_EQ(screen->width, 1280);
+    ASSERT_EQ(screen->height, 960);
+    wrong = mismatches(*screen, picture, 2);
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
+  ASSERT_TRUE(child.wait_for(milliseconds(3000)));
+  EXPECT_EQ(child.status(), 0) << child.err();
+  EXPECT_EQ(child.out(), "");
+}
+
+TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheWalk) {
+  const fs::path dir = folder.path();
+  testing::Child child({ANGLESTEP_BIN_NL, "--scale", "1"}, env());
+  const std::string window = testing::find_window(child, xdotool, display);
+  ASSERT_FALSE(window.empty()) << child.err();
+  // Any key ends the key wait; then 90 with dots, as a user types it.
+  auto type = [&](const std::vector<std::string>& words) {
+    std::vector<std::string> argv{xdotool, "windowfocus", "--sync", window};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return testing::run_tool(argv, {"DISPLAY=" + display});
+  };
+  ASSERT_EQ(type({"key", "F1"}), 0);
+  std::this_thread::sleep_for(milliseconds(400));
+  ASSERT_EQ(type({"type", "--delay", "30", "91"}), 0);
+  ASSERT_EQ(type({"key", "BackSpace", "0", "Return", "period", "Return"}), 0);
+  // The Dutch first walk starts from 365 degrees.
+  long lit = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::this_thread::sleep_for(milliseconds(20));
+    const auto screen = screenshot(window);
+    ASSERT_TRUE(screen.has_value());
+    lit = 0;
+    for (auto [x, y] : {std::pair{281, 459}, {81, 221}, {319, 21}, {519, 259}})
+      lit += screen->at(x, y) == 0x55FFFF;
+    if (lit == 4) break;
+  }
+  EXPECT_EQ(lit, 4);
+  ASSERT_EQ(type({"key", "Escape"}), 0);
+  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_EQ(type({"key", "0", "Return"}), 0);
+  ASSERT_TRUE(child.wait_for(milliseconds(5000))) << "answering 0 did not end the run";
+  EXPECT_EQ(child.status(), 0) << child.err();
+}
+
+TEST_F(WindowRun, DiskAudioDriverCarriesTheTunesAtTheirPitches) {
+  const fs::path dir = folder.path(), raw = dir / "speaker.raw", script = dir / "keys.txt";
+  testing::write_file(script, "key x\ntype \"0\\r\"\n");
+  testing::Child child({ANGLESTEP_BIN_EN, "--script", script.string()},
+                       {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
+                        "SDL_DISKAUDIOFILE=" + raw.string()});
+  ASSERT_TRUE(child.wait_for(milliseconds(15000))) << "the run did not end";
+  EXPECT_EQ(child.status(), 0) << child.err();
+  // 48 kHz, 16-bit mono, in the machine's byte order.
+  const std::string bytes = testing::read_file(raw);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  size_t start = 0;
+  while (start < samples.size() && std::abs(samples[start]) < 200) ++start;
+  ASSERT_LT(start, samples.size()) << "no sound at all";
+  // The first note's sounded part lasts 84 ms: measure its middle.
+  EXPECT_NEAR(testing::frequency(samples, start + 480, start + 3600), 1193180.0 / 2259, 1.0);
+  // The jingle lasts 0.85 s; the beep (1188 Hz) comes after the key.
+  size_t beep = start + 48000;
+  while (beep < samples.size() && std::abs(samples[beep]) < 200) ++beep;
+  ASSERT_LT(beep, samples.size()) << "no beep";
+  EXPECT_NEAR(testing::frequency(samples, beep + 480, beep + 6000), 1193180.0 / 1004, 1.0);
+}
+
+}  // namespace
+}  // namespace anglestep

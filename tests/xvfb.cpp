@@ -1,0 +1,153 @@
+#include "tests/xvfb.h"
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+namespace anglestep::testing {
+
+std::string find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+Xvfb& Xvfb::shared() {
+  static Xvfb server;
+  return server;
+}
+
+Xvfb::Xvfb() {
+  const std::string xvfb = find_program("Xvfb");
+  if (xvfb.empty()) {
+    problem_ = "Xvfb is not installed";
+    return;
+  }
+  // Close-on-exec, so that children other threads start meanwhile do not
+  // hold the pipe; the server gets its end as descriptor 3.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    problem_ = "no pipe";
+    return;
+  }
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // No server left behind by a crashed test (the signal comes when the
+    // thread that started it ends: start servers from the main thread).
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    if (fds[1] == 3) ::fcntl(3, F_SETFD, 0);  // dup2 onto itself would keep close-on-exec
+    else ::dup2(fds[1], 3);
+    // -displayfd: the server picks a free display number and tells us.
+    // -noreset: a server resetting as its last client goes can turn the next one away.
+    ::execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+            "-noreset", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(null);
+  ::close(fds[1]);
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char c;
+    if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  ::close(fds[0]);
+  if (number.empty()) {
+    problem_ = "Xvfb did not start";
+    return;
+  }
+  display_ = ":" + number;
+}
+
+Xvfb::~Xvfb() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+}
+
+namespace {
+
+// Xlib, loaded when first needed: the tests link no X library of their own.
+struct Xlib {
+  decltype(&XOpenDisplay) open_display = nullptr;
+  decltype(&XCloseDisplay) close_display = nullptr;
+  decltype(&XInternAtom) intern_atom = nullptr;
+  decltype(&XSendEvent) send_event = nullptr;
+  decltype(&XSync) sync = nullptr;
+  decltype(&XSetErrorHandler) set_error_handler = nullptr;
+  bool loaded = false;
+
+  Xlib() {
+    void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;
+    open_display = reinterpret_cast<decltype(open_display)>(::dlsym(lib, "XOpenDisplay"));
+    close_display = reinterpret_cast<decltype(close_display)>(::dlsym(lib, "XCloseDisplay"));
+    intern_atom = reinterpret_cast<decltype(intern_atom)>(::dlsym(lib, "XInternAtom"));
+    send_event = reinterpret_cast<decltype(send_event)>(::dlsym(lib, "XSendEvent"));
+    sync = reinterpret_cast<decltype(sync)>(::dlsym(lib, "XSync"));
+    set_error_handler = reinterpret_cast<decltype(set_error_handler)>(::dlsym(lib, "XSetErrorHandler"));
+    loaded = open_display && close_display && intern_atom && send_event && sync && set_error_handler;
+  }
+};
+
+int x_errors = 0;
+// Xlib's own handler ends the process on any error (a window already gone).
+int count_x_error(Display*, XErrorEvent*) {
+  ++x_errors;
+  return 0;
+}
+
+}  // namespace
+
+std::string request_window_close(const std::string& display, unsigned long window) {
+  static Xlib xlib;
+  // Xlib's error handler is global, and it is not set up for threads.
+  static std::mutex one_at_a_time;
+  std::lock_guard<std::mutex> lock(one_at_a_time);
+  if (!xlib.loaded) return "libX11 could not be loaded";
+  Display* d = xlib.open_display(display.c_str());
+  if (!d) return "cannot open display " + display;
+  x_errors = 0;
+  const auto previous = xlib.set_error_handler(count_x_error);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = xlib.intern_atom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(xlib.intern_atom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = xlib.send_event(d, window, False, NoEventMask, &event);
+  xlib.sync(d, False);
+  xlib.set_error_handler(previous);
+  xlib.close_display(d);
+  if (!sent || x_errors != 0) return "the close request was refused (no such window?)";
+  return {};
+}
+
+}  // namespace anglestep::testing
