@@ -39,11 +39,11 @@
 
 #include "platform/options.h"
 #include "platform/platform.h"
-#include "platform/sdl/look_pacer.h"
+#include "platform/look_pacer.h"
 #include "platform/sdl/picture_file.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/timekeeping.h"
+#include "platform/timekeeping.h"
 #include "platform/sdl/window_geometry.h"
 #include "tests/png_read.h"
 #include "tests/process.h"

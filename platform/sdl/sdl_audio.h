@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl/timekeeping.h"
+#include "platform/timekeeping.h"
 #include "platform/speaker_synth.h"
 
 namespace anglestep {

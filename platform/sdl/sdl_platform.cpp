@@ -19,7 +19,7 @@
 #include "platform/sdl/picture_file.h"
 #include "platform/quit_signals.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/timekeeping.h"
+#include "platform/timekeeping.h"
 #include "platform/sdl/window_geometry.h"
 
 namespace anglestep {

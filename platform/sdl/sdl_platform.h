@@ -11,7 +11,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/options.h"
 #include "platform/platform.h"
-#include "platform/sdl/look_pacer.h"
+#include "platform/look_pacer.h"
 #include "platform/sdl/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/look_pacer.h"
+#include "platform/look_pacer.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Time arithmetic of the window backend: the BIOS clock count from the
+// Time arithmetic of the real-time backends (window, browser): the BIOS clock count from the
 // local time, the note player's tick against audio samples, and the steps
 // of the speed hotkeys. Pure, so it can be checked without a clock.
 

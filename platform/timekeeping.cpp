@@ -1,4 +1,4 @@
-#include "platform/sdl/timekeeping.h"
+#include "platform/timekeeping.h"
 
 #include <algorithm>
 
