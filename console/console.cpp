@@ -6,12 +6,6 @@
 
 namespace anglestep {
 
-int colour_argument(double colour) {
-  // Rounded like a coordinate; only the low 4 bits count, negatives included.
-  if (!(std::fabs(colour) < 1e18)) return 0;
-  return static_cast<int>(std::llrint(colour) & 15);
-}
-
 Console::Console(Platform& platform)
     : platform_(platform),
       frame_(platform),

@@ -3,6 +3,7 @@
 // Operations that can fail take the program's call site as their error
 // location (a defaulted __builtin_LINE(), so every call site has its number).
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,10 @@
 namespace anglestep {
 
 // Colours arrive as reals; only the low 4 bits of the rounded value count.
-int colour_argument(double colour);
+inline int colour_argument(double colour) {
+  if (!(std::fabs(colour) < 1e18)) return 0;
+  return static_cast<int>(std::llrint(colour) & 15);
+}
 
 class Console {
  public:

@@ -18,7 +18,13 @@ class KeyText {
   size_t size() const { return length_; }
   bool empty() const { return length_ == 0; }
   std::string str() const { return std::string(view()); }
-  bool operator==(std::string_view text) const { return view() == text; }
+  // Compared once or twice per walk step: no library call for it.
+  bool operator==(std::string_view text) const {
+    if (text.size() != length_) return false;
+    for (size_t i = 0; i < length_; ++i)
+      if (static_cast<uint8_t>(text[i]) != bytes_[i]) return false;
+    return true;
+  }
 
  private:
   KeyText(uint8_t length, uint8_t b0, uint8_t b1) : length_(length), bytes_{b0, b1} {}

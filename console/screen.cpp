@@ -11,16 +11,7 @@ namespace anglestep {
 namespace {
 constexpr int cell_width = 8;
 constexpr int cell_height = 16;
-// Far outside the screen yet safe for the clipping arithmetic.
-constexpr double coordinate_limit = 1.0e9;
 }  // namespace
-
-int32_t round_coordinate(double v) {
-  if (!(v > -coordinate_limit)) return static_cast<int32_t>(-coordinate_limit);  // NaN too
-  if (v > coordinate_limit) return static_cast<int32_t>(coordinate_limit);
-  // lrint follows the current rounding mode: nearest, halves to even.
-  return static_cast<int32_t>(std::lrint(v));
-}
 
 Screen::Screen(Frame& frame, Platform& platform)
     : frame_(frame), platform_(platform), pixels_(platform.pixels()) {}
@@ -150,21 +141,12 @@ bool Screen::cursor_back() {
 
 void Screen::blank_cell() { paint_cell(cursor_.row, cursor_.column, ' '); }
 
-PixelPoint Screen::convert(double x, double y) {
-  if (frame_.pending_fault() != 0) [[unlikely]] {
-    frame_.take_pending_fault();
-    return {-32768, -32768};
-  }
-  return {round_coordinate(x), round_coordinate(y)};
+PixelPoint Screen::faulted_pair() {
+  frame_.take_pending_fault();
+  return {-32768, -32768};
 }
 
-void Screen::plot_point(double x, double y, int colour, int location) {
-  if (!graphics_mode_) [[unlikely]]
-    frame_.raise_error(error_illegal_call, location);
-  last_point_ = convert(x, y);
-  set_pixel(last_point_.x, last_point_.y, static_cast<uint8_t>(colour & 15));
-  platform_.mark_changed();
-}
+void Screen::not_in_graphics_mode(int location) { frame_.raise_error(error_illegal_call, location); }
 
 namespace {
 
@@ -239,7 +221,7 @@ void Screen::walk_line(PixelPoint a, PixelPoint b, uint8_t colour) {
 
 void Screen::draw_line(float x1, float y1, double x2, double y2, int colour, int location) {
   if (!graphics_mode_) [[unlikely]]
-    frame_.raise_error(error_illegal_call, location);
+    not_in_graphics_mode(location);
   PixelPoint a = convert(x1, y1);
   PixelPoint b = convert(x2, y2);
   last_point_ = b;

@@ -1,6 +1,7 @@
 #pragma once
 // The 640 x 480, 16-colour picture with its 80 x 30 text grid.
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -23,8 +24,14 @@ struct PixelPoint {
   bool operator==(const PixelPoint&) const = default;
 };
 
-// Reals to pixels: nearest, halves to even; kept within the 16-bit range.
-int32_t round_coordinate(double v);
+// Reals to pixels: nearest, halves to even (lrint follows the rounding
+// mode), kept far out but finite so clipping arithmetic stays exact.
+inline int32_t round_coordinate(double v) {
+  constexpr double limit = 1.0e9;
+  if (!(v > -limit)) return static_cast<int32_t>(-limit);  // NaN too
+  if (v > limit) return static_cast<int32_t>(limit);
+  return static_cast<int32_t>(std::lrint(v));
+}
 
 class Screen {
  public:
@@ -36,7 +43,14 @@ class Screen {
   void locate_cursor(int row, int column, int location);
   void print_text(std::string_view text);
   void print_newline();
-  void plot_point(double x, double y, int colour, int location);
+  // Inline: one call per walk step with dots.
+  void plot_point(double x, double y, int colour, int location) {
+    if (!graphics_mode_) [[unlikely]]
+      not_in_graphics_mode(location);
+    last_point_ = convert(x, y);
+    set_pixel(last_point_.x, last_point_.y, static_cast<uint8_t>(colour & 15));
+    platform_.mark_changed();
+  }
   void draw_line(float x1, float y1, double x2, double y2, int colour, int location);
 
   // The character output shared with the line input: no fit rule, no break check.
@@ -65,7 +79,14 @@ class Screen {
   void paint_cell(int row, int column, uint8_t c);
   void scroll_up();
   void advance_column(bool more_to_follow);
-  PixelPoint convert(double x, double y);
+  PixelPoint convert(double x, double y) {
+    if (frame_.pending_fault() != 0) [[unlikely]]
+      return faulted_pair();
+    return {round_coordinate(x), round_coordinate(y)};
+  }
+  // Consumes the pending arithmetic fault: the pair lies outside the screen.
+  PixelPoint faulted_pair();
+  [[noreturn]] void not_in_graphics_mode(int location);
   void set_pixel(int32_t x, int32_t y, uint8_t colour) {
     if (static_cast<uint32_t>(x) < static_cast<uint32_t>(screen_width) &&
         static_cast<uint32_t>(y) < static_cast<uint32_t>(screen_height))

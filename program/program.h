@@ -1,6 +1,8 @@
 #pragma once
 // The demonstration: title screen and ring, prompt loop, circle walk.
 
+#include <cmath>
+
 #include "console/console.h"
 #include "program/edition.h"
 #include "program/state.h"
@@ -20,9 +22,22 @@ void circle_walk(Console& con, const Edition& ed, ProgramState& s);
 void walk_pass(Console& con, const Edition& ed, ProgramState& s);
 
 // The point of the circle at angle a degrees; after a fault the point keeps
-// its previous value.
-void circle_point(Console& con, const ProgramState& s, double a, double& x, double& y);
+// its previous value. Inline: once per walk step.
+inline void circle_point(Console& con, const ProgramState& s, double a, double& x, double& y) {
+  // theta keeps its 64-bit significand: the product first, then the division.
+  const long double theta = static_cast<long double>(s.pi_value) * a / 180;
+  if (!(std::fabs(theta) < con.trig_limit())) [[unlikely]] {
+    // The cosine cannot reduce its argument: an invalid operation, and the
+    // computation stores nothing.
+    con.raise_fault(error_illegal_call);
+    return;
+  }
+  const double t = static_cast<double>(theta);
+  x = s.centre_x + s.radius * std::cos(t);
+  y = s.centre_y + s.radius * std::sin(t);
+}
+
 // a - b * trunc(a / b), exactly, with the sign of a.
-double real_remainder(double a, double b);
+inline double real_remainder(double a, double b) { return std::fmod(a, b); }
 
 }  // namespace anglestep

@@ -4,22 +4,6 @@
 
 namespace anglestep {
 
-double real_remainder(double a, double b) { return std::fmod(a, b); }
-
-void circle_point(Console& con, const ProgramState& s, double a, double& x, double& y) {
-  // theta keeps its 64-bit significand: the product first, then the division.
-  const long double theta = static_cast<long double>(s.pi_value) * a / 180;
-  if (!(std::fabs(theta) < con.trig_limit())) [[unlikely]] {
-    // The cosine cannot reduce its argument: an invalid operation, and the
-    // computation stores nothing.
-    con.raise_fault(error_illegal_call);
-    return;
-  }
-  const double t = static_cast<double>(theta);
-  x = s.centre_x + s.radius * std::cos(t);
-  y = s.centre_y + s.radius * std::sin(t);
-}
-
 void show_title_and_ring(Console& con, const Edition& ed, ProgramState& s) {
   s.pi_value = 4 * std::atan(1.0);
   s.radius = 220;
