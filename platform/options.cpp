@@ -145,7 +145,8 @@ Options:
 Keys in the window (they never reach the program):
   Alt+Enter           toggle full screen
   Ctrl+F5             save the picture as a PNG in the current folder
-  Ctrl+F11, Ctrl+F12  halve, double the speed
+  Ctrl+F11, Ctrl+F12  halve, double the speed (1 to 1000000; from max,
+                      Ctrl+F11 gives 500000)
   Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same)
   Pause               hold the program until the next key
 
@@ -154,8 +155,9 @@ Key script, one step a line ('#' starts a comment):
                       \r (Enter) \e (Esc) \b (Backspace) \xHH
   key NAME ...        one keystroke per name: a-z 0-9 space enter esc
                       backspace tab left right up down home end pgup pgdn
-                      insert delete f1-f12, each optionally with shift+,
-                      ctrl+ or alt+; ctrl+break is the break key
+                      insert delete f1-f12 and - = [ ] ; ' ` \ , . /, each
+                      optionally with shift+, ctrl+ or alt+; ctrl+break
+                      is the break key
   idle N              N looks at the keyboard see no key
   wait SECONDS        looks see no key until that much virtual time passed
   shot FILE.png       save the picture as it stands
