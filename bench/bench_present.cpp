@@ -7,12 +7,6 @@
 #ifdef ANGLESTEP_HAVE_SDL
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,97 +18,28 @@
 #include "platform/options.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/xvfb.h"
 
 namespace anglestep {
 namespace {
 
-std::string find_program(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  const std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
+// The display in DISPLAY, or a private Xvfb for the whole run; empty when
+// one is there to use, else why not.
+std::string display_problem() {
+  const char* given = std::getenv("DISPLAY");
+  if (given && *given) return {};
+  testing::Xvfb& server = testing::Xvfb::shared();
+  if (!server.running()) return "no display: DISPLAY is not set and " + server.problem();
+  ::setenv("DISPLAY", server.display().c_str(), 1);
   return {};
 }
-
-// A private Xvfb for the whole run when DISPLAY is not set, ended at exit.
-class Display {
- public:
-  static Display& get() {
-    static Display display;
-    return display;
-  }
-  // Empty when a display is there to use.
-  const std::string& problem() const { return problem_; }
-
-  ~Display() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-
- private:
-  Display() {
-    const char* given = std::getenv("DISPLAY");
-    if (given && *given) return;
-    const std::string xvfb = find_program("Xvfb");
-    if (xvfb.empty()) {
-      problem_ = "no display: DISPLAY is not set and Xvfb is not installed";
-      return;
-    }
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      problem_ = "no pipe for Xvfb";
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server left behind by a crash
-      ::close(fds[0]);
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      const std::string fd = std::to_string(fds[1]);
-      // -displayfd: the server picks a free display number and tells us.
-      ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char c;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (number.empty()) {
-      problem_ = "Xvfb did not start";
-      return;
-    }
-    ::setenv("DISPLAY", (":" + number).c_str(), 1);
-  }
-
-  pid_t pid_ = -1;
-  std::string problem_;
-};
 
 // The backend with its window open at `scale`, or null with the reason
 // given to `state`.
 std::unique_ptr<SdlPlatform> open_window(benchmark::State& state, int scale) {
-  const Display& display = Display::get();
-  if (!display.problem().empty()) {
-    state.SkipWithError(display.problem().c_str());
+  static const std::string problem = display_problem();
+  if (!problem.empty()) {
+    state.SkipWithError(problem.c_str());
     return nullptr;
   }
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device needed
