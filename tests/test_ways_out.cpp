@@ -527,5 +527,25 @@ TEST(WaysOut, SignalInALongIdleEndsTheSoundFileSoonAfterTheLastNote) {
   EXPECT_EQ(wav_problem(sound), "");
 }
 
+// A window destroyed from outside (not asked to close): X reports the
+// window gone, which must end the run the orderly way, not through Xlib's
+// exit on a protocol error.
+TEST(WaysOut, WindowDestroyedFromOutsideEndsTheRunWith0) {
+  const std::string xdotool = testing::find_program("xdotool");
+  if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed";
+  testing::Xvfb& x = testing::Xvfb::shared();
+  if (!x.running()) GTEST_SKIP() << x.problem();
+  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "1"},
+                       {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+  const std::string window = find_window(child, xdotool, x.display());
+  ASSERT_FALSE(window.empty()) << child.err();
+  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_EQ(run_tool({xdotool, "windowclose", window}, {"DISPLAY=" + x.display()}), 0);
+  ASSERT_TRUE(child.wait_for(end_limit)) << "still running after its window was destroyed";
+  EXPECT_EQ(child.status(), 0) << child.err();
+  EXPECT_EQ(child.err().find("X Error"), std::string::npos) << child.err();
+  EXPECT_FALSE(child.group_alive());
+}
+
 }  // namespace
 }  // namespace anglestep

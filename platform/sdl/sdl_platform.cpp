@@ -18,6 +18,7 @@
 #include "platform/png_writer.h"
 #include "platform/sdl/picture_file.h"
 #include "platform/quit_signals.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/timekeeping.h"
 #include "platform/sdl/window_geometry.h"
@@ -144,6 +145,9 @@ bool SdlPlatform::display_available() {
     const std::string drivers = visible_video_drivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
   }
+  // Before SDL's video starts: SDL keeps the handler it finds and puts it
+  // back when it closes its X connections, whose last errors come then.
+  keep_x_errors_from_ending_the_run();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::cerr << title_ << ": " << display_failure(SDL_GetError()) << "\n";
     return false;
@@ -383,7 +387,7 @@ void SdlPlatform::feed_script(uint64_t now) {
 // ---- time ----
 
 void SdlPlatform::chores(uint64_t now) {
-  if (quit_signal_received()) request_quit();
+  if (quit_signal_received() || x_window_lost()) request_quit();
   present_if_due(now);
   audio_.run_owed_ticks(cycles_at(now));
   feed_script(now);
