@@ -17,4 +17,9 @@ TempFolder::~TempFolder() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+std::string temp_path(const std::string& name) {
+  static const TempFolder folder;
+  return folder.path() + "/" + name;
+}
+
 }  // namespace anglestep::testing

@@ -20,4 +20,8 @@ class TempFolder {
   std::string path_;
 };
 
+// A path for `name` in a folder of this test process's own, made on first
+// use and removed at exit: tests that run side by side never share a file.
+std::string temp_path(const std::string& name);
+
 }  // namespace anglestep::testing

@@ -3,6 +3,7 @@
 
 #include "tests/headless_run.h"
 #include "tests/png_read.h"
+#include "tests/temp_folder.h"
 
 namespace anglestep {
 namespace {
@@ -55,9 +56,9 @@ TEST(LineEditor, EditingKeys) {
 }
 
 TEST(LineEditor, EscapeLeavesTheCursorWhereTheFirstCharacterWas) {
-  auto run = at_prompt("type \"123\\e\"\nshot " + ::testing::TempDir() + "esc.png\ntype \"\\r\"");
+  auto run = at_prompt("type \"123\\e\"\nshot " + testing::temp_path("esc.png") + "\ntype \"\\r\"");
   run->con->input_text("P:");
-  const auto image = testing::read_indexed_png(::testing::TempDir() + "esc.png");
+  const auto image = testing::read_indexed_png(testing::temp_path("esc.png"));
   ASSERT_TRUE(image.ok);
   // The block cursor shows on column 3 (x 16-23): the blank cell inverted to 15.
   EXPECT_EQ(image.at(16, 0), 15);
@@ -66,9 +67,9 @@ TEST(LineEditor, EscapeLeavesTheCursorWhereTheFirstCharacterWas) {
 }
 
 TEST(LineEditor, BlockCursorInvertsTheCellAndIsRemovedAfterwards) {
-  auto run = at_prompt("type \"4\"\nshot " + ::testing::TempDir() + "cursor.png\ntype \"\\r\"");
+  auto run = at_prompt("type \"4\"\nshot " + testing::temp_path("cursor.png") + "\ntype \"\\r\"");
   run->con->input_number("");
-  const auto image = testing::read_indexed_png(::testing::TempDir() + "cursor.png");
+  const auto image = testing::read_indexed_png(testing::temp_path("cursor.png"));
   ASSERT_TRUE(image.ok);
   EXPECT_EQ(image.at(8, 5), 15);  // cell 2, blank, inverted
   EXPECT_EQ(run->pixel(8, 5), 0);  // gone after Enter

@@ -8,6 +8,7 @@
 
 #include "tests/headless_run.h"
 #include "tests/png_read.h"
+#include "tests/temp_folder.h"
 
 namespace anglestep {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using Pixel = std::pair<int, int>;
 using testing::read_cells;
 
-std::string tmp(const std::string& name) { return ::testing::TempDir() + name; }
+std::string tmp(const std::string& name) { return testing::temp_path(name); }
 
 // Pixels of a colour below the status row.
 std::set<Pixel> pixels_of(const uint8_t* fb, int colour) {

@@ -6,12 +6,13 @@
 
 #include "tests/headless_run.h"
 #include "tests/png_read.h"
+#include "tests/temp_folder.h"
 #include "tests/process.h"
 
 namespace anglestep {
 namespace {
 
-std::string tmp(const std::string& name) { return ::testing::TempDir() + name; }
+std::string tmp(const std::string& name) { return testing::temp_path(name); }
 
 testing::ProcessResult run_en(const std::string& script, const std::string& shot) {
   return testing::run_process({ANGLESTEP_BIN_EN, "--headless", "--speed", "max", "--script", "-", "--shot", shot},

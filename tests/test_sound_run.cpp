@@ -8,12 +8,11 @@
 #include <sstream>
 
 #include "tests/process.h"
+#include "tests/temp_folder.h"
 #include "tests/tone.h"
 
 namespace anglestep {
 namespace {
-
-std::string tmp(const std::string& name) { return ::testing::TempDir() + name; }
 
 struct Note {
   long t;
@@ -27,12 +26,14 @@ struct SoundRun {
 };
 
 SoundRun run_with_sound(const char* binary, const std::string& script) {
-  const auto r = testing::run_process({binary, "--headless", "--script", "-", "--notes", tmp("run.notes"),
-                                       "--audio", tmp("run.wav")},
+  // Tests run side by side: each run's files in a folder of its own.
+  testing::TempFolder folder;
+  const std::string notes = folder.path() + "/run.notes", sound = folder.path() + "/run.wav";
+  const auto r = testing::run_process({binary, "--headless", "--script", "-", "--notes", notes, "--audio", sound},
                                       {}, script);
   EXPECT_EQ(r.status, 0) << r.err;
   SoundRun run;
-  std::ifstream log(tmp("run.notes"));
+  std::ifstream log(notes);
   std::string kind;
   while (log >> kind) {
     if (kind == "note") {
@@ -45,7 +46,7 @@ SoundRun run_with_sound(const char* binary, const std::string& script) {
       run.returns.push_back(t);
     }
   }
-  std::ifstream wav(tmp("run.wav"), std::ios::binary);
+  std::ifstream wav(sound, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
   EXPECT_GE(bytes.size(), 44u);
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");

@@ -2,6 +2,8 @@
 // a moderate level; and the WAV file it is saved in.
 #include <gtest/gtest.h>
 
+#include "tests/temp_folder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -162,7 +164,7 @@ TEST(SpeakerSynth, NoteChangeKeepsThePhaseContinuous) {
 }
 
 TEST(WavWriter, WritesA16BitMonoPcmFile) {
-  const std::string path = ::testing::TempDir() + "speaker_test.wav";
+  const std::string path = testing::temp_path("speaker_test.wav");
   const std::vector<int16_t> samples = {0, 1, -1, 32767, -32768};
   std::string error;
   ASSERT_TRUE(write_wav(path, samples, rate, error)) << error;

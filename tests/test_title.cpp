@@ -11,6 +11,7 @@
 #include "tests/headless_run.h"
 #include "tests/png_read.h"
 #include "tests/process.h"
+#include "tests/temp_folder.h"
 
 namespace anglestep {
 namespace {
@@ -105,7 +106,7 @@ TEST_P(TitleScreen, StateOnLeavingTheTitle) {
 
 TEST_P(TitleScreen, HeadlessShotShowsTitleRingAndPrompt) {
   const EditionCase& ec = GetParam();
-  const std::string shot = ::testing::TempDir() + "title-" + ec.name + ".png";
+  const std::string shot = testing::temp_path(std::string("title-") + ec.name + ".png");
   const auto result = testing::run_process({ec.binary, "--headless", "--shot", shot});
   ASSERT_EQ(result.status, 0) << result.err;
   const testing::IndexedImage image = testing::read_indexed_png(shot);
