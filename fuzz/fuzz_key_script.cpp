@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/keys/key_script.h"
 
 namespace {
 

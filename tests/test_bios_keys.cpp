@@ -1,4 +1,4 @@
-#include "platform/bios_keys.h"
+#include "platform/keys/bios_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/keys/cp437.h"
 
 namespace anglestep {
 namespace {

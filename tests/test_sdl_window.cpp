@@ -39,11 +39,11 @@
 
 #include "platform/options.h"
 #include "platform/platform.h"
-#include "platform/look_pacer.h"
+#include "platform/control/look_pacer.h"
 #include "platform/sdl/picture_file.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/timekeeping.h"
+#include "platform/control/timekeeping.h"
 #include "platform/sdl/window_geometry.h"
 #include "tests/png_read.h"
 #include "tests/process.h"

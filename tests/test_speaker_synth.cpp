@@ -11,8 +11,8 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/speaker_synth.h"
-#include "platform/wav_writer.h"
+#include "platform/sound/speaker_synth.h"
+#include "platform/sound/wav_writer.h"
 
 namespace anglestep {
 namespace {

@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "platform/backends.h"
-#include "platform/png_writer.h"
-#include "platform/quit_signals.h"
+#include "platform/files/png_writer.h"
+#include "platform/control/quit_signals.h"
 
 namespace anglestep {
 

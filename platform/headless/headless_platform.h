@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/keys/key_script.h"
 #include "platform/options.h"
 #include "platform/platform.h"
-#include "platform/speaker_synth.h"
-#include "platform/wav_writer.h"
+#include "platform/sound/speaker_synth.h"
+#include "platform/sound/wav_writer.h"
 
 namespace anglestep {
 

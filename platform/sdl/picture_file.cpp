@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/png_writer.h"
+#include "platform/files/png_writer.h"
 
 namespace anglestep {
 

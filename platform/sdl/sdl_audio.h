@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/timekeeping.h"
-#include "platform/speaker_synth.h"
+#include "platform/control/timekeeping.h"
+#include "platform/sound/speaker_synth.h"
 
 namespace anglestep {
 

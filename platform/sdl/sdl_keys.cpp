@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/bios_keys.h"
+#include "platform/keys/bios_keys.h"
 
 namespace anglestep {
 namespace {

@@ -13,14 +13,14 @@
 #include <thread>
 
 #include "platform/backends.h"
-#include "platform/bios_keys.h"
-#include "platform/cp437.h"
-#include "platform/png_writer.h"
+#include "platform/keys/bios_keys.h"
+#include "platform/keys/cp437.h"
+#include "platform/files/png_writer.h"
 #include "platform/sdl/picture_file.h"
-#include "platform/quit_signals.h"
+#include "platform/control/quit_signals.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/timekeeping.h"
+#include "platform/control/timekeeping.h"
 #include "platform/sdl/window_geometry.h"
 
 namespace anglestep {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/keys/key_script.h"
 #include "platform/options.h"
 #include "platform/platform.h"
-#include "platform/look_pacer.h"
+#include "platform/control/look_pacer.h"
 #include "platform/sdl/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/speaker_synth.h"
+#include "platform/sound/speaker_synth.h"
 
 namespace anglestep {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/bios_keys.h"
-#include "platform/cp437.h"
+#include "platform/keys/bios_keys.h"
+#include "platform/keys/cp437.h"
 
 namespace anglestep {
 namespace {

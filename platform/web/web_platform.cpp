@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "platform/timekeeping.h"
+#include "platform/control/timekeeping.h"
 #include "platform/web/page_bridge.h"
 
 namespace anglestep {

@@ -13,7 +13,7 @@
 
 #include "platform/options.h"
 #include "platform/platform.h"
-#include "platform/look_pacer.h"
+#include "platform/control/look_pacer.h"
 #include "platform/web/audio_feed.h"
 #include "platform/web/dom_keys.h"
 

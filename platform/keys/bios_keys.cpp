@@ -1,4 +1,4 @@
-#include "platform/bios_keys.h"
+#include "platform/keys/bios_keys.h"
 
 #include <array>
 #include <cctype>

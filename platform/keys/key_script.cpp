@@ -1,10 +1,10 @@
-#include "platform/headless/key_script.h"
+#include "platform/keys/key_script.h"
 
 #include <cctype>
 #include <optional>
 
-#include "platform/bios_keys.h"
-#include "platform/cp437.h"
+#include "platform/keys/bios_keys.h"
+#include "platform/keys/cp437.h"
 
 namespace anglestep {
 namespace {

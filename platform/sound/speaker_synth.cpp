@@ -1,4 +1,4 @@
-#include "platform/speaker_synth.h"
+#include "platform/sound/speaker_synth.h"
 
 #include <algorithm>
 #include <cmath>

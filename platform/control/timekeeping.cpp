@@ -1,4 +1,4 @@
-#include "platform/timekeeping.h"
+#include "platform/control/timekeeping.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/look_pacer.h"
+#include "platform/control/look_pacer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/quit_signals.h"
+#include "platform/control/quit_signals.h"
 
 #include <csignal>
 

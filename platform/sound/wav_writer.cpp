@@ -1,4 +1,4 @@
-#include "platform/wav_writer.h"
+#include "platform/sound/wav_writer.h"
 
 namespace anglestep {
 
