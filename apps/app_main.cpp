@@ -23,7 +23,7 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name) {
     return 0;
   }
   if (options.version) {
-    std::cout << name << " " << ANGLESTEP_VERSION << "\n";
+    std::cout << name << " " << ANGLESTEP_VERSION << "\n" << ANGLESTEP_HOMEPAGE << "\n";
     return 0;
   }
   std::unique_ptr<Platform> platform;

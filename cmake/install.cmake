@@ -1,0 +1,105 @@
+# What `cmake --install` puts under the prefix: both editions in bin/, and
+# under share/ their desktop entries, icons, AppStream metainfo, man pages and
+# bash completion. Everything is made in the build folder from the programs
+# themselves, so the installed tree and the binaries never disagree.
+include(GNUInstallDirs)
+
+# The project's home page: --version, the desktop entries, the metainfo (its
+# screenshots live under it, see `make web-dist`) and the package's Homepage.
+set(ANGLESTEP_HOMEPAGE "https://anglestep.example.org/" CACHE STRING "The project's home page address")
+if(NOT ANGLESTEP_HOMEPAGE MATCHES "^https?://([^/:]+)")
+  message(FATAL_ERROR "ANGLESTEP_HOMEPAGE must be an http(s) address: ${ANGLESTEP_HOMEPAGE}")
+endif()
+set(homepage_host "${CMAKE_MATCH_1}")
+if(NOT ANGLESTEP_HOMEPAGE MATCHES "/$")
+  string(APPEND ANGLESTEP_HOMEPAGE "/")
+endif()
+# The AppStream component ids are the home page's host name reversed:
+# anglestep.example.org gives org.example.anglestep.en and .nl.
+string(REPLACE "." ";" host_parts "${homepage_host}")
+list(REVERSE host_parts)
+string(REPLACE ";" "." ANGLESTEP_APP_ID "${host_parts}")
+
+foreach(edition nl en)
+  target_compile_definitions(anglestep-${edition} PRIVATE ANGLESTEP_HOMEPAGE="${ANGLESTEP_HOMEPAGE}")
+endforeach()
+
+install(TARGETS anglestep-en anglestep-nl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Icons: the program draws its own. A headless-only build of the English
+# edition renders a walk (so the window backend may embed the icon later
+# without a build cycle), and a small libpng tool cuts the circle out and
+# scales it to the theme's sizes.
+set(ANGLESTEP_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(icon_dir "${CMAKE_BINARY_DIR}/icons")
+add_executable(anglestep_icon_picture apps/anglestep_en.cpp apps/app_main.cpp program/edition_en.cpp)
+target_link_libraries(anglestep_icon_picture PRIVATE anglestep_core)
+target_compile_definitions(anglestep_icon_picture PRIVATE ANGLESTEP_HOMEPAGE="${ANGLESTEP_HOMEPAGE}")
+add_executable(anglestep_icon_crop packaging/icon_crop.cpp)
+target_link_libraries(anglestep_icon_crop PRIVATE PkgConfig::PNG)
+set(icon_files)
+foreach(size ${ANGLESTEP_ICON_SIZES})
+  list(APPEND icon_files "${icon_dir}/anglestep-${size}.png")
+endforeach()
+# The circle: centre (300, 240), radius 220 pixels.
+add_custom_command(
+  OUTPUT ${icon_files} "${icon_dir}/picture.png"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${icon_dir}"
+  COMMAND anglestep_icon_picture --headless --script "${CMAKE_SOURCE_DIR}/packaging/icon.keys"
+          --shot "${icon_dir}/picture.png"
+  COMMAND anglestep_icon_crop "${icon_dir}/picture.png" 300 240 220 "${icon_dir}/anglestep-"
+          ${ANGLESTEP_ICON_SIZES}
+  DEPENDS anglestep_icon_picture anglestep_icon_crop "${CMAKE_SOURCE_DIR}/packaging/icon.keys"
+  COMMENT "Rendering the icons")
+add_custom_target(anglestep_icons ALL DEPENDS ${icon_files})
+foreach(size ${ANGLESTEP_ICON_SIZES})
+  install(FILES "${icon_dir}/anglestep-${size}.png"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME anglestep.png)
+endforeach()
+
+# Desktop entries and AppStream metainfo, one per edition, from one template each.
+set(ANGLESTEP_LICENSE "LicenseRef-proprietary" CACHE STRING "The program's licence, as an SPDX expression")
+set(ANGLESTEP_RELEASE_DATE "2026-12-22")
+set(data_dir "${CMAKE_BINARY_DIR}/share")
+set(screenshots_en "title-en:The title screen" "dots-60.5:60.5 degrees with dots: closed after 720 steps"
+    "radii-pi:3.1415927 degrees with radii: never repeats" "half-erased:3.1415927 half erased: remnants stay")
+set(screenshots_nl "title-nl:The title screen" "radii-90.1:90.1 degrees with radii")
+set(captions_nl "title-en:Het titelscherm" "title-nl:Het titelscherm"
+    "dots-60.5:60.5 graden met punten: gesloten na 720 stappen"
+    "radii-pi:3.1415927 graden met stralen: herhaalt zich nooit"
+    "half-erased:3.1415927 half gewist: er blijven resten" "radii-90.1:90.1 graden met stralen")
+foreach(edition nl en)
+  set(EDITION ${edition})
+  set(APP_ID "${ANGLESTEP_APP_ID}.${edition}")
+  if(edition STREQUAL "en")
+    set(DESKTOP_NAME "anglestep (English)")
+    set(DESKTOP_NAME_NL "anglestep (Engels)")
+    set(EDITION_NOTE "This is the English edition: every walk starts at angle 0.")
+    set(EDITION_NOTE_NL "Dit is de Engelse editie: elke wandeling begint bij hoek 0.")
+  else()
+    set(DESKTOP_NAME "anglestep (Dutch)")
+    set(DESKTOP_NAME_NL "anglestep (Nederlands)")
+    set(EDITION_NOTE "This is the Dutch edition: the angle runs on from walk to walk.")
+    set(EDITION_NOTE_NL "Dit is de Nederlandse editie: de hoek loopt door van wandeling tot wandeling.")
+  endif()
+  set(SCREENSHOTS "")
+  set(kind " type=\"default\"")
+  foreach(shot ${screenshots_${edition}})
+    string(REGEX REPLACE ":.*" "" picture "${shot}")
+    string(REGEX REPLACE "^[^:]*:" "" caption "${shot}")
+    string(APPEND SCREENSHOTS "    <screenshot${kind}>\n      <caption>${caption}</caption>\n")
+    foreach(nl ${captions_nl})
+      if(nl MATCHES "^${picture}:(.*)")
+        string(APPEND SCREENSHOTS "      <caption xml:lang=\"nl\">${CMAKE_MATCH_1}</caption>\n")
+      endif()
+    endforeach()
+    string(APPEND SCREENSHOTS "      <image type=\"source\" width=\"640\" height=\"480\">"
+           "${ANGLESTEP_HOMEPAGE}screenshots/${picture}.png</image>\n    </screenshot>\n")
+    set(kind "")
+  endforeach()
+  configure_file(packaging/anglestep.desktop.in "${data_dir}/applications/anglestep-${edition}.desktop" @ONLY)
+  configure_file(packaging/anglestep.metainfo.xml.in "${data_dir}/metainfo/${APP_ID}.metainfo.xml" @ONLY)
+  install(FILES "${data_dir}/applications/anglestep-${edition}.desktop"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES "${data_dir}/metainfo/${APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endforeach()

@@ -1,0 +1,103 @@
+// Build-time tool: cuts the circle out of a picture the program rendered and
+// scales it down to the icon sizes, transparent outside the circle.
+//   anglestep_icon_crop PICTURE.png CX CY RADIUS OUT_PREFIX SIZE...
+// writes OUT_PREFIX<SIZE>.png for every SIZE.
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+  std::vector<unsigned char> pixels;
+  unsigned width = 0, height = 0;
+};
+
+bool read_png(const char* path, Rgba& out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path)) return false;
+  image.format = PNG_FORMAT_RGBA;
+  out.width = image.width;
+  out.height = image.height;
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
+}
+
+bool write_png(const std::string& path, const Rgba& in) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = in.width;
+  image.height = in.height;
+  image.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&image, path.c_str(), 0, in.pixels.data(), 0, nullptr) != 0;
+}
+
+// Coverage of source pixel (x, y) by the disc: 4 x 4 samples, so the rim is
+// smooth at every size.
+double disc_coverage(double x, double y, double cx, double cy, double r) {
+  int inside = 0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const double dx = x + (i + 0.5) / 4 - (cx + 0.5), dy = y + (j + 0.5) / 4 - (cy + 0.5);
+      inside += dx * dx + dy * dy <= r * r;
+    }
+  return inside / 16.0;
+}
+
+// Box filter over the square that holds the disc, in premultiplied alpha, so
+// transparent pixels lend no colour to the rim.
+Rgba scale_disc(const Rgba& src, double cx, double cy, double r, unsigned size) {
+  const double side = 2 * r + 1, x0 = cx - r, y0 = cy - r, step = side / size;
+  Rgba out;
+  out.width = out.height = size;
+  out.pixels.resize(size * size * 4);
+  for (unsigned oy = 0; oy < size; ++oy)
+    for (unsigned ox = 0; ox < size; ++ox) {
+      const double left = x0 + ox * step, top = y0 + oy * step;
+      double sum[4] = {0, 0, 0, 0};
+      for (int sy = (int)std::floor(top); sy < top + step; ++sy)
+        for (int sx = (int)std::floor(left); sx < left + step; ++sx) {
+          const double wx = std::fmin(sx + 1, left + step) - std::fmax(sx, left);
+          const double wy = std::fmin(sy + 1, top + step) - std::fmax(sy, top);
+          if (wx <= 0 || wy <= 0 || sx < 0 || sy < 0 || sx >= (int)src.width || sy >= (int)src.height)
+            continue;
+          const unsigned char* p = &src.pixels[(sy * src.width + sx) * 4];
+          const double a = wx * wy * disc_coverage(sx, sy, cx, cy, r) * p[3] / 255.0;
+          for (int c = 0; c < 3; ++c) sum[c] += a * p[c];
+          sum[3] += a;
+        }
+      unsigned char* q = &out.pixels[(oy * size + ox) * 4];
+      for (int c = 0; c < 3; ++c) q[c] = sum[3] > 0 ? (unsigned char)std::lround(sum[c] / sum[3]) : 0;
+      q[3] = (unsigned char)std::lround(255 * sum[3] / (step * step));
+    }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 7) {
+    std::fprintf(stderr, "usage: %s PICTURE.png CX CY RADIUS OUT_PREFIX SIZE...\n", argv[0]);
+    return 2;
+  }
+  Rgba picture;
+  if (!read_png(argv[1], picture)) {
+    std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+    return 1;
+  }
+  const double cx = std::atof(argv[2]), cy = std::atof(argv[3]), r = std::atof(argv[4]);
+  for (int i = 6; i < argc; ++i) {
+    const unsigned size = (unsigned)std::atoi(argv[i]);
+    const std::string path = std::string(argv[5]) + argv[i] + ".png";
+    if (size == 0 || !write_png(path, scale_disc(picture, cx, cy, r, size))) {
+      std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
