@@ -103,3 +103,32 @@ foreach(edition nl en)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES "${data_dir}/metainfo/${APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endforeach()
+
+# Man pages, from each edition's own --help and --version (help2man); the
+# Dutch page takes Dutch section names, and its text follows the Dutch --help.
+set(man_dir "${CMAKE_BINARY_DIR}/man")
+set(man_pages)
+foreach(edition nl en)
+  set(page "${man_dir}/anglestep-${edition}.1.gz")
+  set(language "")
+  if(edition STREQUAL "nl")
+    set(language nl)
+  endif()
+  add_custom_command(
+    OUTPUT "${page}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${man_dir}"
+    COMMAND sh "${CMAKE_SOURCE_DIR}/packaging/man/make-man.sh" $<TARGET_FILE:anglestep-${edition}>
+            "${CMAKE_SOURCE_DIR}/packaging/man/anglestep-${edition}.h2m" ${ANGLESTEP_RELEASE_DATE} "${page}" ${language}
+    DEPENDS anglestep-${edition} packaging/man/make-man.sh packaging/man/anglestep-${edition}.h2m
+            packaging/man/nl-help.sed packaging/man/nl-man.sed
+    COMMENT "Writing the man page anglestep-${edition}(1)")
+  list(APPEND man_pages "${page}")
+endforeach()
+add_custom_target(anglestep_man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Bash completion: one script for both commands, loaded by either name.
+foreach(edition nl en)
+  install(FILES packaging/anglestep.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME anglestep-${edition})
+endforeach()
