@@ -141,3 +141,18 @@ function(anglestep_tests_know_the_icon_tool)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL anglestep_tests_know_the_icon_tool)
+
+# The installed tree, checked where it lands: an install into a prefix in the
+# build folder, then each group of checks against it.
+if(ANGLESTEP_TESTS)
+  enable_testing()
+  set(check "${CMAKE_SOURCE_DIR}/tests/install/check.sh")
+  set(prefix "${CMAKE_BINARY_DIR}/install-check")
+  add_test(NAME Installed.Tree COMMAND bash "${check}" install "${prefix}" ${PROJECT_VERSION} ${ANGLESTEP_HOMEPAGE}
+           "${CMAKE_BINARY_DIR}")
+  set_tests_properties(Installed.Tree PROPERTIES FIXTURES_SETUP installed_tree)
+  foreach(group programs desktop metainfo man completion languages)
+    add_test(NAME Installed.${group} COMMAND bash "${check}" ${group} "${prefix}" ${PROJECT_VERSION} ${ANGLESTEP_HOMEPAGE})
+    set_tests_properties(Installed.${group} PROPERTIES FIXTURES_REQUIRED installed_tree)
+  endforeach()
+endif()

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps xdotool
   sox clang libclang-rt-14-dev time
+  help2man man-db file desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()
