@@ -51,7 +51,7 @@ fuzz: setup
 fuzz-smoke: setup
 	@bash scripts/fuzz.sh 10
 
-.PHONY: web serve-web test-web
+.PHONY: web serve-web test-web web-dist
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8000
 
@@ -62,6 +62,11 @@ web:
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
 	@echo "web: the site is in $(WEB_BUILD)/site"
+
+# The site as one archive, $(WEB_BUILD)/anglestep-web-VERSION.tar.gz, with the
+# README's pictures in screenshots/ (where the AppStream metainfo points).
+web-dist: web
+	@cmake --build $(WEB_BUILD) --target web-dist
 
 # Serves the site on http://127.0.0.1:$(WEB_PORT)/ until Ctrl+C.
 serve-web: web
@@ -76,6 +81,14 @@ test-web: build
 	@cmake --build $(WEB_BUILD)/unit -j$(JOBS)
 	cd $(WEB_BUILD)/unit && ctest --output-on-failure
 	cd web && ANGLESTEP_SITE=$(abspath $(WEB_BUILD))/site ANGLESTEP_NATIVE=$(abspath $(BUILD)) node --test tests/
+
+.PHONY: deb
+# A Debian package of what `cmake --install` installs, $(BUILD)/anglestep_VERSION_ARCH.deb
+# (apt install ./anglestep_*.deb), then lintian's word on it.
+deb: build
+	@rm -f $(BUILD)/anglestep_*.deb
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@bash scripts/check-deb.sh $(BUILD)
 
 .PHONY: measure
 # Start-up time, peak memory, idle processor time, the cost of presenting and
