@@ -8,6 +8,7 @@ group=$1 prefix=$2 version=$3 homepage=$4 build=${5:-}
 editions=(en nl)
 sizes=(16 22 24 32 48 64 128 256)
 failures=0
+docs=$(cd "$(dirname "$0")/../../docs" && pwd)
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The long options a --help lists, one a line.
@@ -52,6 +53,10 @@ metainfo)
     if grep -o '<image[^>]*>[^<]*' "$m" | sed 's/.*>//' | grep -v "^${homepage}screenshots/[a-z0-9.-]*\.png$"; then
       fail "$m has screenshots outside ${homepage}screenshots/"
     fi
+    # make web-dist ships docs/ as screenshots/ on the home page.
+    for shot in $(grep -o "${homepage}screenshots/[^<]*" "$m" | sed 's:.*/::'); do
+      [ -f "$docs/$shot" ] || fail "$m shows $shot, which docs/ lacks"
+    done
   done
   ;;
 man)
