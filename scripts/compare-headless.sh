@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs the same headless cases with the binaries of two folders (each holding
+# anglestep-en and anglestep-nl) and compares everything they leave byte for
+# byte: picture, sound, note log, standard output and error, exit status.
+#   bash scripts/compare-headless.sh BEFORE_DIR AFTER_DIR
+# Prints one line per case and the totals; exits 1 when anything differs.
+set -euo pipefail
+before=$(realpath "$1")
+after=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# name, edition, extra options, key script
+cases=(
+  "title-en|en||"
+  "title-nl|nl||"
+  "dots-60.5|en||key x\ntype \"60.5\\\\r.\\\\r\"\nidle 720\n"
+  "radii-pi|en||key x\ntype \"3.1415927\\\\r\\\\r\"\nidle 800\n"
+  "half-erased|en||key x\ntype \"3.1415927\\\\r\\\\r\"\nidle 1500\nkey space\nidle 700\n"
+  "radii-90.1|nl||key x\ntype \"90.1\\\\r\\\\r\"\nidle 3600\n"
+  "two-walks-en|en||key x\ntype \"31.62278\\\\r.\\\\r\"\nidle 500\nkey q\ntype \"45\\\\r\\\\r\"\nidle 100\nkey q\ntype \"0\\\\r\"\n"
+  "two-walks-nl|nl||key x\ntype \"31.62278\\\\r.\\\\r\"\nidle 500\nkey q\ntype \"45\\\\r\\\\r\"\nidle 100\nkey q\ntype \"0\\\\r\"\n"
+  "ends-with-0-en|en|--speed 500 --clock 23:59:58|wait 3\nkey x\ntype \"0\\\\r\"\n"
+  "break-in-walk-nl|nl|--speed max|key x\ntype \"7\\\\r\\\\r\"\nidle 100000\nkey ctrl+break\n"
+  "huge-angle-en|en||key x\ntype \"1e30\\\\r\\\\r\"\nidle 50\n"
+  "raw-speaker-nl|nl|--speaker raw|wait 4\nkey x\ntype \"12.5\\\\r.\\\\r\"\nidle 300\nkey x\ntype \"0\\\\r\"\n"
+  "bad-script-en|en||bogus step\n"
+)
+
+run_case() {  # folder, out folder, edition, options, script
+  local bin=$1 out=$2 edition=$3 opts=$4 script=$5
+  mkdir -p "$out"
+  local status=0
+  # shellcheck disable=SC2086
+  printf '%b' "$script" | (cd "$out" && "$bin/anglestep-$edition" --headless --script - $opts \
+    --shot shot.png --audio sound.wav --notes notes.log >stdout.txt 2>stderr.txt) || status=$?
+  echo "$status" >"$out/status"
+}
+
+same=0 differ=0 files=0 bytes=0
+for c in "${cases[@]}"; do
+  IFS='|' read -r name edition opts script <<<"$c"
+  run_case "$before" "$work/before/$name" "$edition" "$opts" "$script"
+  run_case "$after" "$work/after/$name" "$edition" "$opts" "$script"
+  verdict=same
+  for f in shot.png sound.wav notes.log stdout.txt stderr.txt status; do
+    a="$work/before/$name/$f" b="$work/after/$name/$f"
+    if [[ -e $a || -e $b ]]; then
+      files=$((files + 1))
+      [[ -e $a ]] && bytes=$((bytes + $(stat -c %s "$a")))
+      if ! cmp -s "$a" "$b"; then verdict="differs in $f"; fi
+    fi
+  done
+  if [[ $verdict == same ]]; then same=$((same + 1)); else differ=$((differ + 1)); fi
+  printf '%-18s %s (status %s)\n' "$name" "$verdict" "$(cat "$work/before/$name/status")"
+done
+echo "$((same + differ)) cases, $files files, $bytes bytes compared: $same identical, $differ differ"
+[[ $differ -eq 0 ]]
