@@ -1,0 +1,89 @@
+# The layers as libraries, shared by the native build and the web build.
+#
+#   anglestep_platform_interface  platform/platform.h: the one boundary
+#   anglestep_console             console/: the services, over the boundary
+#   anglestep_program             program/: the demonstration, over the console
+#   anglestep_platform            platform/ beside platform.h: the pieces every
+#                                 backend shares (keys/, sound/, files/, control/)
+#   anglestep_platform_<backend>  platform/<backend>/: one backend's glue
+#
+# Each library sees, through an include root of its own made of links into
+# the source tree, only its own folder and what the libraries it links
+# expose: an #include that reaches up or across (console/ into a backend,
+# one backend into another) fails to build. ANGLESTEP_ROOT is the top of
+# the source tree; ANGLESTEP_PNG says whether libpng is there (not on the web).
+
+# Adds an include root to `target` holding links to `entries` (paths below
+# ANGLESTEP_ROOT, folders or single headers).
+function(anglestep_include_root target scope)
+  set(root "${CMAKE_BINARY_DIR}/include-roots/${target}")
+  foreach(entry ${ARGN})
+    get_filename_component(parent "${root}/${entry}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    if(NOT IS_SYMLINK "${root}/${entry}")
+      file(CREATE_LINK "${ANGLESTEP_ROOT}/${entry}" "${root}/${entry}" SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} "${root}")
+endfunction()
+
+# The .cpp files of `folders`, in `out`.
+function(anglestep_sources out)
+  set(files)
+  foreach(folder ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS "${ANGLESTEP_ROOT}/${folder}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+add_library(anglestep_platform_interface STATIC ${ANGLESTEP_ROOT}/platform/platform.cpp)
+anglestep_include_root(anglestep_platform_interface PUBLIC platform/platform.h)
+
+add_library(anglestep_font STATIC ${ANGLESTEP_FONT_CPP})
+anglestep_include_root(anglestep_font PUBLIC console/font.h)
+
+anglestep_sources(console_sources console)
+add_library(anglestep_console STATIC ${console_sources})
+anglestep_include_root(anglestep_console PUBLIC console)
+target_link_libraries(anglestep_console PUBLIC anglestep_platform_interface anglestep_font)
+target_compile_definitions(anglestep_console PUBLIC ANGLESTEP_VERSION="${PROJECT_VERSION}")
+
+anglestep_sources(program_sources program)
+list(FILTER program_sources EXCLUDE REGEX "edition_(nl|en)\\.cpp$")
+add_library(anglestep_program STATIC ${program_sources})
+anglestep_include_root(anglestep_program PUBLIC program)
+target_link_libraries(anglestep_program PUBLIC anglestep_console)
+
+# A layer beside program/ that reads the program's state and never writes
+# it (a readout, say) goes here: its own folder and library, linking
+# anglestep_program, linked by the backends that show it.
+
+set(platform_folders platform/keys platform/sound platform/files platform/control)
+anglestep_sources(platform_sources platform ${platform_folders})
+list(REMOVE_ITEM platform_sources ${ANGLESTEP_ROOT}/platform/platform.cpp)
+if(NOT ANGLESTEP_PNG)
+  list(FILTER platform_sources EXCLUDE REGEX "/png_writer\\.cpp$")
+endif()
+file(GLOB platform_headers RELATIVE ${ANGLESTEP_ROOT} CONFIGURE_DEPENDS ${ANGLESTEP_ROOT}/platform/*.h)
+list(REMOVE_ITEM platform_headers platform/platform.h)
+add_library(anglestep_platform STATIC ${platform_sources})
+anglestep_include_root(anglestep_platform PUBLIC ${platform_headers} ${platform_folders})
+target_link_libraries(anglestep_platform PUBLIC anglestep_platform_interface)
+
+# One backend: its folder's sources over the shared pieces.
+function(anglestep_backend name kind)
+  anglestep_sources(sources platform/${name})
+  add_library(anglestep_platform_${name} ${kind} ${sources})
+  anglestep_include_root(anglestep_platform_${name} PUBLIC platform/${name})
+  target_link_libraries(anglestep_platform_${name} PUBLIC anglestep_platform)
+endfunction()
+
+# An app: its edition's main(), the shared start in apps/, the edition's
+# text table; the backends it offers are linked by the caller.
+function(anglestep_app edition)
+  add_executable(anglestep-${edition} ${ANGLESTEP_ROOT}/apps/anglestep_${edition}.cpp ${ARGN}
+                 ${ANGLESTEP_ROOT}/program/edition_${edition}.cpp)
+  anglestep_include_root(anglestep-${edition} PRIVATE apps)
+  target_link_libraries(anglestep-${edition} PRIVATE anglestep_program)
+endfunction()
