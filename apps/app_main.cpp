@@ -5,10 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "console/console.h"
+#include "apps/run_edition.h"
 #include "platform/backends.h"
 #include "platform/options.h"
-#include "program/program.h"
 
 namespace anglestep {
 
@@ -39,15 +38,7 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name) {
     std::cerr << name << ": " << e.what() << "\n";
     return 2;
   }
-  int status = 0;
-  {
-    Console con(*platform);
-    try {
-      run_program(con, edition);
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
-  }
+  const int status = run_edition(*platform, edition);
   platform.reset();
   return status;
 }

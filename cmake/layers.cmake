@@ -63,7 +63,7 @@ set(platform_folders platform/keys platform/sound platform/files platform/contro
 anglestep_sources(platform_sources platform ${platform_folders})
 list(REMOVE_ITEM platform_sources ${ANGLESTEP_ROOT}/platform/platform.cpp)
 if(NOT ANGLESTEP_PNG)
-  list(FILTER platform_sources EXCLUDE REGEX "/png_writer\\.cpp$")
+  list(FILTER platform_sources EXCLUDE REGEX "/(png_writer|picture_file)\\.cpp$")
 endif()
 file(GLOB platform_headers RELATIVE ${ANGLESTEP_ROOT} CONFIGURE_DEPENDS ${ANGLESTEP_ROOT}/platform/*.h)
 list(REMOVE_ITEM platform_headers platform/platform.h)
@@ -82,7 +82,8 @@ endfunction()
 # An app: its edition's main(), the shared start in apps/, the edition's
 # text table; the backends it offers are linked by the caller.
 function(anglestep_app edition)
-  add_executable(anglestep-${edition} ${ANGLESTEP_ROOT}/apps/anglestep_${edition}.cpp ${ARGN}
+  add_executable(anglestep-${edition} ${ANGLESTEP_ROOT}/apps/anglestep_${edition}.cpp
+                 ${ANGLESTEP_ROOT}/apps/run_edition.cpp ${ARGN}
                  ${ANGLESTEP_ROOT}/program/edition_${edition}.cpp)
   anglestep_include_root(anglestep-${edition} PRIVATE apps)
   target_link_libraries(anglestep-${edition} PRIVATE anglestep_program)

@@ -6,14 +6,6 @@ extern char** environ;
 
 namespace anglestep {
 
-// The VGA's default 16 colours, its 6-bit levels scaled to 8 bits.
-const std::array<Rgb, 16> palette_rgb = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-}};
-
 Platform::Platform() = default;
 Platform::~Platform() = default;
 

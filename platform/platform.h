@@ -23,12 +23,6 @@ inline constexpr uint32_t cycles_per_clock_tick = 65536;   // one time-of-day ti
 inline constexpr uint32_t clock_ticks_per_day = 1573040;   // the count wraps to 0 here
 inline constexpr uint32_t cycles_per_player_tick = 2048;   // the note player's timer rate
 
-struct Rgb {
-  uint8_t r, g, b;
-};
-// The 16-colour palette of the 640 x 480 picture.
-extern const std::array<Rgb, 16> palette_rgb;
-
 // A keystroke as a PC BIOS reports it.
 struct KeyStroke {
   uint8_t character = 0;
@@ -74,10 +68,7 @@ class Platform {
   // One look at the keyboard: true with the oldest waiting keystroke taken
   // from the buffer, false when none waits. The common case stays inline.
   bool look(KeyStroke& key) {
-    if (--looks_before_service_ > 0 && key_head_ == key_tail_) {
-      virtual_units_ += look_units_;
-      return false;
-    }
+    if (--looks_before_service_ > 0 && key_head_ == key_tail_) return false;
     return look_serviced(key);
   }
   // Drops every waiting keystroke.
@@ -141,12 +132,9 @@ class Platform {
   std::array<uint8_t, screen_width * screen_height> pixels_{};
   bool picture_changed_ = false;
 
-  // Looks left before look_serviced() must run; 1 means every look.
+  // Looks left before look_serviced() must run; 1 means every look. A
+  // backend counts the looks done with a LookTally over it.
   int64_t looks_before_service_ = 1;
-  // Headless virtual time, in units of 1/speed timer cycles, and how much one
-  // look advances it (0 in a window, where time is real).
-  uint64_t virtual_units_ = 0;
-  uint64_t look_units_ = 0;
 
  private:
   std::array<KeyStroke, key_capacity> keys_{};

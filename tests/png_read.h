@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace anglestep::testing {

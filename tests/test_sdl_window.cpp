@@ -37,10 +37,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/palette.h"
 #include "platform/options.h"
 #include "platform/platform.h"
 #include "platform/control/look_pacer.h"
-#include "platform/sdl/picture_file.h"
+#include "platform/files/picture_file.h"
+#include "platform/files/picture_name.h"
+#include "platform/sound/player_timer.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/control/timekeeping.h"
@@ -285,7 +288,7 @@ TEST(SdlKeys, KeyDownDecisions) {
       {"a media key", SDL_SCANCODE_AUDIOPLAY, 0, KeyAction::none},
   };
   for (const KeyDownCase& c : cases) {
-    const KeyDecision d = decide_key_down(c.scancode, c.mod);
+    const KeyDecision d = decide_key_down(describe_sdl_key(c.scancode, c.mod));
     EXPECT_EQ(static_cast<int>(d.action), static_cast<int>(c.action)) << c.what;
     if (c.character >= 0) {
       EXPECT_EQ(d.stroke.character, c.character) << c.what;
@@ -312,33 +315,27 @@ std::vector<uint8_t> test_pattern() {
   return p;
 }
 
-TEST(SdlPictureFile, NamesCarryTheTimeAndNeverReplaceAFile) {
-  std::tm t{};
-  t.tm_year = 2024 - 1900;
-  t.tm_mon = 2;
-  t.tm_mday = 9;
-  t.tm_hour = 7;
-  t.tm_min = 5;
-  t.tm_sec = 3;
-  EXPECT_EQ(picture_file_name(t, 1), "anglestep-20240309-070503.png");
-  EXPECT_EQ(picture_file_name(t, 3), "anglestep-20240309-070503-3.png");
+TEST(SdlPictureFile, NamesCarryTheTimeInUtcAndNeverReplaceAFile) {
+  const std::time_t t = 1709967903;  // 2024-03-09 07:05:03 UTC
+  EXPECT_EQ(picture_file_name("anglestep-en", t), "anglestep-en-20240309T070503.png");
+  EXPECT_EQ(picture_file_name("anglestep-nl", t, 3), "anglestep-nl-20240309T070503-3.png");
 
   TempFolder folder;
   ASSERT_FALSE(folder.path().empty());
-  { std::ofstream(folder.path() + "/anglestep-20240309-070503.png") << "keep me"; }
+  { std::ofstream(folder.path() + "/anglestep-en-20240309T070503.png") << "keep me"; }
   const std::vector<uint8_t> pixels = test_pattern();
   std::string error;
-  const std::string first = save_picture_in_folder(folder.path(), t, pixels.data(), error);
-  const std::string second = save_picture_in_folder(folder.path(), t, pixels.data(), error);
-  EXPECT_EQ(first, folder.path() + "/anglestep-20240309-070503-2.png") << error;
-  EXPECT_EQ(second, folder.path() + "/anglestep-20240309-070503-3.png") << error;
-  std::ifstream kept(folder.path() + "/anglestep-20240309-070503.png");
+  const std::string first = save_picture_in_folder(folder.path(), "anglestep-en", t, pixels.data(), error);
+  const std::string second = save_picture_in_folder(folder.path(), "anglestep-en", t, pixels.data(), error);
+  EXPECT_EQ(first, folder.path() + "/anglestep-en-20240309T070503-2.png") << error;
+  EXPECT_EQ(second, folder.path() + "/anglestep-en-20240309T070503-3.png") << error;
+  std::ifstream kept(folder.path() + "/anglestep-en-20240309T070503.png");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
   const testing::IndexedImage image = testing::read_indexed_png(second);
   ASSERT_TRUE(image.ok);
   EXPECT_EQ(image.indices, pixels);
 
-  EXPECT_EQ(save_picture_in_folder(folder.path() + "/no/such/folder", t, pixels.data(), error), "");
+  EXPECT_EQ(save_picture_in_folder(folder.path() + "/no/such/folder", "anglestep-en", t, pixels.data(), error), "");
   EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "tests/png_read.h"
 #include "tests/process.h"

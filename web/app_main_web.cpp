@@ -4,11 +4,10 @@
 #include <string>
 
 #include "apps/app_main.h"
-#include "console/console.h"
+#include "apps/run_edition.h"
 #include "platform/options.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
-#include "program/program.h"
 
 namespace anglestep {
 
@@ -33,15 +32,8 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name) {
 
   int status = 0;
   {
-    WebPlatform platform(options);
-    {
-      Console con(platform);
-      try {
-        run_program(con, edition);
-      } catch (const ProgramExit& exit) {
-        status = exit.status;
-      }
-    }
+    WebPlatform platform(options, name);
+    status = run_edition(platform, edition);
     platform.play_out();
   }
   page_ended(status);

@@ -25,24 +25,6 @@ uint64_t ns_until_next_bios_tick(uint64_t ns) {
   return std::min(next, day_ns) - ns;
 }
 
-namespace {
-constexpr uint64_t tick_threshold(uint32_t sample_rate) {
-  return static_cast<uint64_t>(cycles_per_player_tick) * sample_rate;
-}
-}  // namespace
-
-uint32_t SampleTickCounter::samples_before_tick() const {
-  const uint64_t left = tick_threshold(sample_rate_) - phase_;
-  return static_cast<uint32_t>((left + timer_input_hz - 1) / timer_input_hz);
-}
-
-bool SampleTickCounter::advance(uint32_t samples) {
-  phase_ += static_cast<uint64_t>(samples) * timer_input_hz;
-  if (phase_ < tick_threshold(sample_rate_)) return false;
-  phase_ -= tick_threshold(sample_rate_);
-  return true;
-}
-
 uint32_t halved_speed(uint32_t speed) {
   if (speed == 0) return max_speed_equivalent / 2;
   return std::max<uint32_t>(1, speed / 2);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace anglestep {

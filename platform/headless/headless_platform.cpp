@@ -1,13 +1,11 @@
 #include "platform/headless/headless_platform.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/backends.h"
@@ -18,41 +16,44 @@ namespace anglestep {
 
 namespace {
 
-std::string read_all(std::istream& in) {
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 constexpr int audio_rate = 48000;
+
+std::string script_name(const Options& options) {
+  if (options.script.empty()) return "script";
+  return options.script == "-" ? "standard input" : options.script;
+}
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(const Options& options)
-    : HeadlessPlatform(options, [&]() -> std::string {
-        if (options.script.empty()) return {};
-        if (options.script == "-") return read_all(std::cin);
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read the key script '" + options.script + "'");
-        return read_all(in);
-      }()) {}
+HeadlessPlatform::HeadlessPlatform(const Options& options) : HeadlessPlatform(options, load_key_script(options.script)) {}
 
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view script_text)
+    : HeadlessPlatform(options, parse_key_script_or_throw(script_text, script_name(options))) {}
+
+HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps)
     : options_(options),
       start_cycles_(options.clock_cycles),
       units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed),
       synth_(audio_rate, !options.raw_speaker) {
-  load_script(script_text);
-  for (const std::string* path : {&options_.shot, &options_.notes, &options_.audio})
-    if (!path->empty()) check_output_path(*path);
-  for (const ScriptStep& step : steps_)
-    if (step.kind == ScriptStep::Kind::shot) check_output_path(step.file);
-  std::string error;
-  if (!options_.audio.empty() && !wav_.open(options_.audio, audio_rate, error)) throw std::runtime_error(error);
-  if (!options_.notes.empty() && !(notes_file_ = std::fopen(options_.notes.c_str(), "wb")))
-    throw std::runtime_error("cannot write '" + options_.notes + "'");
-  look_units_ = timer_input_hz;
-  event_cycle_ = start_cycles_;
-  last_speaker_change_ = start_cycles_;
+  // From the first moment: checking the outputs briefly makes the files a
+  // watcher may take as a sign of progress, and a signal then must not kill.
   install_quit_signal_handlers();
+  try {
+    for (const std::string* path : {&options_.shot, &options_.notes, &options_.audio})
+      if (!path->empty()) check_output_path(*path);
+    for (const ScriptStep& step : steps)
+      if (step.kind == ScriptStep::Kind::shot) check_output_path(step.file);
+    std::string error;
+    if (!options_.audio.empty() && !wav_.open(options_.audio, audio_rate, error)) throw std::runtime_error(error);
+    if (!options_.notes.empty() && !(notes_file_ = std::fopen(options_.notes.c_str(), "wb")))
+      throw std::runtime_error("cannot write '" + options_.notes + "'");
+  } catch (...) {
+    restore_quit_signal_handlers();
+    throw;
+  }
+  script_ = KeyScriptPlayer(std::move(steps));
+  timer_.run_due(start_cycles_);
+  last_speaker_change_ = start_cycles_;
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
@@ -76,23 +77,21 @@ void HeadlessPlatform::log_line(const std::string& line) {
   if (keep_note_log_) note_log_ += line;
 }
 
-void HeadlessPlatform::load_script(std::string_view text) {
-  ScriptError error;
-  if (!parse_key_script(text, steps_, error)) {
-    std::string name = options_.script.empty() ? "script" : options_.script == "-" ? "standard input" : options_.script;
-    throw std::runtime_error(name + ", line " + std::to_string(error.line) + ": " + error.message);
-  }
-}
-
 void HeadlessPlatform::check_output_path(const std::string& path) const {
-  // Refuse an unwritable output before the run rather than lose it after.
+  // Refuse an unwritable output before the run rather than lose it after,
+  // without making the file: a watcher may take its coming as progress.
   struct stat st {};
-  const bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) throw std::runtime_error("cannot write '" + path + "': it is a folder");
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) throw std::runtime_error("cannot write '" + path + "'");
-  std::fclose(f);
-  if (!existed) std::remove(path.c_str());
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw std::runtime_error("cannot write '" + path + "': it is a folder");
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) throw std::runtime_error("cannot write '" + path + "'");
+    std::fclose(f);
+    return;
+  }
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0)
+    throw std::runtime_error("cannot write '" + path + "'");
 }
 
 void HeadlessPlatform::write_console(std::string_view text) {
@@ -113,17 +112,12 @@ void HeadlessPlatform::close_display() {
 
 // ---- time ----
 
-void HeadlessPlatform::run_due_ticks() {
-  const uint64_t now = now_cycles();
-  while (ticker_ && next_tick_cycle_ <= now) {
-    event_cycle_ = next_tick_cycle_;
-    next_tick_cycle_ += cycles_per_player_tick;
-    ticker_->player_tick();  // may uninstall
-  }
-  event_cycle_ = now;
-}
+void HeadlessPlatform::count_looks() { virtual_units_ += looks_.take() * look_units_; }
+
+void HeadlessPlatform::run_due_ticks() { timer_.run_due(now_cycles()); }
 
 void HeadlessPlatform::advance_to(uint64_t cycle) {
+  count_looks();
   if (cycle > now_cycles()) virtual_units_ = (cycle - start_cycles_) * units_per_cycle_;
   run_due_ticks();
 }
@@ -137,6 +131,8 @@ void HeadlessPlatform::answer_signals() {
 }
 
 uint32_t HeadlessPlatform::clock_ticks() {
+  // A clock read takes as long as a look.
+  count_looks();
   virtual_units_ += look_units_;
   run_due_ticks();
   answer_signals();
@@ -148,17 +144,14 @@ void HeadlessPlatform::wait_a_moment() {
   // player running the next time-of-day tick.
   const uint64_t now = now_cycles();
   uint64_t target = (now / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
-  if (ticker_) target = std::min(target, next_tick_cycle_);
+  if (timer_.installed()) target = std::min(target, timer_.next_tick_cycle());
   advance_to(target);
   answer_signals();
 }
 
-void HeadlessPlatform::install_player_timer(PlayerTicker* ticker) {
-  ticker_ = ticker;
-  next_tick_cycle_ = now_cycles() + cycles_per_player_tick;
-}
+void HeadlessPlatform::install_player_timer(PlayerTicker* ticker) { timer_.install(ticker, now_cycles()); }
 
-void HeadlessPlatform::uninstall_player_timer() { ticker_ = nullptr; }
+void HeadlessPlatform::uninstall_player_timer() { timer_.uninstall(); }
 
 void HeadlessPlatform::render_audio_until(uint64_t cycle) {
   if (!wav_.is_open() || cycle < start_cycles_) return;
@@ -174,19 +167,19 @@ void HeadlessPlatform::render_audio_until(uint64_t cycle) {
 }
 
 void HeadlessPlatform::set_speaker_divisor(uint16_t divisor) {
-  render_audio_until(event_cycle_);
-  last_speaker_change_ = event_cycle_;
+  render_audio_until(timer_.event_cycle());
+  last_speaker_change_ = timer_.event_cycle();
   synth_.set_divisor(divisor);
 }
 
 void HeadlessPlatform::set_speaker_on(bool on) {
-  render_audio_until(event_cycle_);
-  last_speaker_change_ = event_cycle_;
+  render_audio_until(timer_.event_cycle());
+  last_speaker_change_ = timer_.event_cycle();
   synth_.set_on(on);
 }
 
 void HeadlessPlatform::note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) {
-  log_line("note " + std::to_string(player_ticks_since_start(event_cycle_)) + " " + std::to_string(divisor) +
+  log_line("note " + std::to_string(player_ticks_since_start(timer_.event_cycle())) + " " + std::to_string(divisor) +
            " " + std::to_string(sounded) + " " + std::to_string(silent) + "\n");
 }
 
@@ -196,63 +189,22 @@ void HeadlessPlatform::play_returned() {
 
 // ---- keyboard ----
 
-void HeadlessPlatform::take_idle_batch() {
-  // Long idles go in batches, so that a signal is still answered promptly.
-  const uint64_t batch = std::min<uint64_t>(idle_left_, 1u << 16);
-  idle_left_ -= batch;
-  looks_before_service_ = static_cast<int64_t>(batch);
-}
-
 bool HeadlessPlatform::look_serviced(KeyStroke& key) {
-  virtual_units_ += look_units_;
+  count_looks();
   run_due_ticks();
   answer_signals();
-  looks_before_service_ = 1;
+  looks_.allow(1);
   if (pop_key(key)) return true;
-  if (idle_left_ > 0) {
-    take_idle_batch();
-    return false;
+  const KeyScriptPlayer::State state = script_.feed(looks_.total(), now_cycles(), *this);
+  if (pop_key(key)) return true;
+  if (state == KeyScriptPlayer::State::finished) {
+    request_quit();
+    honour_quit();
+  } else if (const uint64_t idle = script_.idle_looks_left(looks_.total())) {
+    // Long idles go in batches, so that a signal is still answered promptly.
+    looks_.allow(static_cast<int64_t>(std::min<uint64_t>(idle, 1u << 16)));
   }
-  while (true) {
-    if (waiting_) {
-      if (now_cycles() < wait_until_) return false;
-      waiting_ = false;
-    }
-    if (next_step_ >= steps_.size()) {
-      request_quit();
-      honour_quit();
-      return false;
-    }
-    const ScriptStep& step = steps_[next_step_++];
-    switch (step.kind) {
-      case ScriptStep::Kind::keys: {
-        bool broke = false;
-        for (const ScriptKey& k : step.keys) {
-          if (k.is_break) {
-            request_break();
-            broke = true;
-          } else {
-            push_key(k.stroke);
-          }
-        }
-        if (pop_key(key)) return true;
-        if (broke) return false;  // this look sees the break request, no key
-        break;
-      }
-      case ScriptStep::Kind::idle:
-        if (step.looks == 0) break;
-        idle_left_ = step.looks;
-        take_idle_batch();
-        return false;
-      case ScriptStep::Kind::wait:
-        waiting_ = true;
-        wait_until_ = now_cycles() + step.wait_cycles;
-        break;
-      case ScriptStep::Kind::shot:
-        save_shot(step.file);
-        break;
-    }
-  }
+  return false;
 }
 
 std::unique_ptr<Platform> make_headless_platform(const Options& options) {

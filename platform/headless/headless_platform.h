@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys/key_script.h"
+#include "platform/control/look_tally.h"
+#include "platform/keys/key_script_player.h"
 #include "platform/options.h"
 #include "platform/platform.h"
+#include "platform/sound/player_timer.h"
 #include "platform/sound/speaker_synth.h"
 #include "platform/sound/wav_writer.h"
 
 namespace anglestep {
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform final : public Platform, private KeyScriptTarget {
  public:
   // Throws std::runtime_error when the script or an output file is unusable.
   explicit HeadlessPlatform(const Options& options);
@@ -38,7 +40,8 @@ class HeadlessPlatform final : public Platform {
   void play_returned() override;
 
   // Virtual time since midnight of the start day, in timer input cycles.
-  uint64_t now_cycles() const { return start_cycles_ + virtual_units_ / units_per_cycle_; }
+  // Every look at the keyboard moves it on by 1/speed s.
+  uint64_t now_cycles() const { return start_cycles_ + (virtual_units_ + looks_.pending() * look_units_) / units_per_cycle_; }
   // What the run wrote to the text console (also passed to standard output).
   const std::string& console_output() const { return console_output_; }
   // The note log as written to --notes, kept in memory only when asked for
@@ -53,9 +56,13 @@ class HeadlessPlatform final : public Platform {
   bool look_serviced(KeyStroke& key) override;
 
  private:
-  void load_script(std::string_view text);
+  HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps);
+  void script_key(KeyStroke key) override { push_key(key); }
+  void script_break() override { request_break(); }
+  void script_shot(const std::string& file) override { save_shot(file); }
+  // Moves virtual time on by the looks done since the last time this ran.
+  void count_looks();
   void answer_signals();
-  void take_idle_batch();
   void check_output_path(const std::string& path) const;
   void advance_to(uint64_t cycle);
   void run_due_ticks();
@@ -68,18 +75,17 @@ class HeadlessPlatform final : public Platform {
   void render_audio_until(uint64_t cycle);
 
   Options options_;
-  std::vector<ScriptStep> steps_;
-  size_t next_step_ = 0;
-  uint64_t idle_left_ = 0;  // looks of an idle step still to come
-  bool waiting_ = false;
-  uint64_t wait_until_ = 0;
+  KeyScriptPlayer script_;
+  LookTally looks_{looks_before_service_};
 
+  // Virtual time: in units of 1/speed timer cycles since the start, so
+  // that a look (1/speed s) is a whole timer_input_hz units.
   uint64_t start_cycles_;
-  uint64_t units_per_cycle_;  // the speed: one look is 1/speed s
-  uint64_t event_cycle_ = 0;  // the instant of the tick being run, or now
+  uint64_t units_per_cycle_;
+  uint64_t virtual_units_ = 0;
+  static constexpr uint64_t look_units_ = timer_input_hz;
 
-  PlayerTicker* ticker_ = nullptr;
-  uint64_t next_tick_cycle_ = 0;
+  PlayerTimer timer_;
 
   SpeakerSynth synth_;
   WavStream wav_;

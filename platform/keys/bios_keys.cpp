@@ -92,22 +92,19 @@ KeyRow function_row(int n) {
   return {{}, ext(0x85 + i), ext(0x87 + i), ext(0x89 + i), ext(0x8B + i)};
 }
 
-std::optional<KeyRow> find_row(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') return letter_row(lower[0]);
-  if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9') return digit_row(lower[0]);
-  if ((lower.size() == 2 || lower.size() == 3) && lower[0] == 'f') {
-    int n = 0;
-    for (size_t i = 1; i < lower.size(); ++i) {
-      if (lower[i] < '0' || lower[i] > '9') return std::nullopt;
-      n = n * 10 + (lower[i] - '0');
-    }
-    if (lower[1] == '0' || n < 1 || n > 12) return std::nullopt;
-    return function_row(n);
-  }
-  for (const KeyRow& row : special_keys)
-    if (row.name == lower) return row;
+constexpr int offset(PcKey key, PcKey first) { return static_cast<int>(key) - static_cast<int>(first); }
+constexpr PcKey plus(PcKey first, int n) { return static_cast<PcKey>(static_cast<int>(first) + n); }
+bool within(PcKey key, PcKey first, PcKey last) { return key >= first && key <= last; }
+
+static_assert(offset(PcKey::slash, PcKey::space) + 1 == special_keys.size());
+
+std::optional<KeyRow> row_of(PcKey key) {
+  if (within(key, PcKey::a, PcKey::z)) return letter_row(static_cast<char>('a' + offset(key, PcKey::a)));
+  if (within(key, PcKey::digit_0, PcKey::digit_9))
+    return digit_row(static_cast<char>('0' + offset(key, PcKey::digit_0)));
+  if (within(key, PcKey::f1, PcKey::f12)) return function_row(offset(key, PcKey::f1) + 1);
+  // special_keys runs in the order of PcKey from space on.
+  if (within(key, PcKey::space, PcKey::slash)) return special_keys[static_cast<size_t>(offset(key, PcKey::space))];
   return std::nullopt;
 }
 
@@ -145,8 +142,31 @@ std::array<KeyStroke, 256> build_character_keys() {
 
 }  // namespace
 
+PcKey pc_key_named(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') return plus(PcKey::a, lower[0] - 'a');
+  if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9') return plus(PcKey::digit_0, lower[0] - '0');
+  if ((lower.size() == 2 || lower.size() == 3) && lower[0] == 'f') {
+    int n = 0;
+    for (size_t i = 1; i < lower.size(); ++i) {
+      if (lower[i] < '0' || lower[i] > '9') return PcKey::none;
+      n = n * 10 + (lower[i] - '0');
+    }
+    if (lower[1] == '0' || n < 1 || n > 12) return PcKey::none;
+    return plus(PcKey::f1, n - 1);
+  }
+  for (size_t i = 0; i < special_keys.size(); ++i)
+    if (special_keys[i].name == lower) return plus(PcKey::space, static_cast<int>(i));
+  return PcKey::none;
+}
+
 std::optional<KeyStroke> bios_keystroke(std::string_view name, KeyModifiers modifiers) {
-  const std::optional<KeyRow> row = find_row(name);
+  return bios_keystroke(pc_key_named(name), modifiers);
+}
+
+std::optional<KeyStroke> bios_keystroke(PcKey key, KeyModifiers modifiers) {
+  const std::optional<KeyRow> row = row_of(key);
   if (!row) return std::nullopt;
   // Ctrl+Alt+Delete restarts the machine; no program ever sees it.
   if (modifiers.ctrl && modifiers.alt && row->normal.scan == 0x53) return std::nullopt;

@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include <algorithm>
-
 namespace anglestep {
 namespace {
 // The callback thread already holds the device lock (and the player calls
@@ -59,15 +57,13 @@ void SdlAudio::unlock() {
 
 void SdlAudio::install(PlayerTicker* ticker, uint64_t now_cycles) {
   lock();
-  ticker_ = ticker;
-  counter_.restart();
-  next_tick_cycle_ = now_cycles + cycles_per_player_tick;
+  timer_.install(ticker, now_cycles);
   unlock();
 }
 
 void SdlAudio::uninstall() {
   lock();
-  ticker_ = nullptr;
+  timer_.uninstall();
   unlock();
 }
 
@@ -84,11 +80,7 @@ void SdlAudio::set_on(bool on) {
 }
 
 void SdlAudio::run_owed_ticks(uint64_t now_cycles) {
-  if (device_) return;
-  while (ticker_ && next_tick_cycle_ <= now_cycles) {
-    next_tick_cycle_ += cycles_per_player_tick;
-    ticker_->player_tick();  // may uninstall
-  }
+  if (!device_) timer_.run_due(now_cycles);
 }
 
 void SDLCALL SdlAudio::fill_callback(void* self, Uint8* stream, int bytes) {
@@ -98,18 +90,6 @@ void SDLCALL SdlAudio::fill_callback(void* self, Uint8* stream, int bytes) {
   in_callback = false;
 }
 
-void SdlAudio::fill(int16_t* out, size_t frames) {
-  size_t done = 0;
-  while (done < frames) {
-    if (!ticker_) {
-      synth_.render(out + done, frames - done);
-      return;
-    }
-    const size_t n = std::min<size_t>(counter_.samples_before_tick(), frames - done);
-    synth_.render(out + done, n);
-    done += n;
-    if (counter_.advance(static_cast<uint32_t>(n))) ticker_->player_tick();  // may change the speaker or uninstall
-  }
-}
+void SdlAudio::fill(int16_t* out, size_t frames) { timer_.render(synth_, out, frames); }
 
 }  // namespace anglestep

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/control/timekeeping.h"
+#include "platform/sound/player_timer.h"
 #include "platform/sound/speaker_synth.h"
 
 namespace anglestep {
@@ -50,9 +50,7 @@ class SdlAudio {
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   SpeakerSynth synth_;
-  PlayerTicker* ticker_ = nullptr;
-  SampleTickCounter counter_{sample_rate};
-  uint64_t next_tick_cycle_ = 0;  // without a device
+  PlayerTimer timer_{sample_rate};
 };
 
 }  // namespace anglestep

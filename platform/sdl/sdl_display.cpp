@@ -45,8 +45,6 @@ bool has_render_node() {
   return found;
 }
 
-uint32_t rgb888(const Rgb& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
-
 }  // namespace
 
 bool SdlDisplay::open(const std::string& title, int scale, bool fullscreen, std::string& error) {
@@ -104,7 +102,7 @@ bool SdlDisplay::start_renderer(SDL_Renderer* renderer, std::string& error) {
     return false;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  for (size_t i = 0; i < colours_.size(); ++i) colours_[i] = rgb888(palette_rgb[i]);
+  colours_ = packed_palette(16, 8, 0);  // the texture's RGB888
   output_width_ = output_height_ = 0;
   full_redraw_ = true;
   return true;

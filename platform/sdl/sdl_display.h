@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/palette.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_geometry.h"
 

@@ -6,22 +6,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/backends.h"
+#include "platform/control/quit_signals.h"
+#include "platform/control/timekeeping.h"
+#include "platform/files/picture_file.h"
+#include "platform/files/png_writer.h"
 #include "platform/keys/bios_keys.h"
 #include "platform/keys/cp437.h"
-#include "platform/files/png_writer.h"
-#include "platform/sdl/picture_file.h"
-#include "platform/control/quit_signals.h"
-#include "platform/sdl/x11_errors.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/control/timekeeping.h"
 #include "platform/sdl/window_geometry.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace anglestep {
 
@@ -30,25 +28,6 @@ namespace {
 constexpr int presents_per_second = 60;
 // The longest the line editor's wait sleeps before it looks around again.
 constexpr int input_wait_ms = 50;
-
-std::vector<ScriptStep> load_script(const Options& options) {
-  std::vector<ScriptStep> steps;
-  if (options.script.empty()) return steps;
-  std::string text;
-  if (options.script == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the key script '" + options.script + "'");
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  ScriptError error;
-  if (!parse_key_script(text, steps, error)) {
-    const std::string name = options.script == "-" ? "standard input" : options.script;
-    throw std::runtime_error(name + ", line " + std::to_string(error.line) + ": " + error.message);
-  }
-  return steps;
-}
 
 std::string display_failure(const char* sdl_error) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -105,7 +84,8 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       timing_(frequency_, counter_base_),
       audio_(!options.raw_speaker),
       pacer_(options.speed, frequency_, counter_base_),
-      steps_(load_script(options)) {
+      control_(options.speed),
+      script_(load_key_script(options.script)) {
   // Ctrl+C and the like come to us as a flag, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight to the X server, not through a GL texture.
@@ -117,12 +97,11 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
   std::string error;
   if (!audio_.open(error))
     std::cerr << title_ << ": no sound (" << error << "); the notes keep their time in silence\n";
-  look_units_ = 0;  // time is real
-  looks_before_service_ = batch_given_ = pacer_.batch();
+  looks_.allow(pacer_.batch());
 }
 
 SdlPlatform::~SdlPlatform() {
-  timing_.finish(counter(), looks_total_);
+  timing_.finish(counter(), looks_.total());
   display_.close();
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   audio_.close();
@@ -179,7 +158,7 @@ void SdlPlatform::close_display() {
 
 std::string SdlPlatform::window_title() const {
   std::string t = title_ + " \xE2\x80\x94 speed " + (speed() == 0 ? std::string("max") : std::to_string(speed()));
-  if (paused_) t += " \xE2\x80\x94 paused";
+  if (paused()) t += " \xE2\x80\x94 paused";
   return t;
 }
 
@@ -215,11 +194,8 @@ void SdlPlatform::present_now() {
 void SdlPlatform::save_picture() {
   char folder[4096];
   const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
   std::string error;
-  const std::string path = save_picture_in_folder(where, local, pixels(), error);
+  const std::string path = save_picture_in_folder(where, title_, std::time(nullptr), pixels(), error);
   if (path.empty()) std::cerr << title_ << ": the picture was not saved: " << error << "\n";
   else std::cerr << title_ << ": picture saved as " << path << "\n";
 }
@@ -283,53 +259,30 @@ void SdlPlatform::handle(const SDL_Event& event) {
 }
 
 void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
-  const KeyDecision d = decide_key_down(key.keysym.scancode, key.keysym.mod);
-  if (d.action == KeyAction::modifier) return;
-  text_scan_ = d.action == KeyAction::text ? d.stroke.scan : 0;
+  const HotkeyOutcome o =
+      control_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
+  if (o.action == KeyAction::modifier) return;
+  text_scan_ = o.action == KeyAction::text ? o.stroke.scan : 0;
   // A key a PC does not have may still type a character (scan code 0 then
   // gives way to the US layout's key for it); with Ctrl or Alt nothing does.
-  const bool unknown_key = d.action == KeyAction::none && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
-  drop_text_ = d.action != KeyAction::text && !unknown_key;
-  const bool window_key = d.action == KeyAction::toggle_fullscreen || d.action == KeyAction::save_picture ||
-                          d.action == KeyAction::slower || d.action == KeyAction::faster;
-  if (paused_ && !window_key) {
-    // The key that ends the pause goes no further; a held key repeating
-    // does not end it.
-    if (key.repeat) return;
-    paused_ = false;
-    drop_text_ = true;
-    if (d.action == KeyAction::break_request) request_break();
-    return;
-  }
-  switch (d.action) {
-    case KeyAction::keystroke:
-      push_key(d.stroke);
-      break;
-    case KeyAction::break_request:
-      request_break();
-      break;
-    case KeyAction::pause:
-      if (!key.repeat) paused_ = true;
-      break;
-    case KeyAction::toggle_fullscreen:
-      if (!key.repeat) display_.toggle_fullscreen();
-      break;
-    case KeyAction::save_picture:
-      if (!key.repeat) save_picture();
-      break;
+  const bool unknown_key = o.action == KeyAction::none && !o.taken && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
+  drop_text_ = o.action != KeyAction::text && !unknown_key;
+  switch (o.action) {
+    case KeyAction::keystroke: push_key(o.stroke); break;
+    case KeyAction::break_request: request_break(); break;
+    case KeyAction::toggle_fullscreen: display_.toggle_fullscreen(); break;
+    case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:
-      set_speed(halved_speed(speed()));
-      break;
     case KeyAction::faster:
-      set_speed(doubled_speed(speed()));
+      pacer_.set_speed(control_.speed(), counter());
+      update_title();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void SdlPlatform::text_input(const char* utf8) {
-  const bool drop = drop_text_ || paused_;
+  const bool drop = drop_text_ || paused();
   const uint8_t scan = text_scan_;
   drop_text_ = false;
   text_scan_ = 0;
@@ -346,42 +299,11 @@ void SdlPlatform::text_input(const char* utf8) {
   }
 }
 
-void SdlPlatform::set_speed(uint32_t speed) {
-  pacer_.set_speed(speed, counter());
-  update_title();
-}
-
 // ---- the key script ----
 
-void SdlPlatform::feed_script(uint64_t now) {
-  while (next_step_ < steps_.size() && !keys_waiting()) {
-    if (looks_total_ < script_idle_until_) return;
-    if (script_wait_until_ != 0) {
-      if (now < script_wait_until_) return;
-      script_wait_until_ = 0;
-    }
-    const ScriptStep& step = steps_[next_step_++];
-    switch (step.kind) {
-      case ScriptStep::Kind::keys:
-        for (const ScriptKey& k : step.keys) {
-          if (k.is_break) request_break();
-          else push_key(k.stroke);
-        }
-        break;
-      case ScriptStep::Kind::idle:
-        script_idle_until_ = looks_total_ + step.looks;
-        break;
-      case ScriptStep::Kind::wait:
-        script_wait_until_ =
-            now + static_cast<uint64_t>(static_cast<unsigned __int128>(step.wait_cycles) * frequency_ / timer_input_hz);
-        break;
-      case ScriptStep::Kind::shot: {
-        std::string error;
-        if (!write_indexed_png(step.file, pixels(), error)) std::cerr << title_ << ": " << error << "\n";
-        break;
-      }
-    }
-  }
+void SdlPlatform::script_shot(const std::string& file) {
+  std::string error;
+  if (!write_indexed_png(file, pixels(), error)) std::cerr << title_ << ": " << error << "\n";
 }
 
 // ---- time ----
@@ -390,8 +312,8 @@ void SdlPlatform::chores(uint64_t now) {
   if (quit_signal_received() || x_window_lost()) request_quit();
   present_if_due(now);
   audio_.run_owed_ticks(cycles_at(now));
-  feed_script(now);
-  timing_.chores(now, looks_total_);
+  if (!keys_waiting()) script_.feed(looks_.total(), cycles_at(now), *this);
+  timing_.chores(now, looks_.total());
 }
 
 void SdlPlatform::sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -414,7 +336,7 @@ void SdlPlatform::sleep_until(uint64_t target) {
 
 void SdlPlatform::hold_while_paused() {
   update_title();
-  while (paused_ && !quit_requested()) {
+  while (paused() && !quit_requested()) {
     pump(10);
     chores(counter());
   }
@@ -422,15 +344,14 @@ void SdlPlatform::hold_while_paused() {
 }
 
 bool SdlPlatform::look_serviced(KeyStroke& key) {
-  const uint64_t looked = static_cast<uint64_t>(std::max<int64_t>(0, batch_given_ - looks_before_service_));
-  looks_total_ += looked;
+  const uint64_t looked = looks_.take();
   uint64_t now = counter();
   if (now >= next_pump_) {
     pump(0);
     chores(now);
     next_pump_ = now + milliseconds(1);
   }
-  if (paused_) {
+  if (paused()) {
     hold_while_paused();
     now = counter();
   }
@@ -439,7 +360,7 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
     now = counter();
   }
   pacer_.resumed(now);
-  looks_before_service_ = batch_given_ = pacer_.batch();
+  looks_.allow(pacer_.batch());
   const bool got = pop_key(key);
   honour_quit();
   return got;
@@ -451,9 +372,10 @@ int SdlPlatform::ms_free(uint64_t now, int longest) const {
   if (picture_changed_ || display_.needs_redraw()) wait = std::min(wait, std::max(1, ms_until_present_due(now)));
   if (!audio_.has_device()) wait = std::min(wait, 5);  // the player ticks run from here
   // A script still running types on its own: only its waits may sleep.
-  if (script_wait_until_ > now)
-    wait = std::min<int>(wait, static_cast<int>((script_wait_until_ - now) * 1000 / frequency_) + 1);
-  else if (next_step_ < steps_.size())
+  const uint64_t now_cycles = cycles_at(now);
+  if (script_.waiting(now_cycles))
+    wait = std::min<int>(wait, static_cast<int>((script_.wait_until_cycles() - now_cycles) * 1000 / timer_input_hz) + 1);
+  else if (script_.steps_left())
     wait = 0;
   return wait;
 }

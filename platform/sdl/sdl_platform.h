@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys/key_script.h"
+#include "platform/control/hotkey_machine.h"
+#include "platform/control/look_pacer.h"
+#include "platform/control/look_tally.h"
+#include "platform/keys/key_script_player.h"
 #include "platform/options.h"
 #include "platform/platform.h"
-#include "platform/control/look_pacer.h"
 #include "platform/sdl/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 
 namespace anglestep {
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public Platform, private KeyScriptTarget {
  public:
   // `title` names the edition in the window title. Throws
   // std::runtime_error when the key script cannot be read.
@@ -41,7 +43,7 @@ class SdlPlatform final : public Platform {
   // Looks per second now (0: max); the window keys change it.
   uint32_t speed() const { return pacer_.speed(); }
   bool has_sound() const { return audio_.has_device(); }
-  bool paused() const { return paused_; }
+  bool paused() const { return control_.paused(); }
   // The window, while the display is open (for tests).
   SDL_Window* window() const { return display_.window(); }
   // How the picture reaches the window: "window surface" or a renderer name.
@@ -75,11 +77,12 @@ class SdlPlatform final : public Platform {
   void sleep_ms(int ms);
   void hold_while_paused();
 
-  void set_speed(uint32_t speed);
   std::string window_title() const;
   void update_title();
   void save_picture();
-  void feed_script(uint64_t now);
+  void script_key(KeyStroke key) override { push_key(key); }
+  void script_break() override { request_break(); }
+  void script_shot(const std::string& file) override;
 
   Options options_;
   std::string title_;
@@ -92,8 +95,8 @@ class SdlPlatform final : public Platform {
   std::string shown_title_;
 
   LookPacer pacer_;
-  int64_t batch_given_ = 1;  // what looks_before_service_ was last set to
-  uint64_t looks_total_ = 0;
+  LookTally looks_{looks_before_service_};
+  HotkeyMachine control_;
   uint64_t next_pump_ = 0;
   uint64_t last_present_ = 0;
 
@@ -101,15 +104,11 @@ class SdlPlatform final : public Platform {
   // text to drop (a key that was already a keystroke, or a window key).
   uint8_t text_scan_ = 0;
   bool drop_text_ = false;
-  bool paused_ = false;
 
   bool clock_read_ = false;
   uint32_t last_clock_ = 0;
 
-  std::vector<ScriptStep> steps_;
-  size_t next_step_ = 0;
-  uint64_t script_idle_until_ = 0;  // in looks
-  uint64_t script_wait_until_ = 0;  // performance counter
+  KeyScriptPlayer script_;
 };
 
 }  // namespace anglestep

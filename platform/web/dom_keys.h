@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/keys/key_translation.h"
 #include "platform/platform.h"
 
 namespace anglestep {
@@ -22,14 +23,19 @@ struct DomKeyEvent {
   bool meta = false;
 };
 
-enum class PageHotkey { none, toggle_fullscreen, save_picture, halve_speed, double_speed, stop, pause };
-
 struct DomKeyMeaning {
   std::optional<KeyStroke> stroke;
-  PageHotkey hotkey = PageHotkey::none;
+  // none, or one of the keys the page keeps (toggle_fullscreen,
+  // save_picture, slower, faster), the break or the pause.
+  KeyAction hotkey = KeyAction::none;
   // The browser's own action for the key is to be prevented.
   bool swallow = false;
+  // Shift, Ctrl, a lock and the like: not a key press of its own.
+  bool modifier = false;
 };
+
+// The meaning as the shared hotkey machine takes it.
+KeyDecision key_decision(const DomKeyMeaning& meaning);
 
 DomKeyMeaning translate_dom_key(const DomKeyEvent& event);
 

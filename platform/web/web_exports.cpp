@@ -53,6 +53,14 @@ EMSCRIPTEN_KEEPALIVE const float* anglestep_web_audio(int frames) {
   return platform->render_audio(static_cast<size_t>(frames));
 }
 
+// The name for the picture saved now (NUL-terminated).
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_picture_name() {
+  static std::string name;
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  name = platform ? platform->picture_name() : std::string();
+  return name.c_str();
+}
+
 // What reached the audio output so far, as note log lines (NUL-terminated).
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_note_log() {
   static std::string log;

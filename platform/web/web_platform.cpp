@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 
 #include "platform/control/timekeeping.h"
+#include "platform/files/picture_name.h"
 #include "platform/web/page_bridge.h"
 
 namespace anglestep {
@@ -32,22 +34,20 @@ uint64_t cycles_to_us_rounded_up(uint64_t cycles) {
 
 WebPlatform* WebPlatform::active() { return active_platform; }
 
-WebPlatform::WebPlatform(const Options& options)
+WebPlatform::WebPlatform(const Options& options, std::string program)
     : options_(options),
+      program_(std::move(program)),
       start_ms_(now_ms()),
-      pacer_(options.speed, 1000000, 0) {
+      pacer_(options.speed, 1000000, 0),
+      control_(options.speed) {
   const double day_ms = page_time_of_day_ms();
   day_offset_us_ = static_cast<uint64_t>(std::max(0.0, day_ms) * 1000.0);
-  looks_before_service_ = batch_ = pacer_.batch();
+  looks_.allow(pacer_.batch());
   if (const int rate = page_audio_rate(); rate > 0) {
     // A tune starts two of the page's buffers behind the audio side's
     // present: it asks for the next buffer at most one buffer late.
     const int frames = std::max(page_audio_frames(), 256);
     audio_.emplace(rate, !options.raw_speaker, static_cast<uint32_t>(2 * frames));
-  }
-  for (size_t i = 0; i < palette_rgb.size(); ++i) {
-    const Rgb c = palette_rgb[i];
-    palette_rgba_[i] = 0xFF000000u | uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r;
   }
   rgba_.resize(static_cast<size_t>(screen_width) * screen_height * 4);
   active_platform = this;
@@ -94,17 +94,7 @@ uint64_t WebPlatform::now_cycles() const {
                                1000000000u);
 }
 
-void WebPlatform::run_due_ticks() {
-  if (in_ticks_) return;
-  in_ticks_ = true;
-  const uint64_t now = now_cycles();
-  while (ticker_ && next_tick_cycle_ <= now) {
-    event_cycle_ = next_tick_cycle_;
-    next_tick_cycle_ += cycles_per_player_tick;
-    ticker_->player_tick();  // may uninstall
-  }
-  in_ticks_ = false;
-}
+void WebPlatform::run_due_ticks() { timer_.run_due(now_cycles()); }
 
 void WebPlatform::sleep_us(uint64_t us, bool until_key) {
   page_sleep(static_cast<double>(us) / 1000.0, until_key);
@@ -120,8 +110,8 @@ void WebPlatform::yield_if_frame_due() {
 }
 
 void WebPlatform::hold_while_paused() {
-  if (!paused_) return;
-  while (paused_) {
+  if (!control_.paused()) return;
+  while (control_.paused()) {
     run_due_ticks();
     page_sleep(paused_wait_ms, true);
   }
@@ -157,7 +147,7 @@ uint32_t WebPlatform::clock_ticks() {
 void WebPlatform::wait_a_moment() {
   run_due_ticks();
   const uint64_t now = now_cycles();
-  uint64_t target = ticker_ ? next_tick_cycle_ : now + cycles_per_player_tick;
+  uint64_t target = timer_.installed() ? timer_.next_tick_cycle() : now + cycles_per_player_tick;
   if (target <= now) target = now + 1;
   sleep_us(cycles_to_us_rounded_up(target - now));
   hold_while_paused();
@@ -165,14 +155,11 @@ void WebPlatform::wait_a_moment() {
 
 // ---- note player timer and speaker ----
 
-void WebPlatform::install_player_timer(PlayerTicker* ticker) {
-  ticker_ = ticker;
-  next_tick_cycle_ = now_cycles() + cycles_per_player_tick;
-}
+void WebPlatform::install_player_timer(PlayerTicker* ticker) { timer_.install(ticker, now_cycles()); }
 
-void WebPlatform::uninstall_player_timer() { ticker_ = nullptr; }
+void WebPlatform::uninstall_player_timer() { timer_.uninstall(); }
 
-uint64_t WebPlatform::stamp() const { return in_ticks_ ? event_cycle_ : now_cycles(); }
+uint64_t WebPlatform::stamp() const { return timer_.in_tick() ? timer_.event_cycle() : now_cycles(); }
 
 void WebPlatform::set_speaker_divisor(uint16_t divisor) {
   if (audio_) audio_->set_divisor(stamp(), divisor);
@@ -220,23 +207,24 @@ void WebPlatform::write_console(std::string_view text) {
 const uint8_t* WebPlatform::frame_if_changed() {
   if (!picture_changed_) return nullptr;
   picture_changed_ = false;
-  auto* out = reinterpret_cast<uint32_t*>(rgba_.data());
-  const uint8_t* in = pixels();
-  for (size_t i = 0; i < static_cast<size_t>(screen_width) * screen_height; ++i) out[i] = palette_rgba_[in[i] & 15];
+  convert_indices(pixels(), static_cast<size_t>(screen_width) * screen_height, palette_rgba_,
+                  reinterpret_cast<uint32_t*>(rgba_.data()));
   return rgba_.data();
 }
+
+std::string WebPlatform::picture_name() const { return picture_file_name(program_, std::time(nullptr)); }
 
 // ---- keyboard ----
 
 bool WebPlatform::look_serviced(KeyStroke& key) {
-  const uint64_t looks = static_cast<uint64_t>(std::max<int64_t>(1, batch_ - looks_before_service_));
+  const uint64_t looks = looks_.take();
   const uint64_t now = now_us();
   if (const uint64_t due = pacer_.service(looks, now); due > now) sleep_us(due - now, true);
   else yield_if_frame_due();
   hold_while_paused();
   run_due_ticks();
   pacer_.resumed(now_us());
-  looks_before_service_ = batch_ = pacer_.batch();
+  looks_.allow(pacer_.batch());
   return pop_key(key);
 }
 
@@ -246,34 +234,29 @@ void WebPlatform::wait_for_input() {
   hold_while_paused();
 }
 
-void WebPlatform::change_speed(uint32_t speed) {
-  pacer_.set_speed(speed, now_us());
-  looks_before_service_ = batch_ = pacer_.batch();
-  page_speed_changed(speed);
-}
-
 int WebPlatform::key_down(const DomKeyEvent& event) {
   const DomKeyMeaning meaning = translate_dom_key(event);
+  const HotkeyOutcome o = control_.key_down(key_decision(meaning), false);
   int action = meaning.swallow ? key_action_swallow : 0;
-  switch (meaning.hotkey) {
-    case PageHotkey::none: break;
-    case PageHotkey::toggle_fullscreen: return action | key_action_fullscreen;
-    case PageHotkey::save_picture: return action | key_action_save;
-    case PageHotkey::halve_speed: change_speed(halved_speed(pacer_.speed())); return action;
-    case PageHotkey::double_speed: change_speed(doubled_speed(pacer_.speed())); return action;
-    case PageHotkey::pause: paused_ = true; return action;
-    case PageHotkey::stop:
-      paused_ = false;
-      request_break();
-      return action | key_action_wake;
+  // A sleep that waits for keys ends for a key the program gets, a break
+  // and the end of a pause.
+  if (o.action == KeyAction::keystroke || o.action == KeyAction::break_request ||
+      (o.pause_changed && !control_.paused()))
+    action |= key_action_wake;
+  switch (o.action) {
+    case KeyAction::keystroke: push_key(o.stroke); break;
+    case KeyAction::break_request: request_break(); break;
+    case KeyAction::toggle_fullscreen: action |= key_action_fullscreen; break;
+    case KeyAction::save_picture: action |= key_action_save; break;
+    case KeyAction::slower:
+    case KeyAction::faster:
+      pacer_.set_speed(control_.speed(), now_us());
+      looks_.allow(pacer_.batch());
+      page_speed_changed(control_.speed());
+      break;
+    default: break;
   }
-  if (!meaning.stroke) return action;
-  if (paused_) {
-    paused_ = false;  // the key that ends a pause goes no further
-    return action | key_action_wake;
-  }
-  push_key(*meaning.stroke);
-  return action | key_action_wake;
+  return action;
 }
 
 }  // namespace anglestep

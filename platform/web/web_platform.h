@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
-#include "platform/platform.h"
+#include "platform/control/hotkey_machine.h"
 #include "platform/control/look_pacer.h"
+#include "platform/control/look_tally.h"
+#include "platform/options.h"
+#include "platform/palette.h"
+#include "platform/platform.h"
+#include "platform/sound/player_timer.h"
 #include "platform/web/audio_feed.h"
 #include "platform/web/dom_keys.h"
 
@@ -29,7 +33,8 @@ enum PageKeyAction : int {
 
 class WebPlatform final : public Platform {
  public:
-  explicit WebPlatform(const Options& options);
+  // `program` names the edition ("anglestep-en").
+  WebPlatform(const Options& options, std::string program);
   ~WebPlatform() override;
 
   // The one instance the page's calls go to (nullptr when none runs).
@@ -60,6 +65,8 @@ class WebPlatform final : public Platform {
   // The next `frames` mono samples, -1 to 1; nullptr without audio.
   const float* render_audio(size_t frames);
   const AudioFeed* audio() const { return audio_ ? &*audio_ : nullptr; }
+  // The name a picture saved now gets.
+  std::string picture_name() const;
 
  protected:
   bool look_serviced(KeyStroke& key) override;
@@ -76,29 +83,26 @@ class WebPlatform final : public Platform {
   uint32_t ticks_of_day() const;
   // The timer cycle a speaker change belongs to: its tick's, or now.
   uint64_t stamp() const;
-  void change_speed(uint32_t speed);
 
   Options options_;
+  std::string program_;
   double start_ms_;             // the page's monotonic clock at the start
   uint64_t day_offset_us_ = 0;  // local time of day at the start
   uint64_t last_yield_us_ = 0;
   LookPacer pacer_;
-  int64_t batch_ = 1;  // looks_before_service_ as last set
-  bool paused_ = false;
+  LookTally looks_{looks_before_service_};
+  HotkeyMachine control_;
   bool have_clock_reading_ = false;
   uint32_t last_clock_ticks_ = 0;
   uint64_t last_clock_read_us_ = 0;
 
-  PlayerTicker* ticker_ = nullptr;
-  uint64_t next_tick_cycle_ = 0;
-  uint64_t event_cycle_ = 0;  // the instant of the tick being run, or now
-  bool in_ticks_ = false;
+  PlayerTimer timer_;
 
   std::optional<AudioFeed> audio_;
   std::vector<float> audio_out_;
   std::vector<int16_t> audio_samples_;
   std::vector<uint8_t> rgba_;
-  std::array<uint32_t, 16> palette_rgba_{};
+  PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };
 
 }  // namespace anglestep

@@ -152,12 +152,12 @@
     });
 
     function savePicture() {
-      const stamp = new Date().toISOString().replace(/[-:]/g, '').replace(/\..*/, '');
+      const name = Module.UTF8ToString(Module._anglestep_web_picture_name());
       canvas.toBlob((blob) => {
         if (!blob) return;
         const link = document.createElement('a');
         link.href = URL.createObjectURL(blob);
-        link.download = `anglestep-${config.edition}-${stamp}.png`;
+        link.download = name;
         link.click();
         setTimeout(() => URL.revokeObjectURL(link.href), 1000);
       }, 'image/png');

@@ -38,7 +38,7 @@ std::string describe(const Case& c) {
 void expect_strokes(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     const DomKeyMeaning m = translate_dom_key(event_of(c));
-    EXPECT_EQ(m.hotkey, PageHotkey::none) << describe(c);
+    EXPECT_EQ(m.hotkey, KeyAction::none) << describe(c);
     EXPECT_EQ(m.swallow, c.swallow) << describe(c);
     if (c.character < 0) {
       EXPECT_FALSE(m.stroke.has_value()) << describe(c);
@@ -129,17 +129,17 @@ TEST(DomKeys, Hotkeys) {
     const char* key;
     const char* code;
     int mods;
-    PageHotkey hotkey;
+    KeyAction hotkey;
   };
   const std::vector<HotkeyCase> cases = {
-      {"Enter", "Enter", alt, PageHotkey::toggle_fullscreen},
-      {"F5", "F5", ctrl, PageHotkey::save_picture},
-      {"F11", "F11", ctrl, PageHotkey::halve_speed},
-      {"F12", "F12", ctrl, PageHotkey::double_speed},
-      {"Cancel", "Pause", ctrl, PageHotkey::stop},
-      {"Pause", "Pause", ctrl, PageHotkey::stop},
-      {"ScrollLock", "ScrollLock", ctrl, PageHotkey::stop},
-      {"Pause", "Pause", none, PageHotkey::pause},
+      {"Enter", "Enter", alt, KeyAction::toggle_fullscreen},
+      {"F5", "F5", ctrl, KeyAction::save_picture},
+      {"F11", "F11", ctrl, KeyAction::slower},
+      {"F12", "F12", ctrl, KeyAction::faster},
+      {"Cancel", "Pause", ctrl, KeyAction::break_request},
+      {"Pause", "Pause", ctrl, KeyAction::break_request},
+      {"ScrollLock", "ScrollLock", ctrl, KeyAction::break_request},
+      {"Pause", "Pause", none, KeyAction::pause},
   };
   for (const HotkeyCase& c : cases) {
     const DomKeyMeaning m = translate_dom_key(event_of({c.key, c.code, c.mods, 0, 0, true}));

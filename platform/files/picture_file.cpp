@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_file.h"
+#include "platform/files/picture_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,24 +7,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/picture_name.h"
 #include "platform/files/png_writer.h"
 
 namespace anglestep {
 
-std::string picture_file_name(const std::tm& t, int attempt) {
-  char name[64];
-  std::snprintf(name, sizeof name, "anglestep-%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  std::string s = name;
-  if (attempt > 1) s += "-" + std::to_string(attempt);
-  return s + ".png";
-}
-
-std::string save_picture_in_folder(const std::string& folder, const std::tm& local_time,
+std::string save_picture_in_folder(const std::string& folder, const std::string& program, std::time_t when,
                                    const uint8_t* pixels, std::string& error) {
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (int attempt = 1; attempt < 1000; ++attempt) {
-    const std::string path = prefix + picture_file_name(local_time, attempt);
+    const std::string path = prefix + picture_file_name(program, when, attempt);
     // Claim the name first, so that a file made meanwhile is never replaced.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) {

@@ -1,0 +1,50 @@
+#include "platform/control/hotkey_machine.h"
+
+#include "platform/control/timekeeping.h"
+
+namespace anglestep {
+
+namespace {
+// Keys that act while paused, without ending the pause.
+bool acts_while_paused(KeyAction a) {
+  return a == KeyAction::toggle_fullscreen || a == KeyAction::save_picture || a == KeyAction::slower ||
+         a == KeyAction::faster;
+}
+}  // namespace
+
+HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
+  if (key.action == KeyAction::modifier) return {KeyAction::modifier};
+  if (paused_ && !acts_while_paused(key.action)) {
+    // The key that ends the pause goes no further (a break still breaks);
+    // a held key repeating does not end it.
+    if (repeat) return {KeyAction::none, {}, true};
+    paused_ = false;
+    const KeyAction carried = key.action == KeyAction::break_request ? KeyAction::break_request : KeyAction::none;
+    return {carried, {}, true, true};
+  }
+  switch (key.action) {
+    case KeyAction::none:
+    case KeyAction::modifier:
+      return {};
+    case KeyAction::keystroke:
+    case KeyAction::text:
+    case KeyAction::break_request:
+      return {key.action, key.stroke};
+    case KeyAction::pause:
+      if (repeat) return {KeyAction::none, {}, true};
+      paused_ = true;
+      return {KeyAction::none, {}, true, true};
+    case KeyAction::toggle_fullscreen:
+    case KeyAction::save_picture:
+      return {repeat ? KeyAction::none : key.action, {}, true};
+    case KeyAction::slower:
+      speed_ = halved_speed(speed_);
+      return {KeyAction::slower, {}, true};
+    case KeyAction::faster:
+      speed_ = doubled_speed(speed_);
+      return {KeyAction::faster, {}, true};
+  }
+  return {};
+}
+
+}  // namespace anglestep

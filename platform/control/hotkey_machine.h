@@ -1,0 +1,44 @@
+#pragma once
+// The decisions every backend makes about a key going down once it knows
+// what the key means: the hotkeys it keeps for itself, the pause (held until
+// the next key) and the speed. Events in, actions out; the backend only
+// carries out what it is told. Pure, so it is checked as a table of cases.
+
+#include <cstdint>
+
+#include "platform/keys/key_translation.h"
+
+namespace anglestep {
+
+// What the backend does about one key.
+struct HotkeyOutcome {
+  // none: nothing. keystroke: `stroke` to the keyboard buffer. text: the
+  // text the key types goes to the program, paired with `stroke.scan`.
+  // break_request, toggle_fullscreen, save_picture: that. slower, faster:
+  // the speed changed to speed(). modifier: not a key press of its own.
+  KeyAction action = KeyAction::none;
+  KeyStroke stroke{};
+  // The key was taken here (a hotkey, or the key that ended a pause): any
+  // text it types goes nowhere.
+  bool taken = false;
+  // paused() changed.
+  bool pause_changed = false;
+};
+
+class HotkeyMachine {
+ public:
+  // `speed` in looks per second, 0 for "max".
+  explicit HotkeyMachine(uint32_t speed) : speed_(speed) {}
+
+  // A key went down; `repeat` when it is a held key repeating.
+  HotkeyOutcome key_down(const KeyDecision& key, bool repeat);
+
+  bool paused() const { return paused_; }
+  uint32_t speed() const { return speed_; }
+
+ private:
+  bool paused_ = false;
+  uint32_t speed_;
+};
+
+}  // namespace anglestep

@@ -1,0 +1,16 @@
+#pragma once
+// Ctrl+F5 in the window: the picture saved as an indexed PNG under the
+// naming rule of picture_name.h, never replacing an existing file.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace anglestep {
+
+// Saves `pixels` (640 x 480 colour indices) in `folder` under the first
+// free name for `when`. The path written, or "" with `error` set.
+std::string save_picture_in_folder(const std::string& folder, const std::string& program, std::time_t when,
+                                   const uint8_t* pixels, std::string& error);
+
+}  // namespace anglestep

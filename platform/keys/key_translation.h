@@ -1,0 +1,42 @@
+#pragma once
+// What a key going down means, for every backend: a BIOS keystroke for the
+// program, text to come (a backend whose characters arrive as text input
+// pairs them with this key's scan code), the break key, the Pause key, or
+// one of the hotkeys the backend keeps for itself. A backend turns its key
+// event into one KeyDescription; this turns that into the meaning in one
+// pass. Pure, so the table can be checked without a window.
+
+#include <cstdint>
+
+#include "platform/keys/bios_keys.h"
+#include "platform/platform.h"
+
+namespace anglestep {
+
+struct KeyDescription {
+  PcKey key = PcKey::none;
+  KeyModifiers modifiers{};  // AltGr counts as neither Ctrl nor Alt
+  bool num_lock = false;
+};
+
+enum class KeyAction {
+  none,               // gives no keystroke (such as Ctrl+1, Scroll Lock)
+  modifier,           // Shift, Ctrl, Alt, the locks: not a key press of its own
+  keystroke,          // `stroke` goes to the keyboard buffer
+  text,               // the characters of the text input that follows; `stroke.scan` pairs them
+  break_request,      // Ctrl+Break or Ctrl+Scroll Lock
+  pause,              // Pause without Ctrl: hold until the next key
+  toggle_fullscreen,  // Alt+Enter
+  save_picture,       // Ctrl+F5
+  slower,             // Ctrl+F11
+  faster,             // Ctrl+F12
+};
+
+struct KeyDecision {
+  KeyAction action = KeyAction::none;
+  KeyStroke stroke{};
+};
+
+KeyDecision decide_key_down(const KeyDescription& key);
+
+}  // namespace anglestep
