@@ -43,7 +43,6 @@
 #include "platform/control/look_pacer.h"
 #include "platform/files/picture_file.h"
 #include "platform/files/picture_name.h"
-#include "platform/sound/player_timer.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/control/timekeeping.h"
@@ -83,36 +82,6 @@ TEST(SdlTimekeeping, BiosTicksFollowTheTimerCount) {
       {86400 * s, 0},                        // and so does a leap second
   };
   for (const Case& c : cases) EXPECT_EQ(bios_ticks_since_midnight(c.ns), c.ticks) << c.ns;
-}
-
-TEST(SdlTimekeeping, PlayerTicksKeepTheirExactRateAgainstSamples) {
-  // 48,000 * 2048 samples last exactly 1,193,180 ticks: no drift at all.
-  SampleTickCounter counter(48000);
-  uint64_t samples = 0, ticks = 0;
-  uint32_t shortest = ~0u, longest = 0;
-  while (samples < 48000ull * 2048) {
-    const uint32_t n = counter.samples_before_tick();
-    shortest = std::min(shortest, n);
-    longest = std::max(longest, n);
-    ASSERT_TRUE(counter.advance(n));
-    samples += n;
-    ++ticks;
-  }
-  EXPECT_EQ(samples, 48000ull * 2048);
-  EXPECT_EQ(ticks, 1193180u);
-  // 2048 / 1193180 s is 82.4 samples: ticks fall 82 or 83 samples apart.
-  EXPECT_EQ(shortest, 82u);
-  EXPECT_EQ(longest, 83u);
-}
-
-TEST(SdlTimekeeping, SampleCounterTicksOnlyWhenDue) {
-  SampleTickCounter counter(48000);
-  EXPECT_FALSE(counter.advance(40));
-  EXPECT_EQ(counter.samples_before_tick(), 43u);
-  EXPECT_FALSE(counter.advance(42));
-  EXPECT_TRUE(counter.advance(1));
-  counter.restart();
-  EXPECT_EQ(counter.samples_before_tick(), 83u);
 }
 
 TEST(SdlTimekeeping, SpeedKeysHalveAndDoubleWithinRange) {

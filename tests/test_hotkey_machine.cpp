@@ -1,0 +1,87 @@
+// The hotkey and pause decisions every backend shares, as sequences of key
+// presses and what the backend is told to do after each.
+#include "platform/control/hotkey_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace anglestep {
+namespace {
+
+struct Press {
+  KeyAction action;
+  bool repeat = false;
+};
+
+struct Expect {
+  KeyAction action;
+  bool taken;
+  bool paused;  // after the press
+};
+
+struct Case {
+  const char* what;
+  uint32_t speed;
+  std::vector<Press> presses;
+  std::vector<Expect> expect;
+  uint32_t speed_after;
+};
+
+constexpr KeyAction none = KeyAction::none, stroke = KeyAction::keystroke, text = KeyAction::text,
+                    brk = KeyAction::break_request, pause = KeyAction::pause,
+                    full = KeyAction::toggle_fullscreen, save = KeyAction::save_picture,
+                    slower = KeyAction::slower, faster = KeyAction::faster, modifier = KeyAction::modifier;
+
+TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
+  const Case cases[] = {
+      {"keys and text pass through", 2000, {{stroke}, {text}, {none}},
+       {{stroke, false, false}, {text, false, false}, {none, false, false}}, 2000},
+      {"the break passes through", 2000, {{brk}}, {{brk, false, false}}, 2000},
+      {"pause holds until the next key, which goes no further", 2000, {{pause}, {stroke}, {stroke}},
+       {{none, true, true}, {none, true, false}, {stroke, false, false}}, 2000},
+      {"text and a key giving nothing end a pause too", 2000, {{pause}, {text}, {pause}, {none}},
+       {{none, true, true}, {none, true, false}, {none, true, true}, {none, true, false}}, 2000},
+      {"pause again ends it", 2000, {{pause}, {pause}}, {{none, true, true}, {none, true, false}}, 2000},
+      {"a held key repeating neither pauses nor ends the pause", 2000,
+       {{pause, true}, {pause}, {stroke, true}, {stroke}},
+       {{none, true, false}, {none, true, true}, {none, true, true}, {none, true, false}}, 2000},
+      {"modifiers neither end a pause nor count", 2000, {{pause}, {modifier}, {stroke}},
+       {{none, true, true}, {modifier, false, true}, {none, true, false}}, 2000},
+      {"the break ends a pause and still breaks", 2000, {{pause}, {brk}},
+       {{none, true, true}, {brk, true, false}}, 2000},
+      {"the window keys act while paused and keep it", 2000, {{pause}, {full}, {save}, {slower}},
+       {{none, true, true}, {full, true, true}, {save, true, true}, {slower, true, true}}, 1000},
+      {"full screen and save act once per press", 2000, {{full}, {full, true}, {save}, {save, true}},
+       {{full, true, false}, {none, true, false}, {save, true, false}, {none, true, false}}, 2000},
+      {"speed keys repeat", 2000, {{faster}, {faster, true}, {slower}},
+       {{faster, true, false}, {faster, true, false}, {slower, true, false}}, 4000},
+      {"slower from max", 0, {{slower}}, {{slower, true, false}}, 500000},
+      {"faster stays at max", 0, {{faster}}, {{faster, true, false}}, 0},
+      {"never slower than 1", 1, {{slower}}, {{slower, true, false}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.presses.size(), c.expect.size());
+    HotkeyMachine machine(c.speed);
+    for (size_t i = 0; i < c.presses.size(); ++i) {
+      SCOPED_TRACE("press " + std::to_string(i + 1));
+      const bool was_paused = machine.paused();
+      const KeyStroke given{'q', 0x10};
+      const HotkeyOutcome o = machine.key_down({c.presses[i].action, given}, c.presses[i].repeat);
+      EXPECT_EQ(static_cast<int>(o.action), static_cast<int>(c.expect[i].action));
+      EXPECT_EQ(o.taken, c.expect[i].taken);
+      EXPECT_EQ(machine.paused(), c.expect[i].paused);
+      EXPECT_EQ(o.pause_changed, machine.paused() != was_paused);
+      if (o.action == stroke || o.action == text) {
+        EXPECT_EQ(o.stroke.character, 'q');
+        EXPECT_EQ(o.stroke.scan, 0x10);
+      }
+    }
+    EXPECT_EQ(machine.speed(), c.speed_after);
+  }
+}
+
+}  // namespace
+}  // namespace anglestep

@@ -1,0 +1,60 @@
+// The README's pictures are golden: rendered afresh by scripts/pictures.sh
+// (what `make pictures` runs), each must equal its file in docs/ whole,
+// pixel for pixel and colour for colour. A change to a picture is made on
+// purpose with `make pictures`.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/png_read.h"
+#include "tests/process.h"
+#include "tests/temp_folder.h"
+
+namespace anglestep {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> pictures_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(ReadmePictures, RenderedAfreshTheyEqualTheFilesInDocs) {
+  const fs::path docs = fs::path(ANGLESTEP_SOURCE_DIR) / "docs";
+  const fs::path binaries = fs::path(ANGLESTEP_BIN_EN).parent_path();
+  ASSERT_EQ(binaries, fs::path(ANGLESTEP_BIN_NL).parent_path());
+  testing::TempFolder folder;
+  const testing::ProcessResult r = testing::run_process(
+      {"/bin/bash", std::string(ANGLESTEP_SOURCE_DIR) + "/scripts/pictures.sh", binaries.string(), folder.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const std::set<std::string> rendered = pictures_in(folder.path());
+  EXPECT_EQ(rendered, pictures_in(docs)) << "every picture in docs/ comes from scripts/pictures.sh";
+  for (const std::string& name : rendered) {
+    SCOPED_TRACE(name);
+    const testing::IndexedImage fresh = testing::read_indexed_png((fs::path(folder.path()) / name).string());
+    const testing::IndexedImage golden = testing::read_indexed_png((docs / name).string());
+    ASSERT_TRUE(fresh.ok);
+    ASSERT_TRUE(golden.ok);
+    EXPECT_EQ(fresh.width, golden.width);
+    EXPECT_EQ(fresh.height, golden.height);
+    ASSERT_EQ(fresh.palette.size(), golden.palette.size());
+    for (size_t i = 0; i < fresh.palette.size(); ++i) {
+      EXPECT_EQ(fresh.palette[i].r, golden.palette[i].r) << "colour " << i;
+      EXPECT_EQ(fresh.palette[i].g, golden.palette[i].g) << "colour " << i;
+      EXPECT_EQ(fresh.palette[i].b, golden.palette[i].b) << "colour " << i;
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < fresh.indices.size() && i < golden.indices.size(); ++i)
+      differing += fresh.indices[i] != golden.indices[i];
+    EXPECT_EQ(differing, 0u) << "pixels differ from docs/" << name << "; `make pictures` renews it on purpose";
+  }
+}
+
+}  // namespace
+}  // namespace anglestep
