@@ -1,6 +1,7 @@
 #include "console/number_reader.h"
 #include "console/extended_real.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -51,24 +52,25 @@ NumberReading finish(bool negative, bool fits, double magnitude) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+int bits_per_digit(int radix) { return radix == 16 ? 4 : radix == 8 ? 3 : 1; }
 
 // The "&" forms: &H hex, &O / &Q octal, &B binary, & and a digit octal. The
 // digits make an unsigned whole number; as with decimals, once 64 bits are
 // filled further digits read as zeros but still count for the size. No sign,
 // no 16-bit wrap-around: "&HFFFF" is 65535.
-NumberReading read_based(std::string_view text) {
-  int bits = 3;
+NumberScan scan_based(std::string_view text) {
+  NumberScan scan;
+  scan.radix = 8;
   std::size_t i = 0;
   if (!text.empty()) {
     switch (text[0]) {
-      case 'H': case 'h': bits = 4; i = 1; break;
-      case 'O': case 'o': case 'Q': case 'q': bits = 3; i = 1; break;
-      case 'B': case 'b': bits = 1; i = 1; break;
+      case 'H': case 'h': scan.radix = 16; i = 1; break;
+      case 'O': case 'o': case 'Q': case 'q': i = 1; break;
+      case 'B': case 'b': scan.radix = 2; i = 1; break;
       default: break;  // a digit or not: octal from here
     }
   }
-  std::uint64_t kept = 0;
-  int dropped_bits = 0;
+  const int bits = bits_per_digit(scan.radix);
   for (; i < text.size(); ++i) {
     char c = text[i];
     int digit = 0;
@@ -81,35 +83,47 @@ NumberReading read_based(std::string_view text) {
     } else {
       break;
     }
-    if (digit >= (1 << bits)) break;
-    if ((kept >> (64 - bits)) == 0) {
-      kept = (kept << bits) | static_cast<std::uint64_t>(digit);
-    } else if (dropped_bits <= DBL_MAX_EXP) {  // beyond that it overflows anyway
-      dropped_bits += bits;
+    if (digit >= scan.radix) break;
+    if ((scan.digits >> (64 - bits)) == 0) {
+      scan.digits = (scan.digits << bits) | static_cast<std::uint64_t>(digit);
+    } else {
+      ++scan.exponent;
     }
   }
-  if (kept == 0) return {0.0, 0};
+  return scan;
+}
+
+NumberReading based_value(const NumberScan& scan) {
+  if (scan.digits == 0) return {0.0, 0};
+  const int bits = bits_per_digit(scan.radix);
+  // Beyond the largest real's exponent it overflows whatever the count.
+  const long long dropped_bits = std::min<long long>(scan.exponent * bits, DBL_MAX_EXP + bits);
   double magnitude = 0.0;
-  bool fits = store(to_extended(kept, dropped_bits, false), magnitude);
+  bool fits = store(to_extended(scan.digits, static_cast<int>(dropped_bits), false), magnitude);
   return finish(false, fits, magnitude);
+}
+
+int decimal_digit_count(std::uint64_t digits) {
+  int count = 0;
+  for (; digits != 0; digits /= 10) ++count;
+  return count;
 }
 
 }  // namespace
 
-NumberReading read_number(std::string_view answer) {
+NumberScan scan_number(std::string_view answer) {
   std::size_t i = 0;
   const std::size_t n = answer.size();
   while (i < n && is_blank(answer[i])) ++i;
-  if (i < n && answer[i] == '&') return read_based(answer.substr(i + 1));
+  if (i < n && answer[i] == '&') return scan_based(answer.substr(i + 1));
 
-  bool negative = false;
+  NumberScan scan;
   if (i < n && (answer[i] == '+' || answer[i] == '-')) {
-    negative = answer[i] == '-';
+    scan.negative = answer[i] == '-';
     ++i;
   }
 
   // value = digits × 10^shift
-  std::uint64_t digits = 0;
   int digit_count = 0;
   long long shift = 0;
   bool seen_point = false;
@@ -124,7 +138,7 @@ NumberReading read_number(std::string_view answer) {
     if (digit_count == 0 && c == '0') {  // leading zero: not significant
       if (seen_point) --shift;
     } else if (digit_count < max_significant_digits) {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      scan.digits = scan.digits * 10 + static_cast<std::uint64_t>(c - '0');
       ++digit_count;
       if (seen_point) --shift;
     } else if (!seen_point) {  // read as a zero that still counts
@@ -146,15 +160,22 @@ NumberReading read_number(std::string_view answer) {
     }
     shift += exponent_negative ? -exponent : exponent;
   }
+  scan.exponent = shift;
+  return scan;
+}
 
-  if (digit_count == 0) return {negative ? -0.0 : 0.0, 0};
+NumberReading value_of(const NumberScan& scan) {
+  if (scan.radix != 10) return based_value(scan);
+  const bool negative = scan.negative;
+  const long long shift = scan.exponent;
+  if (scan.digits == 0) return {negative ? -0.0 : 0.0, 0};
 
-  const long long size = shift + digit_count;
+  const long long size = shift + decimal_digit_count(scan.digits);
   if (size >= huge_size) return {negative ? -0x1p127 : 0x1p127, 0};
   if (size <= last_vanishing_size) return {negative ? -0.0 : 0.0, 0};
   if (size >= first_overflowing_size) return finish(negative, false, 0.0);
 
-  const Extended exact = to_extended(digits, 0, false);  // 18 digits fit in the significand
+  const Extended exact = to_extended(scan.digits, 0, false);  // 18 digits fit in the significand
   Extended x = shift >= 0 ? multiply(exact, power_of_ten(static_cast<int>(shift)))
                           : divide(exact, power_of_ten(static_cast<int>(-shift)));
   double magnitude = 0.0;
