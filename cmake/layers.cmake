@@ -3,6 +3,7 @@
 #   anglestep_platform_interface  platform/platform.h: the one boundary
 #   anglestep_console             console/: the services, over the boundary
 #   anglestep_program             program/: the demonstration, over the console
+#   anglestep_readout             readout/: the walk explained, reading program/
 #   anglestep_platform            platform/ beside platform.h: the pieces every
 #                                 backend shares (keys/, sound/, files/, control/)
 #   anglestep_platform_<backend>  platform/<backend>/: one backend's glue
@@ -55,9 +56,13 @@ add_library(anglestep_program STATIC ${program_sources})
 anglestep_include_root(anglestep_program PUBLIC program)
 target_link_libraries(anglestep_program PUBLIC anglestep_console)
 
-# A layer beside program/ that reads the program's state and never writes
-# it (a readout, say) goes here: its own folder and library, linking
-# anglestep_program, linked by the backends that show it.
+# readout/: the walk's exact arithmetic and its records, beside program/:
+# it reads the program's state and never writes it; linked by the backends
+# that show it.
+anglestep_sources(readout_sources readout)
+add_library(anglestep_readout STATIC ${readout_sources})
+anglestep_include_root(anglestep_readout PUBLIC readout)
+target_link_libraries(anglestep_readout PUBLIC anglestep_program)
 
 set(platform_folders platform/keys platform/sound platform/files platform/control)
 anglestep_sources(platform_sources platform ${platform_folders})

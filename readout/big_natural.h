@@ -1,0 +1,53 @@
+#pragma once
+// Whole numbers of any size, for the readout's exact fractions: a typed
+// answer like 1e-400 has a denominator far beyond 64 bits. Plain 32-bit
+// limbs, so that it builds alike for every target, the web one included.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace anglestep {
+
+class BigNatural {
+ public:
+  BigNatural() = default;
+  BigNatural(std::uint64_t v);  // NOLINT: a small number is a natural
+
+  // base^exponent.
+  static BigNatural power(std::uint32_t base, std::uint64_t exponent);
+
+  bool is_zero() const { return limbs_.empty(); }
+  std::size_t bit_length() const;
+  bool fits_u64() const { return limbs_.size() <= 2; }
+  std::uint64_t low_u64() const;
+  // All its decimal digits.
+  std::string to_string() const;
+
+  friend int compare(const BigNatural& a, const BigNatural& b);
+  friend bool operator==(const BigNatural& a, const BigNatural& b) { return a.limbs_ == b.limbs_; }
+  friend bool operator<(const BigNatural& a, const BigNatural& b) { return compare(a, b) < 0; }
+  friend bool operator<=(const BigNatural& a, const BigNatural& b) { return compare(a, b) <= 0; }
+
+  friend BigNatural operator+(const BigNatural& a, const BigNatural& b);
+  // a - b for a >= b.
+  friend BigNatural operator-(const BigNatural& a, const BigNatural& b);
+  friend BigNatural operator*(const BigNatural& a, const BigNatural& b);
+  BigNatural operator<<(std::size_t bits) const;
+  BigNatural operator>>(std::size_t bits) const;
+
+  // a = quotient × b + remainder, 0 <= remainder < b; b nonzero.
+  static void divide(const BigNatural& a, const BigNatural& b, BigNatural& quotient, BigNatural& remainder);
+  friend BigNatural operator%(const BigNatural& a, const BigNatural& b);
+
+ private:
+  void trim();
+  std::uint32_t divide_small(std::uint32_t d);  // in place; the remainder
+  std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
+};
+
+// num / den rounded to the nearest double (ties to even, with gradual
+// underflow; infinity beyond the largest). den nonzero.
+double ratio_to_double(bool negative, const BigNatural& num, const BigNatural& den);
+
+}  // namespace anglestep
