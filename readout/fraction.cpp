@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "console/number_reader.h"
+#include "readout/exact_real.h"
 
 namespace anglestep {
 namespace {
@@ -22,43 +23,6 @@ BigNatural prime_powers(long long twos, long long threes, long long fives) {
   BigNatural n = BigNatural::power(3, static_cast<std::uint64_t>(std::max(threes, 0LL))) *
                  BigNatural::power(5, static_cast<std::uint64_t>(std::max(fives, 0LL)));
   return n << static_cast<std::size_t>(std::max(twos, 0LL));
-}
-
-// An exact real: sign × digits × 2^twos × 5^fives.
-struct Decimal {
-  bool negative = false;
-  std::uint64_t digits = 0;
-  long long twos = 0;
-  long long fives = 0;
-};
-
-Decimal decimal_of_scan(const NumberScan& scan) {
-  Decimal d{scan.negative, scan.digits, 0, 0};
-  if (scan.radix == 10) {
-    d.twos = d.fives = scan.exponent;
-  } else {
-    d.twos = scan.exponent * (scan.radix == 16 ? 4 : scan.radix == 8 ? 3 : 1);
-  }
-  return d;
-}
-
-Decimal decimal_of_value(double value) {
-  int exponent = 0;
-  const double fraction = std::frexp(std::fabs(value), &exponent);
-  return {std::signbit(value), static_cast<std::uint64_t>(std::ldexp(fraction, 53)), exponent - 53LL, 0};
-}
-
-// The two as integers over one denominator 2^a × 5^b.
-struct Aligned {
-  BigNatural a, b, denominator;
-};
-
-Aligned align(const Decimal& x, const Decimal& y) {
-  const long long twos = std::min({x.twos, y.twos, 0LL}), fives = std::min({x.fives, y.fives, 0LL});
-  auto scaled = [&](const Decimal& d) {
-    return BigNatural(d.digits) * prime_powers(d.twos - twos, 0, d.fives - fives);
-  };
-  return {scaled(x), scaled(y), prime_powers(-twos, 0, -fives)};
 }
 
 }  // namespace
@@ -81,36 +45,22 @@ Fraction turn_of_degrees(bool negative, std::uint64_t digits, long long twos, lo
 }
 
 Fraction typed_turn(std::string_view answer_line) {
-  const Decimal d = decimal_of_scan(scan_number(answer_line));
-  return turn_of_degrees(d.negative, d.digits, d.twos, d.fives);
+  const NumberScan scan = scan_number(answer_line);
+  const ExactReal x = exact_of(scan);
+  return turn_of_degrees(x.negative, scan.digits, x.twos, x.fives);
 }
 
 Fraction turn_of_value(double value) {
-  const Decimal d = decimal_of_value(value);
-  return turn_of_degrees(d.negative, d.digits, d.twos, d.fives);
+  const ExactReal x = exact_of(value);
+  return turn_of_degrees(x.negative, x.digits.low_u64(), x.twos, x.fives);
 }
 
 ValueDifference value_difference(std::string_view answer_line, double value, double radius) {
-  Decimal typed = decimal_of_scan(scan_number(answer_line));
-  Decimal stored = decimal_of_value(value);
-  // Zeros of either sign are the same number.
-  if (typed.digits == 0) typed.negative = false;
-  if (stored.digits == 0) stored.negative = false;
-  const Aligned both = align(stored, typed);
   ValueDifference d;
-  BigNatural magnitude;
-  bool negative = false;
-  if (stored.negative == typed.negative) {
-    const bool stored_smaller = both.a < both.b;
-    magnitude = stored_smaller ? both.b - both.a : both.a - both.b;
-    negative = stored_smaller != stored.negative;
-  } else {
-    magnitude = both.a + both.b;
-    negative = stored.negative;
-  }
-  if (magnitude.is_zero()) return d;
+  const ExactReal difference = exact_of(value) + -exact_of(scan_number(answer_line));
+  if (is_zero(difference)) return d;
   d.differs = true;
-  d.degrees = ratio_to_double(negative, magnitude, both.denominator);
+  d.degrees = to_double(difference);
   // One pixel of arc at radius r is 180 / (pi r) degrees.
   const double pixel_degrees = 180 / (std::numbers::pi * radius);
   d.pixel_after = std::max(1.0, std::ceil(pixel_degrees / std::fabs(d.degrees)));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "readout/exact_real.h"
+
 namespace anglestep {
 namespace {
 
@@ -22,15 +24,11 @@ double degrees(bool negative, const BigNatural& turn_part, const BigNatural& den
 }  // namespace
 
 Rotation::Rotation(double value) {
-  int exponent = 0;
-  const double fraction = std::frexp(std::fabs(value), &exponent);
-  // |value| = m × 2^e exactly.
-  const BigNatural m(static_cast<std::uint64_t>(std::ldexp(fraction, 53)));
-  const int e = exponent - 53;
-  const BigNatural whole = e >= 0 ? m << static_cast<std::size_t>(e) : m;
-  denominator_ = e >= 0 ? BigNatural(360) : BigNatural(360) << static_cast<std::size_t>(-e);
+  const ExactReal x = exact_of(value);  // |value| = digits × 2^twos
+  const BigNatural whole = x.twos >= 0 ? x.digits << static_cast<std::size_t>(x.twos) : x.digits;
+  denominator_ = x.twos >= 0 ? BigNatural(360) : BigNatural(360) << static_cast<std::size_t>(-x.twos);
   numerator_ = whole % denominator_;
-  if (std::signbit(value) && !numerator_.is_zero()) numerator_ = denominator_ - numerator_;
+  if (x.negative && !numerator_.is_zero()) numerator_ = denominator_ - numerator_;
 
   // Euclid on numerator_ / B, its remainders being B × the distances of the
   // convergents' multiples from whole turns.
