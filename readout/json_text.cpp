@@ -1,0 +1,45 @@
+#include "readout/json_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace anglestep {
+
+// libc++ of the web build has no to_chars for reals: the shortest of the
+// printf forms that reads back.
+std::string json_number(double v) {
+  if (!std::isfinite(v)) return "null";
+  char text[40];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
+    if (std::strtod(text, nullptr) == v) break;
+  }
+  // Whole numbers below 10^17 in all their digits (720, not 7.2e+02).
+  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  if (exponent >= digits && exponent < 17) digits = exponent + 1;
+  std::snprintf(text, sizeof text, "%.*g", digits, v);
+  return text;
+}
+
+std::string json_string(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace anglestep

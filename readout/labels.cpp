@@ -1,0 +1,26 @@
+#include "readout/labels.h"
+
+namespace anglestep {
+namespace {
+
+constexpr ReadoutLabels english = {
+    "typed", "value", "dots", "radii",
+    "turn", "closes after", "steps", "turns round",
+    "stored exactly as typed", "stored off the typed value by", "a pixel off after",
+    "steps", "angle", "speed", "max", "/s", "paused", "running",
+    "near returns", "gaps", "the rounded sum is off the ideal walk by", "and no longer moves",
+};
+
+constexpr ReadoutLabels dutch = {
+    "getypt", "waarde", "punten", "stralen",
+    "omwenteling", "sluit na", "stappen", "keer rond",
+    "precies zo opgeslagen als getypt", "opgeslagen met een afwijking van", "een pixel verschil na",
+    "stappen", "hoek", "snelheid", "max", "/s", "gepauzeerd", "loopt",
+    "bijna terug", "bogen", "de afgeronde som wijkt af van de ideale wandeling met", "en staat stil",
+};
+
+}  // namespace
+
+const ReadoutLabels& readout_labels(Language language) { return language == Language::dutch ? dutch : english; }
+
+}  // namespace anglestep

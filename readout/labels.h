@@ -1,0 +1,21 @@
+#pragma once
+// The readout's words, in each edition's language. Code page 437 text, as
+// the picture's font draws it (F8h is the degree sign).
+
+#include <string_view>
+
+namespace anglestep {
+
+enum class Language { english, dutch };
+
+struct ReadoutLabels {
+  std::string_view typed, value, dots, radii;
+  std::string_view turn, closes_after, steps_unit, turns_to_close;
+  std::string_view value_same, value_differs, pixel_after;
+  std::string_view steps, angle, speed, speed_max, per_second, paused, running;
+  std::string_view near_returns, gaps, sum_parted, sum_stuck;
+};
+
+const ReadoutLabels& readout_labels(Language language);
+
+}  // namespace anglestep

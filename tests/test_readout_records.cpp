@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/number_reader.h"
+#include "readout/readout.h"
+
+namespace anglestep {
+namespace {
+
+// A walk as the program leaves it after `steps` passes.
+Snapshot after(double start, double value, std::uint64_t steps) {
+  Snapshot s;
+  s.angle = start;
+  for (std::uint64_t i = 0; i < steps; ++i) s.angle = static_cast<double>(static_cast<long double>(value) + s.angle);
+  s.steps = steps;
+  s.speed = 2000;
+  return s;
+}
+
+TEST(ReadoutRecords, WalkAndEndOfAClosingFigure) {
+  const WalkRecord w(1, "60.5", 60.5, 1, -60.5, 220);
+  EXPECT_EQ(walk_json(w),
+            "{\"event\":\"walk\",\"walk\":1,\"typed\":\"60.5\",\"value\":60.5,\"style\":\"dots\","
+            "\"turn\":\"121/720\",\"closes_after\":720,\"turns_to_close\":121,\"value_differs\":false,"
+            "\"value_difference\":0,\"pixel_after\":null,\"value_turn\":\"121/720\",\"value_closes_after\":720,"
+            "\"start_angle\":-60.5}");
+  const WalkProgress p = progress_of(w, after(-60.5, 60.5, 720));
+  EXPECT_EQ(end_json(w, p),
+            "{\"event\":\"end\",\"walk\":1,\"steps\":720,\"angle\":299.5,\"near_returns\":["
+            "{\"step\":1,\"miss\":60.5},{\"step\":5,\"miss\":-57.5},{\"step\":6,\"miss\":3},"
+            "{\"step\":119,\"miss\":-0.5},{\"step\":720,\"miss\":0}],\"gaps\":[{\"length\":0.5,\"count\":720}],"
+            "\"sum_parted\":false,\"sum_drift\":0,\"sum_stuck\":false,\"paused\":false,\"speed\":2000}");
+}
+
+TEST(ReadoutRecords, BigNumbersKeepAllTheirDigits) {
+  const std::string typed = "1e-300";
+  const WalkRecord w(3, typed, read_number(typed).value, 2, 365, 220);
+  const std::string j = walk_json(w);
+  EXPECT_NE(j.find("\"turn\":\"1/36" + std::string(301, '0') + "\""), std::string::npos) << j;
+  EXPECT_NE(j.find("\"closes_after\":36" + std::string(301, '0') + ","), std::string::npos);
+  EXPECT_NE(j.find("\"style\":\"radii\""), std::string::npos);
+  EXPECT_NE(j.find("\"value_differs\":true"), std::string::npos);
+}
+
+TEST(ReadoutRecords, AngleReducedToATurn) {
+  EXPECT_EQ(reduced_angle(43499.5), 299.5);
+  EXPECT_EQ(reduced_angle(-90), 270);
+  EXPECT_EQ(reduced_angle(720), 0);
+  EXPECT_FALSE(std::signbit(reduced_angle(-720)));
+  EXPECT_LT(reduced_angle(-1e-20), 360);  // just below a whole turn, not 360
+}
+
+TEST(ReadoutRecords, StripInBothLanguagesFitsItsWidth) {
+  const WalkRecord w(1, "137.50776405003785", 137.50776405003785, 2, -137.50776405003785, 220);
+  const WalkProgress p = progress_of(w, after(-137.50776405003785, 137.50776405003785, 100000));
+  for (Language language : {Language::english, Language::dutch}) {
+    const std::vector<std::string> lines = strip_lines(w, p, language);
+    ASSERT_GE(lines.size(), 6u);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(lines[0].rfind(language == Language::dutch ? "getypt 137.5077" : "typed 137.5077", 0), 0u)
+        << lines[0];
+  }
+  const std::vector<std::string> en = strip_lines(w, p, Language::english);
+  std::string all;
+  for (const std::string& line : en) all += line + "\n";
+  EXPECT_NE(all.find("75025 "), std::string::npos) << all;  // the latest near return, a Fibonacci number
+  EXPECT_NE(all.find("steps 100000"), std::string::npos) << all;
+  EXPECT_NE(all.find("speed 2000/s running"), std::string::npos) << all;
+}
+
+}  // namespace
+}  // namespace anglestep
