@@ -7,24 +7,36 @@
 
 #include "apps/run_edition.h"
 #include "platform/backends.h"
+#include "platform/control/quit_signals.h"
 #include "platform/options.h"
 
 namespace anglestep {
 
+namespace {
+
+// --help and --version: a text that did not reach standard output is a
+// failure too (a closed pipe, a full disk).
+int print_text(const std::string& text, const char* name) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << name << ": cannot write to standard output\n";
+  return 2;
+}
+
+}  // namespace
+
 int run_app(int argc, char** argv, const Edition& edition, const char* name) {
+  // Before anything is read, checked or opened: a signal from here on ends
+  // the run in order.
+  QuitSignalGuard quit_guard;
   Options options;
   if (auto problem = parse_options(argc, argv, options)) {
     std::cerr << name << ": " << *problem << "\nTry '" << name << " --help' for more.\n";
     return 2;
   }
-  if (options.help) {
-    std::cout << usage_text(name);
-    return 0;
-  }
-  if (options.version) {
-    std::cout << name << " " << ANGLESTEP_VERSION << "\n" << ANGLESTEP_HOMEPAGE << "\n";
-    return 0;
-  }
+  if (options.help) return print_text(usage_text(name), name);
+  if (options.version)
+    return print_text(std::string(name) + " " + ANGLESTEP_VERSION + "\n" + ANGLESTEP_HOMEPAGE + "\n", name);
   std::unique_ptr<Platform> platform;
   try {
 #ifdef ANGLESTEP_HAVE_SDL
@@ -35,12 +47,20 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name) {
     platform = make_headless_platform(options);
 #endif
   } catch (const std::runtime_error& e) {
+    // A signal that cut the start short is no fault to report.
+    if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(2);
     std::cerr << name << ": " << e.what() << "\n";
     return 2;
   }
+  // Signalled before the program began: nothing is written, every old file
+  // stays as it was.
+  if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(0);
+  say_ready(options);
   const int status = run_edition(*platform, edition);
+  const bool written = platform->finish_outputs();
   platform.reset();
-  return status;
+  if (!written) return 2;
+  return QuitSignalGuard::exit_status(status);
 }
 
 }  // namespace anglestep

@@ -1,8 +1,15 @@
 #include "platform/options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
+
+#include "platform/printable.h"
 
 namespace anglestep {
 
@@ -52,6 +59,7 @@ bool parse_count(std::string_view text, uint64_t limit, uint64_t& out) {
 }  // namespace
 
 std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
+  std::vector<std::string> window_only;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     std::string value;
@@ -73,6 +81,10 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       return true;
     };
     std::string v;
+    const bool is_flag = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
+                         arg == "--fullscreen";
+    // "--headless=no" must not turn the headless mode on.
+    if (is_flag && has_value) return std::string(arg) + " takes no value";
     if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--version") {
@@ -81,6 +93,13 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+      window_only.push_back("--fullscreen");
+    } else if (arg == "--ready-fd") {
+      uint64_t n = 0;
+      if (!need(v) || !parse_count(v, 1u << 20, n) || n < 3)
+        return "--ready-fd takes a descriptor number from 3 up";
+      if (::fcntl(static_cast<int>(n), F_GETFD) < 0) return "--ready-fd " + v + ": no such open descriptor";
+      o.ready_fd = static_cast<int>(n);
     } else if (arg == "--shot" || arg == "--script" || arg == "--notes" || arg == "--audio") {
       if (!need(v) || v.empty()) return std::string(arg) + " needs a file name";
       (arg == "--shot" ? o.shot : arg == "--script" ? o.script : arg == "--notes" ? o.notes : o.audio) = v;
@@ -88,6 +107,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       uint64_t n = 0;
       if (!need(v) || !parse_count(v, 16, n)) return "--scale takes a whole number from 1 to 16";
       o.scale = static_cast<int>(n);
+      window_only.push_back("--scale");
     } else if (arg == "--speed") {
       uint64_t n = 0;
       if (!need(v)) return "--speed takes a number of looks per second, or max";
@@ -103,13 +123,27 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       if (!need(v) || (v != "raw" && v != "cone")) return "--speaker takes raw or cone";
       o.raw_speaker = v == "raw";
     } else {
-      return "unknown option '" + std::string(arg) + "'";
+      return "unknown option " + quoted_excerpt(arg);
     }
+  }
+  if (o.headless && !window_only.empty()) {
+    std::string named = window_only.front();
+    for (size_t k = 1; k < window_only.size(); ++k)
+      if (window_only[k] != window_only[0]) named += " and " + window_only[k];
+    return named + " (for the window) does not go with --headless";
   }
   // The window has no such outputs: better a word now than a file missing later.
   if (!o.headless && !o.help && !o.version && (!o.shot.empty() || !o.notes.empty() || !o.audio.empty()))
     return "--shot, --notes and --audio go with --headless (in the window, Ctrl+F5 saves the picture)";
   return std::nullopt;
+}
+
+void say_ready(const Options& options) {
+  if (options.ready_fd < 0) return;
+  // Whoever waits may have gone; that is no reason to stop the run.
+  while (::write(options.ready_fd, "ready\n", 6) < 0 && errno == EINTR) {
+  }
+  ::close(options.ready_fd);
 }
 
 std::string usage_text(const std::string& program) {
@@ -136,11 +170,16 @@ Options:
   --headless          no window, no sound device: virtual time, and the run
                       ends when the script is used up
   --shot FILE.png     headless: save the picture as it stands at the end
+                      (- for standard output, as for --notes and --audio)
   --notes FILE        headless: log every note as it starts, and every return
                       of the note player ("note T DIVISOR SOUNDED SILENT",
                       "return T"; T in player ticks of 2048 / 1193180 s)
   --audio FILE.wav    headless: the speaker's output, 48 kHz 16-bit mono
   --clock HH:MM:SS[.f]  headless: the time of day at the start (12:00:00)
+  --ready-fd N        write "ready" to the open descriptor N once the run is
+                      set to go, then close it (for scripts that signal it)
+Every output is written whole or not at all: beside its name, then moved
+into place; a device, a FIFO or - (standard output) is written when due.
 
 Keys in the window (they never reach the program):
   Alt+Enter           toggle full screen
@@ -164,8 +203,9 @@ Key script, one step a line ('#' starts a comment):
 
 Environment: 87=N (software arithmetic), CGASNOWCHK=Y (no 640 x 480 display:
 the run ends with error 5), VGA=Y, HERC, 101KEY.
-Exit status: 0, or the error number after a run-time error report, or 2 for
-a bad option or key script.
+Exit status: 0, or the error number after a run-time error report, 2 for
+a bad option, key script or output file, or a failed write, and 128 + the
+signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
 )";
 }
 

@@ -22,11 +22,17 @@ struct Options {
   // --clock HH:MM:SS[.fraction]: headless start time, in timer input cycles since midnight
   uint64_t clock_cycles = 12ull * 3600 * 1193180;
   bool raw_speaker = false;    // --speaker raw: the plain square wave, no cone filter
+  // --ready-fd N: "ready" is written there once the run is set to go (for
+  // whoever started it and waits to signal or watch it); -1 for none.
+  int ready_fd = -1;
 };
 
 // Parses argv. On a bad option returns the message to print on standard
 // error (the caller adds the usage hint and exits 2).
 std::optional<std::string> parse_options(int argc, char** argv, Options& options);
+
+// Says "ready" on --ready-fd and closes it.
+void say_ready(const Options& options);
 
 // The --help text.
 std::string usage_text(const std::string& program);

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstdio>
 
 extern char** environ;
@@ -33,6 +34,11 @@ bool Platform::pop_key(KeyStroke& key) {
   key = keys_[key_head_];
   key_head_ = (key_head_ + 1) % key_capacity;
   return true;
+}
+
+void Platform::report_failed_output(const std::string& message) {
+  output_failed_ = true;
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
 }
 
 void Platform::honour_quit() {

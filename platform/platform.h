@@ -114,7 +114,15 @@ class Platform {
   void set_quit_handler(std::function<void()> handler) { quit_handler_ = std::move(handler); }
   bool quit_requested() const { return quit_requested_; }
 
+  // ---- outputs ----
+  // Puts the run's outputs in place once the program has ended. False when
+  // any output of the run could not be written (each said on standard
+  // error); the run's status is then 2.
+  virtual bool finish_outputs() { return !output_failed_; }
+
  protected:
+  // A write that failed: said on standard error, and the run fails with it.
+  void report_failed_output(const std::string& message);
   // Everything a look does beyond the inline common case.
   virtual bool look_serviced(KeyStroke& key) = 0;
 
@@ -143,6 +151,7 @@ class Platform {
   bool break_requested_ = false;
   bool quit_requested_ = false;
   bool quit_handled_ = false;
+  bool output_failed_ = false;
   std::function<void()> quit_handler_;
 };
 

@@ -1,12 +1,11 @@
 #include "platform/files/picture_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <vector>
 
+#include "platform/files/output_file.h"
 #include "platform/files/picture_name.h"
 #include "platform/files/png_writer.h"
 
@@ -15,21 +14,17 @@ namespace anglestep {
 std::string save_picture_in_folder(const std::string& folder, const std::string& program, std::time_t when,
                                    const uint8_t* pixels, std::string& error) {
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  const std::vector<uint8_t> png = encode_indexed_png(pixels);
   for (int attempt = 1; attempt < 1000; ++attempt) {
     const std::string path = prefix + picture_file_name(program, when, attempt);
-    // Claim the name first, so that a file made meanwhile is never replaced.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      error = "cannot write '" + path + "': " + std::strerror(errno);
-      return {};
-    }
-    ::close(fd);
-    if (!write_indexed_png(path, pixels, error)) {
-      std::remove(path.c_str());
-      return {};
-    }
-    return path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) continue;
+    // Put in place whole, and never over a file made meanwhile.
+    OutputFile out;
+    if (!out.begin(path, error)) return {};
+    out.write(png.data(), png.size());
+    if (out.commit(error, false)) return path;
+    if (!out.exists()) return {};
   }
   error = "cannot find a free file name in '" + folder + "'";
   return {};

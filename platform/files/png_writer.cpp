@@ -2,32 +2,36 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <new>
+#include <string_view>
 
+#include "platform/files/output_file.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace anglestep {
 
-bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::string& error) {
-  // Written beside and renamed into place: whoever watches for the file
-  // never reads half a picture.
-  const std::string partial = path + ".partial";
-  std::FILE* f = std::fopen(partial.c_str(), "wb");
-  if (!f) {
-    error = "cannot write '" + path + "'";
-    return false;
-  }
+namespace {
+
+extern "C" void append_bytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+extern "C" void flush_nothing(png_structp) {}
+
+}  // namespace
+
+std::vector<uint8_t> encode_indexed_png(const uint8_t* pixels) {
+  std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
+    // Only memory can run out here.
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    std::remove(partial.c_str());
-    error = "cannot write the PNG '" + path + "'";
-    return false;
+    throw std::bad_alloc();
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &bytes, append_bytes, flush_nothing);
   png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
@@ -38,12 +42,12 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::stri
     png_write_row(png, const_cast<png_bytep>(pixels + y * screen_width));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  const bool ok = std::fclose(f) == 0 && std::rename(partial.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(partial.c_str());
-    error = "cannot write '" + path + "'";
-  }
-  return ok;
+  return bytes;
+}
+
+bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::string& error) {
+  const std::vector<uint8_t> bytes = encode_indexed_png(pixels);
+  return write_output(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 }  // namespace anglestep

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace anglestep {
 
-// `pixels`: 640 x 480 colour indices, row-major. False with a message.
+// `pixels`: 640 x 480 colour indices, row-major. The PNG file's bytes.
+std::vector<uint8_t> encode_indexed_png(const uint8_t* pixels);
+
+// Encoded and written whole (see output_file.h). False with a message.
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::string& error);
 
 }  // namespace anglestep

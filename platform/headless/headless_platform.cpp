@@ -1,16 +1,11 @@
 #include "platform/headless/headless_platform.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/backends.h"
+#include "platform/files/output_check.h"
 #include "platform/files/png_writer.h"
-#include "platform/control/quit_signals.h"
 
 namespace anglestep {
 
@@ -18,49 +13,35 @@ namespace {
 
 constexpr int audio_rate = 48000;
 
-std::string script_name(const Options& options) {
-  if (options.script.empty()) return "script";
-  return options.script == "-" ? "standard input" : options.script;
-}
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(const Options& options) : HeadlessPlatform(options, load_key_script(options.script)) {}
 
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view script_text)
-    : HeadlessPlatform(options, parse_key_script_or_throw(script_text, script_name(options))) {}
+    : HeadlessPlatform(options, parse_key_script_or_throw(script_text, options.script)) {}
 
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps)
     : options_(options),
       start_cycles_(options.clock_cycles),
       units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed),
       synth_(audio_rate, !options.raw_speaker) {
-  // From the first moment: checking the outputs briefly makes the files a
-  // watcher may take as a sign of progress, and a signal then must not kill.
-  install_quit_signal_handlers();
-  try {
-    for (const std::string* path : {&options_.shot, &options_.notes, &options_.audio})
-      if (!path->empty()) check_output_path(*path);
-    for (const ScriptStep& step : steps)
-      if (step.kind == ScriptStep::Kind::shot) check_output_path(step.file);
-    std::string error;
-    if (!options_.audio.empty() && !wav_.open(options_.audio, audio_rate, error)) throw std::runtime_error(error);
-    if (!options_.notes.empty() && !(notes_file_ = std::fopen(options_.notes.c_str(), "wb")))
-      throw std::runtime_error("cannot write '" + options_.notes + "'");
-  } catch (...) {
-    restore_quit_signal_handlers();
-    throw;
-  }
+  if (auto problem = check_outputs(options_, steps)) throw std::runtime_error(*problem);
+  std::string error;
+  if (!options_.audio.empty() && !wav_.open(options_.audio, audio_rate, error))
+    throw std::runtime_error("--audio: " + error);
+  if (!options_.notes.empty() && !notes_file_.begin(options_.notes, error))
+    throw std::runtime_error("--notes: " + error);
   script_ = KeyScriptPlayer(std::move(steps));
   timer_.run_due(start_cycles_);
   last_speaker_change_ = start_cycles_;
 }
 
-HeadlessPlatform::~HeadlessPlatform() {
-  restore_quit_signal_handlers();
+// An output never finished (the run did not begin) leaves the old file.
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+bool HeadlessPlatform::finish_outputs() {
   std::string error;
-  if (notes_file_ && std::fclose(notes_file_) != 0)
-    std::cerr << "anglestep: cannot write the note log '" << options_.notes << "'\n";
+  if (notes_file_.is_open() && !notes_file_.commit(error)) report_failed_output("--notes: " + error);
   if (wav_.is_open()) {
     // A run stopped by a signal may be deep in a long idle, hours ahead in
     // virtual time: its sound ends a second after the speaker last changed
@@ -68,30 +49,14 @@ HeadlessPlatform::~HeadlessPlatform() {
     uint64_t end = now_cycles();
     if (interrupted_) end = std::min(end, last_speaker_change_ + timer_input_hz);
     render_audio_until(end);
-    if (!wav_.close(error)) std::cerr << "anglestep: " << error << "\n";
+    if (!wav_.finish(error)) report_failed_output("--audio: " + error);
   }
+  return Platform::finish_outputs();
 }
 
 void HeadlessPlatform::log_line(const std::string& line) {
-  if (notes_file_) std::fputs(line.c_str(), notes_file_);
+  if (notes_file_.is_open()) notes_file_.write(line);
   if (keep_note_log_) note_log_ += line;
-}
-
-void HeadlessPlatform::check_output_path(const std::string& path) const {
-  // Refuse an unwritable output before the run rather than lose it after,
-  // without making the file: a watcher may take its coming as progress.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) throw std::runtime_error("cannot write '" + path + "': it is a folder");
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) throw std::runtime_error("cannot write '" + path + "'");
-    std::fclose(f);
-    return;
-  }
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0)
-    throw std::runtime_error("cannot write '" + path + "'");
 }
 
 void HeadlessPlatform::write_console(std::string_view text) {
@@ -99,15 +64,21 @@ void HeadlessPlatform::write_console(std::string_view text) {
   if (echo_console_) Platform::write_console(text);
 }
 
-void HeadlessPlatform::save_shot(const std::string& path) {
+bool HeadlessPlatform::save_shot(const std::string& who, const std::string& path) {
   std::string error;
-  if (!write_indexed_png(path, pixels(), error)) std::cerr << "anglestep: " << error << "\n";
+  if (write_indexed_png(path, pixels(), error)) return true;
+  report_failed_output(who + ": " + error);
+  return false;
+}
+
+void HeadlessPlatform::script_shot(const std::string& file, int line) {
+  save_shot(key_script_place(options_.script, line) + ": shot", file);
 }
 
 void HeadlessPlatform::close_display() {
   if (display_closed_) return;
   display_closed_ = true;
-  if (!options_.shot.empty()) save_shot(options_.shot);
+  if (!options_.shot.empty()) save_shot("--shot", options_.shot);
 }
 
 // ---- time ----

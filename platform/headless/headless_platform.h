@@ -2,12 +2,13 @@
 // The headless machine: no window, no audio device, fully deterministic.
 // Time is virtual, counted in timer input cycles; keys come from a script.
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/control/look_tally.h"
+#include "platform/control/quit_signals.h"
+#include "platform/files/output_file.h"
 #include "platform/keys/key_script_player.h"
 #include "platform/options.h"
 #include "platform/platform.h"
@@ -38,6 +39,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   void wait_a_moment() override;
   void note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) override;
   void play_returned() override;
+  bool finish_outputs() override;
 
   // Virtual time since midnight of the start day, in timer input cycles.
   // Every look at the keyboard moves it on by 1/speed s.
@@ -59,21 +61,23 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps);
   void script_key(KeyStroke key) override { push_key(key); }
   void script_break() override { request_break(); }
-  void script_shot(const std::string& file) override { save_shot(file); }
+  void script_shot(const std::string& file, int line) override;
   // Moves virtual time on by the looks done since the last time this ran.
   void count_looks();
   void answer_signals();
-  void check_output_path(const std::string& path) const;
   void advance_to(uint64_t cycle);
   void run_due_ticks();
   uint64_t player_ticks_since_start(uint64_t cycle) const {
     return (cycle - start_cycles_) / cycles_per_player_tick;
   }
-  void save_shot(const std::string& path);
+  // False when it could not be written (said, and the run fails with it).
+  bool save_shot(const std::string& who, const std::string& path);
   void log_line(const std::string& line);
   // Renders the speaker's sound up to a moment, into the --audio file.
   void render_audio_until(uint64_t cycle);
 
+  // First in, last out: the handlers are there before any file is touched.
+  QuitSignalGuard quit_guard_;
   Options options_;
   KeyScriptPlayer script_;
   LookTally looks_{looks_before_service_};
@@ -94,7 +98,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   bool interrupted_ = false;  // a signal ended the run
 
   std::string console_output_;
-  std::FILE* notes_file_ = nullptr;
+  OutputFile notes_file_;
   bool keep_note_log_ = false;
   std::string note_log_;
   bool echo_console_ = true;

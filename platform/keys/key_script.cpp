@@ -1,10 +1,17 @@
 #include "platform/keys/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "platform/keys/bios_keys.h"
 #include "platform/keys/cp437.h"
+#include "platform/printable.h"
 
 namespace anglestep {
 namespace {
@@ -30,7 +37,8 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Script text in a message: escaped, and short even when the line is not.
+std::string quoted(std::string_view s) { return quoted_excerpt(s); }
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -333,9 +341,13 @@ bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, Scr
   std::vector<ScriptStep> parsed;
   int number = 0;
   size_t start = 0;
+  // An editor's byte-order mark is no command.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    // Lines end in LF, CR LF or a lone CR, whatever system wrote the file.
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
+    const size_t next = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
     ++number;
     ScriptStep step;
     step.line = number;
@@ -346,9 +358,48 @@ bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, Scr
       return false;
     }
     if (is_step) parsed.push_back(std::move(step));
-    start = end + 1;
+    start = next;
   }
   steps = std::move(parsed);
+  return true;
+}
+
+std::string key_script_place(const std::string& name, int line) {
+  const std::string script = name.empty() ? "script" : name == "-" ? "standard input" : printable(name);
+  return script + ", line " + std::to_string(line);
+}
+
+bool read_key_script(const std::string& name, std::string& text, std::string& error) {
+  const std::string named = name == "-" ? "the key script from standard input" : "the key script '" + printable(name) + "'";
+  const bool from_stdin = name == "-";
+  const int fd = from_stdin ? 0 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    error = "cannot read " + named + ": " + (from_stdin ? "it is closed" : std::strerror(errno));
+    return false;
+  }
+  auto refuse = [&](const std::string& why) {
+    if (!from_stdin) ::close(fd);
+    error = "cannot read " + named + ": " + why;
+    return false;
+  };
+  if (from_stdin && (::fcntl(0, F_GETFL) & O_ACCMODE) == O_WRONLY) return refuse("it is closed");
+  if (S_ISDIR(st.st_mode)) return refuse("it is a folder");
+  const std::string too_large = "it is larger than " + std::to_string(max_key_script_bytes >> 20) + " MB";
+  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > max_key_script_bytes) return refuse(too_large);
+  // A device or a pipe tells no size: read no more than the limit and one byte.
+  std::string read;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse(std::strerror(errno));
+    if (n == 0) break;
+    read.append(chunk, static_cast<size_t>(n));
+    if (read.size() > max_key_script_bytes) return refuse(too_large);
+  }
+  if (!from_stdin) ::close(fd);
+  text = std::move(read);
   return true;
 }
 

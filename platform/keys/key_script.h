@@ -38,6 +38,19 @@ struct ScriptError {
 };
 
 // Parses a whole script; false with the first error's line and message.
+// Lines end in LF, CR LF or CR; a UTF-8 byte-order mark at the start is
+// skipped. Messages quote the script's text escaped and cut short.
 bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error);
+
+// A script larger than this is refused rather than read.
+inline constexpr uint64_t max_key_script_bytes = uint64_t{64} << 20;
+
+// Reads the script named on the command line, "-" for standard input.
+// False with a message naming it: closed, a folder, too large, unreadable.
+bool read_key_script(const std::string& name, std::string& text, std::string& error);
+
+// How messages name a line of the script `name` (as given on the command
+// line; "-" is standard input): "FILE, line N".
+std::string key_script_place(const std::string& name, int line);
 
 }  // namespace anglestep

@@ -1,8 +1,5 @@
 #include "platform/keys/key_script_player.h"
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <stdexcept>
 
 namespace anglestep {
@@ -27,7 +24,7 @@ KeyScriptPlayer::State KeyScriptPlayer::feed(uint64_t looks, uint64_t now_cycles
         wait_until_cycles_ = now_cycles + step.wait_cycles;
         break;
       case ScriptStep::Kind::shot:
-        target.script_shot(step.file);
+        target.script_shot(step.file, step.line);
         break;
     }
   }
@@ -37,20 +34,14 @@ std::vector<ScriptStep> parse_key_script_or_throw(std::string_view text, const s
   std::vector<ScriptStep> steps;
   ScriptError error;
   if (!parse_key_script(text, steps, error))
-    throw std::runtime_error(source + ", line " + std::to_string(error.line) + ": " + error.message);
+    throw std::runtime_error(key_script_place(source, error.line) + ": " + error.message);
   return steps;
 }
 
 std::vector<ScriptStep> load_key_script(const std::string& source) {
   if (source.empty()) return {};
-  std::string text;
-  if (source == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return parse_key_script_or_throw(text, "standard input");
-  }
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the key script '" + source + "'");
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text, error;
+  if (!read_key_script(source, text, error)) throw std::runtime_error(error);
   return parse_key_script_or_throw(text, source);
 }
 

@@ -18,7 +18,7 @@ class KeyScriptTarget {
  public:
   virtual void script_key(KeyStroke key) = 0;
   virtual void script_break() = 0;
-  virtual void script_shot(const std::string& file) = 0;
+  virtual void script_shot(const std::string& file, int line) = 0;
 
  protected:
   ~KeyScriptTarget() = default;
@@ -53,9 +53,11 @@ class KeyScriptPlayer {
 };
 
 // The key script that `options.script` names ("-" for standard input; none
-// when empty), parsed. Throws std::runtime_error naming the file and line.
+// when empty), read (see read_key_script) and parsed. Throws
+// std::runtime_error naming the file and line.
 std::vector<ScriptStep> load_key_script(const std::string& source);
-// The same for a script given as text; `source` names it in the message.
+// The same for a script given as text; `source` names it in the message
+// as the command line gave it ("-", or empty for none).
 std::vector<ScriptStep> parse_key_script_or_throw(std::string_view text, const std::string& source);
 
 }  // namespace anglestep

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "platform/backends.h"
-#include "platform/control/quit_signals.h"
 #include "platform/control/timekeeping.h"
+#include "platform/files/output_check.h"
 #include "platform/files/picture_file.h"
 #include "platform/files/png_writer.h"
 #include "platform/keys/bios_keys.h"
@@ -74,6 +74,13 @@ int ms_until_next_clock_tick() {
   return static_cast<int>((ns_until_next_bios_tick(local_ns_since_midnight()) + 999999) / 1000000);
 }
 
+// The script, with the pictures it saves checked before the run.
+std::vector<ScriptStep> checked_script(const Options& options) {
+  std::vector<ScriptStep> steps = load_key_script(options.script);
+  if (auto problem = check_outputs(options, steps)) throw std::runtime_error(*problem);
+  return steps;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options, std::string title)
@@ -85,7 +92,7 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       audio_(!options.raw_speaker),
       pacer_(options.speed, frequency_, counter_base_),
       control_(options.speed),
-      script_(load_key_script(options.script)) {
+      script_(checked_script(options)) {
   // Ctrl+C and the like come to us as a flag, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight to the X server, not through a GL texture.
@@ -93,7 +100,6 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
   // Presenting never waits for the display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  install_quit_signal_handlers();
   std::string error;
   if (!audio_.open(error))
     std::cerr << title_ << ": no sound (" << error << "); the notes keep their time in silence\n";
@@ -107,7 +113,6 @@ SdlPlatform::~SdlPlatform() {
   audio_.close();
   // The rest of SDL (its D-Bus connection among it) goes only with SDL_Quit.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-  restore_quit_signal_handlers();
 }
 
 uint64_t SdlPlatform::cycles_at(uint64_t counter_value) const {
@@ -196,7 +201,7 @@ void SdlPlatform::save_picture() {
   const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
   std::string error;
   const std::string path = save_picture_in_folder(where, title_, std::time(nullptr), pixels(), error);
-  if (path.empty()) std::cerr << title_ << ": the picture was not saved: " << error << "\n";
+  if (path.empty()) report_failed_output("the picture was not saved: " + error);
   else std::cerr << title_ << ": picture saved as " << path << "\n";
 }
 
@@ -301,9 +306,10 @@ void SdlPlatform::text_input(const char* utf8) {
 
 // ---- the key script ----
 
-void SdlPlatform::script_shot(const std::string& file) {
+void SdlPlatform::script_shot(const std::string& file, int line) {
   std::string error;
-  if (!write_indexed_png(file, pixels(), error)) std::cerr << title_ << ": " << error << "\n";
+  if (!write_indexed_png(file, pixels(), error))
+    report_failed_output(key_script_place(options_.script, line) + ": shot: " + error);
 }
 
 // ---- time ----

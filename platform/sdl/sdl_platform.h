@@ -11,6 +11,7 @@
 #include "platform/control/hotkey_machine.h"
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
+#include "platform/control/quit_signals.h"
 #include "platform/keys/key_script_player.h"
 #include "platform/options.h"
 #include "platform/platform.h"
@@ -82,8 +83,10 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   void save_picture();
   void script_key(KeyStroke key) override { push_key(key); }
   void script_break() override { request_break(); }
-  void script_shot(const std::string& file) override;
+  void script_shot(const std::string& file, int line) override;
 
+  // First in, last out: the handlers are there before anything is opened.
+  QuitSignalGuard quit_guard_;
   Options options_;
   std::string title_;
   uint64_t frequency_;

@@ -2,33 +2,29 @@
 // Saves sound as a 16-bit mono PCM WAV file.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/files/output_file.h"
+
 namespace anglestep {
 
-// Writes samples as they come, so a long run needs no memory for its sound;
-// close() fills in the sizes.
+// Takes samples as they come, so a long run needs no memory for its sound;
+// finish() fills in the sizes and puts the file in place whole. A stream
+// never finished leaves the old file as it was.
 class WavStream {
  public:
-  WavStream() = default;
-  WavStream(const WavStream&) = delete;
-  WavStream& operator=(const WavStream&) = delete;
-  ~WavStream();
-
   bool open(const std::string& path, int sample_rate, std::string& error);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_.is_open(); }
   void append(const int16_t* samples, size_t count);
   // False with a message when anything could not be written.
-  bool close(std::string& error);
+  bool finish(std::string& error);
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string path_;
+  OutputFile file_;
   int sample_rate_ = 0;
   uint64_t samples_ = 0;
-  bool failed_ = false;
+  bool too_long_ = false;
 };
 
 // False with a message when the file cannot be written (or the sound is too

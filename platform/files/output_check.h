@@ -1,0 +1,18 @@
+#pragma once
+// The outputs a run will write, checked before it starts.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/keys/key_script.h"
+#include "platform/options.h"
+
+namespace anglestep {
+
+// Every output of the run (the options' files and the script's shots),
+// checked without creating anything: each one writable, and no file named
+// for two of them. The message naming the option and the path, or nullopt.
+std::optional<std::string> check_outputs(const Options& options, const std::vector<ScriptStep>& steps);
+
+}  // namespace anglestep
