@@ -7,9 +7,11 @@
 
 namespace anglestep::testing {
 
-IndexedImage read_indexed_png(const std::string& path) {
+namespace {
+
+// Reads from f and closes it.
+IndexedImage read_from(std::FILE* f) {
   IndexedImage image;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return image;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -43,6 +45,15 @@ IndexedImage read_indexed_png(const std::string& path) {
   std::fclose(f);
   image.ok = true;
   return image;
+}
+
+}  // namespace
+
+IndexedImage read_indexed_png(const std::string& path) { return read_from(std::fopen(path.c_str(), "rb")); }
+
+IndexedImage decode_indexed_png(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  return read_from(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
 }
 
 }  // namespace anglestep::testing

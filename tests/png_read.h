@@ -19,5 +19,7 @@ struct IndexedImage {
 };
 
 IndexedImage read_indexed_png(const std::string& path);
+// The same from the bytes of a PNG file.
+IndexedImage decode_indexed_png(const std::string& bytes);
 
 }  // namespace anglestep::testing

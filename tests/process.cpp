@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,7 +107,7 @@ std::string read_memory_file(int fd) {
 
 }  // namespace
 
-Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool ready_fd) {
   // Everything the child needs is made before the fork: the test may run
   // other threads, and after a fork only plain system calls are safe.
   const std::vector<std::string> environment = changed_environment(env);
@@ -122,6 +123,8 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     if (null_fd >= 0) close(null_fd);
     return;
   }
+  int ready_pipe[2] = {-1, -1};
+  if (ready_fd && pipe2(ready_pipe, O_CLOEXEC) != 0) ready_pipe[0] = ready_pipe[1] = -1;
   sigset_t none;
   sigemptyset(&none);
   const pid_t pid = fork();
@@ -131,13 +134,21 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     sigprocmask(SIG_SETMASK, &none, nullptr);
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
+    ::signal(SIGPIPE, SIG_DFL);
     dup2(null_fd, 0);
     dup2(out_fd_, 1);
     dup2(err_fd_, 2);
+    if (ready_pipe[1] >= 0) {
+      if (ready_pipe[1] == 3) fcntl(3, F_SETFD, 0);
+      else dup2(ready_pipe[1], 3);
+    }
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
   close(null_fd);
+  if (ready_pipe[1] >= 0) close(ready_pipe[1]);
+  ready_fd_ = ready_pipe[0];
   if (pid < 0) return;
   setpgid(pid, pid);  // also here, so the group exists whichever side runs first
   pid_ = pid;
@@ -153,6 +164,7 @@ Child::~Child() {
   if (pid_ > 0) kill(-pid_, SIGKILL);  // whatever it left in its group
   if (out_fd_ >= 0) close(out_fd_);
   if (err_fd_ >= 0) close(err_fd_);
+  if (ready_fd_ >= 0) close(ready_fd_);
 }
 
 void Child::reap(int wait_status) {
@@ -175,8 +187,39 @@ bool Child::signal(int sig, bool group) {
   return kill(group ? -pid_ : pid_, sig) == 0;
 }
 
+bool Child::wait_ready(std::chrono::milliseconds limit) {
+  if (ready_fd_ < 0) return false;
+  std::string said;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (said.size() < 6) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{ready_fd_, POLLIN, 0};
+    const int n = poll(&p, 1, static_cast<int>(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    char buffer[16];
+    const ssize_t got = read(ready_fd_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    said.append(buffer, static_cast<size_t>(got));
+  }
+  return said == "ready\n";
+}
+
 bool Child::wait_for(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
+  // The kernel says when the child ends; the loop below is for old kernels.
+  if (const int pidfd = running() ? static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)) : -1; pidfd >= 0) {
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{pidfd, POLLIN, 0};
+      const int n = left.count() > 0 ? poll(&p, 1, static_cast<int>(left.count())) : 0;
+      if (n < 0 && errno == EINTR) continue;
+      break;
+    }
+    close(pidfd);
+  }
   while (running()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     usleep(1000);

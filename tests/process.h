@@ -31,7 +31,9 @@ std::vector<std::string> changed_environment(const std::vector<std::string>& env
 // the group and reaps the child if it is still there.
 class Child {
  public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+  // With `ready_fd`, descriptor 3 of the child is a pipe to the test, for
+  // "--ready-fd 3" (which the caller puts in argv).
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}, bool ready_fd = false);
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -42,6 +44,9 @@ class Child {
   // Sends a signal to the child alone, or with `group` to its whole group,
   // as a terminal sends Ctrl+C.
   bool signal(int sig, bool group = false);
+  // Waits for the run's "ready" on descriptor 3: true when it came, false
+  // when the run closed it without (it ended first) or `limit` passed.
+  bool wait_ready(std::chrono::milliseconds limit = std::chrono::milliseconds(15000));
   // Waits until it ends or `limit` has passed; true when it ended.
   bool wait_for(std::chrono::milliseconds limit);
   // After the end: exit status, or 128 + signal.
@@ -58,6 +63,7 @@ class Child {
   pid_t pid_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
+  int ready_fd_ = -1;  // the test's end of the pipe
   bool ended_ = false;
   int status_ = -1;
 };

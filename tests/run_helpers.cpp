@@ -1,5 +1,11 @@
 #include "tests/run_helpers.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -30,6 +36,42 @@ bool wait_for_file(Child& child, const fs::path& file) {
     if (fs::exists(file)) return true;
     if (!child.running()) return fs::exists(file);
     std::this_thread::sleep_for(milliseconds(1));
+  }
+  return false;
+}
+
+StageMarker::StageMarker(const fs::path& path) : path_(path) {
+  // Made here, or before the run when the run must find it at its start.
+  if (mkfifo(path.c_str(), 0600) == 0 || errno == EEXIST) fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+StageMarker::~StageMarker() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool StageMarker::wait(Child& child, milliseconds limit) {
+  if (fd_ < 0) return false;
+  bytes_.clear();
+  const auto deadline = Clock::now() + limit;
+  bool writer_came = false;
+  while (Clock::now() < deadline) {
+    pollfd p{fd_, POLLIN, 0};
+    // A short poll, so that a run that ends without writing is noticed.
+    const int n = poll(&p, 1, 50);
+    if (n < 0 && errno != EINTR) return false;
+    if (n > 0) {
+      char buffer[65536];
+      const ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got > 0) {
+        bytes_.append(buffer, static_cast<size_t>(got));
+        writer_came = true;
+        continue;
+      }
+      // End of file: the writer has closed it, the picture is whole.
+      if (got == 0 && writer_came) return true;
+      if (got < 0 && errno != EAGAIN) return false;
+    }
+    if (!writer_came && !child.running()) return false;
   }
   return false;
 }

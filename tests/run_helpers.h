@@ -25,6 +25,27 @@ int run_tool(const std::vector<std::string>& argv, const std::vector<std::string
 // Until the file exists; false when the run ended without writing it.
 bool wait_for_file(Child& child, const std::filesystem::path& file);
 
+// A FIFO that a run's script saves a picture into ("shot FIFO"): the
+// picture arriving whole is the run's own word that it reached that step.
+class StageMarker {
+ public:
+  // Makes the FIFO (unless it is there) and opens it for reading.
+  explicit StageMarker(const std::filesystem::path& path);
+  ~StageMarker();
+  StageMarker(const StageMarker&) = delete;
+  StageMarker& operator=(const StageMarker&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Until a whole picture came through; false when the run ended first or
+  // `limit` passed. The bytes that came are in picture().
+  bool wait(Child& child, std::chrono::milliseconds limit = stage_limit);
+  const std::string& picture() const { return bytes_; }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+  std::string bytes_;
+};
+
 // The run's window, once it is on the screen; empty if it never comes.
 std::string find_window(Child& child, const std::string& xdotool, const std::string& display);
 

@@ -1,14 +1,17 @@
 #include "platform/keys/key_script.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 
+#include "platform/control/quit_signals.h"
 #include "platform/keys/bios_keys.h"
 #include "platform/keys/cp437.h"
 #include "platform/printable.h"
@@ -387,17 +390,36 @@ bool read_key_script(const std::string& name, std::string& text, std::string& er
   if (S_ISDIR(st.st_mode)) return refuse("it is a folder");
   const std::string too_large = "it is larger than " + std::to_string(max_key_script_bytes >> 20) + " MB";
   if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > max_key_script_bytes) return refuse(too_large);
+  // A pipe may keep the run waiting for its writer: a quit signal must still
+  // end it. The signals are held but while ppoll() waits, so that one cannot
+  // slip in between the look at the flag and the wait.
+  sigset_t quit_set, before;
+  sigemptyset(&quit_set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quit_set, sig);
+  sigprocmask(SIG_BLOCK, &quit_set, &before);
   // A device or a pipe tells no size: read no more than the limit and one byte.
   std::string read;
+  std::string why;
   char chunk[1 << 16];
-  for (;;) {
+  while (why.empty()) {
+    if (quit_signal_received()) {
+      why = "interrupted";
+      break;
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (::ppoll(&p, 1, nullptr, &before) < 0) {
+      if (errno != EINTR) why = std::strerror(errno);
+      continue;
+    }
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return refuse(std::strerror(errno));
-    if (n == 0) break;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
     read.append(chunk, static_cast<size_t>(n));
-    if (read.size() > max_key_script_bytes) return refuse(too_large);
+    if (read.size() > max_key_script_bytes) why = too_large;
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!why.empty()) return refuse(why);
   if (!from_stdin) ::close(fd);
   text = std::move(read);
   return true;

@@ -1,0 +1,142 @@
+// The runs that cannot go ahead: no display, no sound device, an output
+// that cannot be written. Each says so in one line before the program
+// changes anything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/process.h"
+#include "tests/run_helpers.h"
+#include "tests/temp_folder.h"
+#include "tests/xvfb.h"
+
+namespace anglestep {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using testing::write_file;
+
+constexpr milliseconds end_limit{3000};
+
+struct Outcome {
+  bool ended = false;
+  int status = -1;
+  bool group_gone = false;
+  std::string out, err;
+};
+
+Outcome run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  testing::Child child(argv, env);
+  Outcome o;
+  o.ended = child.wait_for(end_limit);
+  if (o.ended) {
+    o.status = child.status();
+    o.group_gone = !child.group_alive();
+  }
+  o.out = child.out();
+  o.err = child.err();
+  return o;
+}
+
+size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(StartRefusals, NoDisplayGivesTheFailureReportAndNamesTheDisplay) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    const char* said;
+  } cases[] = {
+      {"DISPLAY unset", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "(no display: DISPLAY is not set)"},
+      {"no server on the display", {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "on display ':9999'"},
+      {"a bogus video driver", {"DISPLAY=:9999", "SDL_VIDEODRIVER=no-such-driver"},
+       "with the SDL video driver 'no-such-driver'"},
+  };
+  for (const char* binary : {ANGLESTEP_BIN_EN, ANGLESTEP_BIN_NL}) {
+    for (Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + fs::path(binary).filename().string());
+      c.env.push_back("SDL_AUDIODRIVER=dummy");
+      const Outcome e = run_to_end({binary}, c.env);
+      ASSERT_TRUE(e.ended);
+      EXPECT_EQ(e.status, 5);
+      EXPECT_TRUE(std::regex_match(e.out, std::regex("\nError 5 at pgm-ctr: [1-9][0-9]*"))) << e.out;
+      EXPECT_EQ(lines(e.err), 1u) << e.err;
+      EXPECT_NE(e.err.find(fs::path(binary).filename().string() + ": cannot open a window " + c.said),
+                std::string::npos)
+          << e.err;
+      EXPECT_TRUE(e.group_gone);
+      c.env.pop_back();
+    }
+  }
+}
+
+TEST(StartRefusals, NoSoundDeviceRunsSilentlyWithOneWarning) {
+  testing::Xvfb& x = testing::Xvfb::shared();
+  if (!x.running()) GTEST_SKIP() << x.problem();
+  testing::TempFolder folder;
+  const fs::path script = fs::path(folder.path()) / "keys.txt";
+  write_file(script, "key x\ntype \"0\\r\"\n");
+  const Outcome e = run_to_end({ANGLESTEP_BIN_EN, "--scale", "1", "--script", script.string()},
+                             {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
+                              "SDL_AUDIODRIVER=no-such-driver"});
+  ASSERT_TRUE(e.ended);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.out, "");
+  EXPECT_EQ(lines(e.err), 1u) << e.err;
+  EXPECT_EQ(e.err.rfind("anglestep-en: no sound (", 0), 0u) << e.err;
+}
+
+TEST(StartRefusals, UnwritableOutputIsRefusedBeforeTheRun) {
+  testing::TempFolder folder;
+  const std::string dir = folder.path();
+  const std::string missing = dir + "/no/such/folder";
+  write_file(dir + "/keys.txt", "key x\ntype \"90\\r.\\r\"\nidle 100\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // the path the message names
+  } cases[] = {
+      {{"--shot", missing + "/end.png"}, missing + "/end.png"},
+      {{"--shot", dir}, dir},
+      {{"--notes", missing + "/notes.txt"}, missing + "/notes.txt"},
+      {{"--notes", dir}, dir},
+      {{"--audio", missing + "/sound.wav"}, missing + "/sound.wav"},
+      {{"--audio", dir}, dir},
+  };
+  const std::string good_notes = dir + "/good-notes.txt", good_shot = dir + "/good.png";
+  for (const char* binary : {ANGLESTEP_BIN_EN, ANGLESTEP_BIN_NL}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+      // A good output beside the bad one: the run must not have started.
+      std::vector<std::string> argv = {binary, "--headless", "--script", dir + "/keys.txt"};
+      argv.insert(argv.end(), c.args.begin(), c.args.end());
+      if (c.args[0] != "--notes") argv.insert(argv.end(), {"--notes", good_notes});
+      if (c.args[0] != "--shot") argv.insert(argv.end(), {"--shot", good_shot});
+      const Outcome e = run_to_end(argv, {});
+      ASSERT_TRUE(e.ended);
+      EXPECT_EQ(e.status, 2);
+      EXPECT_EQ(e.out, "");
+      EXPECT_EQ(lines(e.err), 1u) << e.err;
+      EXPECT_NE(e.err.find("cannot write '" + c.named + "'"), std::string::npos) << e.err;
+      EXPECT_FALSE(fs::exists(good_notes));
+      EXPECT_FALSE(fs::exists(good_shot));
+      EXPECT_FALSE(fs::exists(missing));
+    }
+  }
+  // A picture the script asks for is checked before the run as well.
+  write_file(dir + "/shot.txt", "key x\nshot " + missing + "/mid.png\n");
+  const Outcome e =
+      run_to_end({ANGLESTEP_BIN_EN, "--headless", "--script", dir + "/shot.txt", "--notes", good_notes}, {});
+  EXPECT_EQ(e.status, 2);
+  EXPECT_NE(e.err.find("cannot write '" + missing + "/mid.png'"), std::string::npos) << e.err;
+  EXPECT_FALSE(fs::exists(good_notes));
+}
+
+// A signal deep in a long idle: the run is hours ahead in virtual time, but
+
+}  // namespace
+}  // namespace anglestep
