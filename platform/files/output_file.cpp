@@ -236,7 +236,12 @@ bool OutputFile::commit(std::string& error, bool replace) {
     } else {
       // Never over a file that is there. Where the file system cannot rename
       // without replacing, a hard link to the new name does the same.
+#ifdef RENAME_NOREPLACE
       int moved = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, final_.c_str(), RENAME_NOREPLACE);
+#else
+      int moved = -1;
+      errno = ENOSYS;
+#endif
       if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
         moved = ::link(temporary_.c_str(), final_.c_str());
         if (moved == 0) ::unlink(temporary_.c_str());

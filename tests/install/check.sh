@@ -12,7 +12,7 @@ docs=$(cd "$(dirname "$0")/../../docs" && pwd)
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The long options a --help lists, one a line.
-help_options() { "$prefix/bin/anglestep-$1" --help | grep -oE '^ +--[a-z]+' | tr -d ' ' | sort -u; }
+help_options() { "$prefix/bin/anglestep-$1" --help | grep -oE '^ +--[a-z][a-z-]*' | tr -d ' ' | sort -u; }
 
 case $group in
 install)
