@@ -14,7 +14,7 @@ struct Recorder : KeyScriptTarget {
   std::string log;
   void script_key(KeyStroke key) override { log += std::string(1, static_cast<char>(key.character)); }
   void script_break() override { log += "<break>"; }
-  void script_shot(const std::string& file) override { log += "<shot " + file + ">"; }
+  void script_shot(const std::string& file, int) override { log += "<shot " + file + ">"; }
 };
 
 KeyScriptPlayer player_of(const std::string& text) { return KeyScriptPlayer(parse_key_script_or_throw(text, "test")); }
@@ -89,7 +89,7 @@ TEST(KeyScriptPlayer, ABadScriptNamesItsSourceAndLine) {
     load_key_script("/no/such/script");
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot read the key script '/no/such/script'");
+    EXPECT_EQ(std::string(e.what()), "cannot read the key script '/no/such/script': No such file or directory");
   }
   EXPECT_TRUE(load_key_script("").empty());
 }
