@@ -1,0 +1,60 @@
+// The clock count from the time of day, and the speed hotkeys' steps.
+#include "platform/control/timekeeping.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace anglestep {
+namespace {
+
+TEST(Timekeeping, BiosTicksFollowTheTimerCount) {
+  constexpr uint64_t s = 1000000000;
+  struct Case {
+    uint64_t ns;
+    uint32_t ticks;
+  } cases[] = {
+      {0, 0},
+      {65536ull * s / 1193180 - 1, 0},       // just before the first tick
+      {65536ull * s / 1193180 + 1, 1},
+      {3600 * s, 65543},                     // floor(3600 * 1193180 / 65536)
+      {12 * 3600 * s, 786520},
+      {86399 * s, 1573021},
+      {86399950000000, 1573039},             // the last tick of the day
+      {86399 * s + 999999999, 0},            // the day holds 1,573,040.04 ticks: the count wraps
+      {86400 * s, 0},                        // and so does a leap second
+  };
+  for (const Case& c : cases) EXPECT_EQ(bios_ticks_since_midnight(c.ns), c.ticks) << c.ns;
+}
+
+TEST(Timekeeping, SpeedKeysHalveAndDoubleWithinRange) {
+  struct Case {
+    uint32_t speed, halved, doubled;
+  } cases[] = {
+      {2000, 1000, 4000}, {3, 1, 6},          {1, 1, 2},
+      {1000000, 500000, 1000000},             {700000, 350000, 1000000},
+      {0, 500000, 0},  // max: halving leaves max for a number, doubling stays
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(halved_speed(c.speed), c.halved) << c.speed;
+    EXPECT_EQ(doubled_speed(c.speed), c.doubled) << c.speed;
+  }
+}
+
+TEST(Timekeeping, NextTickIsWhereTheCountChanges) {
+  constexpr uint64_t day = 86400ull * 1000000000u;
+  for (uint64_t ns : {0ull, 54925493ull, 54925494ull, 3600ull * 1000000000u, 86399950000000ull, 86399997800000ull}) {
+    const uint64_t d = ns_until_next_bios_tick(ns);
+    ASSERT_GE(d, 1u) << ns;
+    EXPECT_EQ(bios_ticks_since_midnight(ns + d - 1), bios_ticks_since_midnight(ns)) << ns;
+    if (ns + d < day) {
+      EXPECT_NE(bios_ticks_since_midnight(ns + d), bios_ticks_since_midnight(ns)) << ns;
+    }
+  }
+  EXPECT_EQ(ns_until_next_bios_tick(0), 54925494u);  // ceil(65536e9 / 1193180)
+  EXPECT_EQ(ns_until_next_bios_tick(day - 1), 1u);   // midnight
+  EXPECT_EQ(ns_until_next_bios_tick(day), 1u);       // a leap second
+}
+
+}  // namespace
+}  // namespace anglestep
