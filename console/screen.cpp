@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/font.h"
+#include "console/line_painter.h"
 
 namespace anglestep {
 
@@ -148,12 +149,6 @@ PixelPoint Screen::faulted_pair() {
 
 void Screen::not_in_graphics_mode(int location) { frame_.raise_error(error_illegal_call, location); }
 
-namespace {
-
-bool inside(PixelPoint p) {
-  return p.x >= 0 && p.x < screen_width && p.y >= 0 && p.y < screen_height;
-}
-
 // Cuts the segment to the screen (Liang-Barsky); false when nothing is left.
 bool clip_to_screen(PixelPoint& a, PixelPoint& b) {
   const double x0 = a.x, y0 = a.y, dx = double(b.x) - a.x, dy = double(b.y) - a.y;
@@ -183,50 +178,14 @@ bool clip_to_screen(PixelPoint& a, PixelPoint& b) {
   return true;
 }
 
-}  // namespace
-
-void Screen::walk_line(PixelPoint a, PixelPoint b, uint8_t colour) {
-  if (b.x < a.x) std::swap(a, b);
-  const int dx = b.x - a.x;
-  const int dy = std::abs(b.y - a.y);
-  const int row_step = b.y > a.y ? screen_width : -screen_width;
-  uint8_t* p = pixels_ + a.y * screen_width + a.x;
-  *p = colour;
-  if (dx >= dy) {
-    int d = 2 * dy - dx;
-    for (int i = 0; i < dx; ++i) {
-      if (d >= 0) {
-        p += row_step;
-        d += 2 * (dy - dx);
-      } else {
-        d += 2 * dy;
-      }
-      ++p;
-      *p = colour;
-    }
-  } else {
-    int d = 2 * dx - dy;
-    for (int i = 0; i < dy; ++i) {
-      if (d >= 0) {
-        ++p;
-        d += 2 * (dx - dy);
-      } else {
-        d += 2 * dx;
-      }
-      p += row_step;
-      *p = colour;
-    }
-  }
-}
-
 void Screen::draw_line(float x1, float y1, double x2, double y2, int colour, int location) {
   if (!graphics_mode_) [[unlikely]]
     not_in_graphics_mode(location);
   PixelPoint a = convert(x1, y1);
   PixelPoint b = convert(x2, y2);
   last_point_ = b;
-  if (!(inside(a) && inside(b)) && !clip_to_screen(a, b)) return;
-  walk_line(a, b, static_cast<uint8_t>(colour & 15));
+  if (!(inside_picture(a.x, a.y) && inside_picture(b.x, b.y)) && !clip_to_screen(a, b)) return;
+  paint_line_inside(pixels_, a.x, a.y, b.x, b.y, static_cast<uint8_t>(colour & 15));
   platform_.mark_changed();
 }
 

@@ -33,6 +33,10 @@ inline int32_t round_coordinate(double v) {
   return static_cast<int32_t>(std::lrint(v));
 }
 
+// Cuts a segment to the picture, each end outside moved along the line onto
+// the edge it lies beyond; false when nothing of it is inside.
+bool clip_to_screen(PixelPoint& a, PixelPoint& b);
+
 class Screen {
  public:
   Screen(Frame& frame, Platform& platform);
@@ -72,6 +76,11 @@ class Screen {
   PixelPoint last_point() const { return last_point_; }
   uint8_t pixel(int x, int y) const { return pixels_[y * screen_width + x]; }
 
+  // For the walk's tight loop, which checks its bounds once per walk and
+  // hands the last point back when it stops.
+  uint8_t* picture() { return pixels_; }
+  void set_last_point(PixelPoint p) { last_point_ = p; }
+
   // The start-up text screen comes back (the display closes).
   void restore_startup_screen();
 
@@ -92,7 +101,6 @@ class Screen {
         static_cast<uint32_t>(y) < static_cast<uint32_t>(screen_height))
       pixels_[y * screen_width + x] = colour;
   }
-  void walk_line(PixelPoint a, PixelPoint b, uint8_t colour);
 
   Frame& frame_;
   Platform& platform_;
