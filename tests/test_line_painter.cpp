@@ -67,7 +67,9 @@ TEST(LinePainter, PaintsTheLineWalksPixelsForLinesInsideThePicture) {
     const uint8_t colour = static_cast<uint8_t>(1 + i % 15);
     paint_line_inside(painted.data(), a.x, a.y, b.x, b.y, colour);
     reference_walk(expected, a, b, colour);
-    if (i % 500 == 0) ASSERT_EQ(painted, expected) << "by line " << i;
+    if (i % 500 == 0) {
+      ASSERT_EQ(painted, expected) << "by line " << i;
+    }
   }
   EXPECT_EQ(painted, expected);
 }
