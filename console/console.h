@@ -52,6 +52,11 @@ class Console {
   double input_number(std::string_view prompt) { return keyboard_.input_number(prompt); }
   std::string input_text(std::string_view prompt) { return keyboard_.input_text(prompt); }
   KeyText poll_key() { return keyboard_.poll_key(); }
+  template <class BeforeService>
+  KeyText poll_key(BeforeService&& before_service) {
+    return keyboard_.poll_key(before_service);
+  }
+  WalkSnapshot& walk_snapshot() { return platform_.walk_snapshot(); }
   double clock_seconds() { return keyboard_.clock_seconds(); }
 
   // ---- sound ----

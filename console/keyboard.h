@@ -22,8 +22,14 @@ class Keyboard {
   double input_number(std::string_view prompt);
   std::string input_text(std::string_view prompt);
   KeyText poll_key() {
+    return poll_key([] {});
+  }
+  // With before_service() called ahead of any look beyond the inline case.
+  template <class BeforeService>
+  KeyText poll_key(BeforeService&& before_service) {
     KeyStroke k;
-    if (!platform_.look(k)) return KeyText();
+    if (!platform_.look(k, before_service)) [[likely]]
+      return KeyText();
     return take(k);
   }
   double clock_seconds();

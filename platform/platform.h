@@ -29,6 +29,19 @@ struct KeyStroke {
   uint8_t scan = 0;
 };
 
+// The walk as it last published itself, for what lives beside the picture
+// (a readout, pause and single-step controls). The walk writes it just
+// before every look that is not the inline common case, so before every
+// present, pause or single step, and when a walk ends; between those it may
+// be behind by the steps of one batch of looks. Plain values, read by the
+// platform, never written by it.
+struct WalkSnapshot {
+  uint64_t steps = 0;  // steps of the current (or last) walk so far
+  double angle = 0;    // degrees, after the last step
+  double point_x = 0;  // the last step's point, before rounding
+  double point_y = 0;
+};
+
 // The note player's tick, driven by the platform's timer while installed.
 class PlayerTicker {
  public:
@@ -68,9 +81,18 @@ class Platform {
   // One look at the keyboard: true with the oldest waiting keystroke taken
   // from the buffer, false when none waits. The common case stays inline.
   bool look(KeyStroke& key) {
+    return look(key, [] {});
+  }
+  // The same, calling before_service() first whenever the look is not the
+  // common case: the walk publishes its snapshot there.
+  template <class BeforeService>
+  bool look(KeyStroke& key, BeforeService&& before_service) {
     if (--looks_before_service_ > 0 && key_head_ == key_tail_) return false;
+    before_service();
     return look_serviced(key);
   }
+  WalkSnapshot& walk_snapshot() { return walk_snapshot_; }
+  const WalkSnapshot& walk_snapshot() const { return walk_snapshot_; }
   // Drops every waiting keystroke.
   void flush_keys() { key_head_ = key_tail_; }
   // The break request (Ctrl+Break); reading it clears it.
@@ -139,6 +161,7 @@ class Platform {
 
   std::array<uint8_t, screen_width * screen_height> pixels_{};
   bool picture_changed_ = false;
+  WalkSnapshot walk_snapshot_;
 
   // Looks left before look_serviced() must run; 1 means every look. A
   // backend counts the looks done with a LookTally over it.
