@@ -2,7 +2,7 @@
 // A line whose two ends lie inside the 640 x 480 picture: the pixels of the
 // screen's line walk (from the left end; a tie steps in the minor
 // direction), with the bounds checked once for the line, not per pixel,
-// and no branch per pixel.
+// and no branch per pixel: a line is painted at the speed of its stores.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,21 +27,27 @@ inline void paint_line_inside(uint8_t* pixels, int32_t x0, int32_t y0, int32_t x
   }
   const int32_t dx = x1 - x0, dy = std::abs(y1 - y0);
   const ptrdiff_t row = y1 > y0 ? screen_width : -screen_width;
-  // One loop for both slopes: n steps along the major axis, a step along the
-  // minor one whenever the error term is not negative.
+  // One loop for both slopes: n steps along the major axis, m along the minor.
   const bool flat = dx >= dy;
   const int32_t n = flat ? dx : dy;
   const int32_t m = flat ? dy : dx;
   const ptrdiff_t major = flat ? 1 : row;
   const ptrdiff_t minor = flat ? row : 1;
   uint8_t* p = pixels + static_cast<ptrdiff_t>(y0) * screen_width + x0;
-  int32_t d = 2 * m - n;
   *p = colour;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t stay = d >> 31;  // all ones while d < 0
-    p += major + (minor & ~static_cast<ptrdiff_t>(stay));
-    d += 2 * m - ((2 * n) & ~stay);
-    *p = colour;
+  if (n == 0) return;
+  // The error term in closed form: after k major steps the line has taken
+  // floor((2mk + n) / 2n) minor ones (a tie steps). The quotient comes from
+  // an exact reciprocal: the numerators stay far below 2^32, so the product
+  // with ceil(2^43 / 2n) shifted down by 43 is the quotient itself. Each
+  // pixel's place so depends on k alone, and the loop carries no branch.
+  const uint64_t reciprocal = ((uint64_t{1} << 43) + 2 * n - 1) / (2 * n);
+  uint64_t numerator = static_cast<uint64_t>(n);
+  for (int32_t k = 1; k <= n; ++k) {
+    numerator += static_cast<uint64_t>(2 * m);
+    const ptrdiff_t across = static_cast<ptrdiff_t>((numerator * reciprocal) >> 43);
+    p += major;
+    p[across * minor] = colour;
   }
 }
 

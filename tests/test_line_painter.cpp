@@ -18,13 +18,12 @@ using Picture = std::vector<uint8_t>;
 
 // The line walk as written down for the screen: start at the left end;
 // d >= 0 steps in the minor direction.
-void reference_walk(Picture& pic, PixelPoint a, PixelPoint b, uint8_t colour) {
+template <class Paint>
+void reference_walk(PixelPoint a, PixelPoint b, Paint&& paint_at) {
   if (b.x < a.x) std::swap(a, b);
   const int dx = b.x - a.x, dy = std::abs(b.y - a.y), s = b.y > a.y ? 1 : -1;
   int x = a.x, y = a.y;
-  auto paint = [&] {
-    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) pic[y * screen_width + x] = colour;
-  };
+  auto paint = [&] { paint_at(x, y); };
   paint();
   if (dx >= dy) {
     int d = 2 * dy - dx;
@@ -53,6 +52,12 @@ void reference_walk(Picture& pic, PixelPoint a, PixelPoint b, uint8_t colour) {
   }
 }
 
+void reference_walk(Picture& pic, PixelPoint a, PixelPoint b, uint8_t colour) {
+  reference_walk(a, b, [&](int x, int y) {
+    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) pic[y * screen_width + x] = colour;
+  });
+}
+
 TEST(LinePainter, PaintsTheLineWalksPixelsForLinesInsideThePicture) {
   std::mt19937 g(4);
   Picture painted(screen_width * screen_height), expected(painted.size());
@@ -72,6 +77,29 @@ TEST(LinePainter, PaintsTheLineWalksPixelsForLinesInsideThePicture) {
     }
   }
   EXPECT_EQ(painted, expected);
+}
+
+// Every slope the picture holds, up and down: each line's pixels, found one
+// by one in the painted picture and wiped, leave it blank again.
+TEST(LinePainter, PaintsTheLineWalksPixelsForEverySlope) {
+  Picture painted(screen_width * screen_height);
+  for (int32_t y0 : {0, screen_height - 1}) {
+    for (int32_t x1 = 0; x1 < screen_width; ++x1) {
+      for (int32_t y1 = 0; y1 < screen_height; ++y1) {
+        paint_line_inside(painted.data(), 0, y0, x1, y1, 1);
+        // The painter paints max(dx, dy) + 1 distinct pixels; when each of
+        // the walk's as many is among them, the two are the same.
+        const int count = std::max(x1, std::abs(y1 - y0)) + 1;
+        int found = 0;
+        reference_walk({0, y0}, {x1, y1}, [&](int x, int y) {
+          uint8_t& p = painted[static_cast<size_t>(y) * screen_width + x];
+          found += p;
+          p = 0;
+        });
+        ASSERT_EQ(found, count) << "line to " << x1 << ", " << y1 << " from 0, " << y0;
+      }
+    }
+  }
 }
 
 TEST(LinePainter, TheScreensLinesMatchTheLineWalkAlsoWhenCut) {
