@@ -25,6 +25,33 @@ cases=(
   "huge-angle-en|en||key x\ntype \"1e30\\\\r\\\\r\"\nidle 50\n"
   "raw-speaker-nl|nl|--speaker raw|wait 4\nkey x\ntype \"12.5\\\\r.\\\\r\"\nidle 300\nkey x\ntype \"0\\\\r\"\n"
   "bad-script-en|en||bogus step\n"
+  # Long walks in both editions: erasing, hue carried over, the arithmetic
+  # fault at huge angles, an overflowing sum, tiny steps, angles near 1e10,
+  # ends inside a walk.
+  "walk-dots-pi-en|en||key x\ntype \"3.1415927\\\\r.\\\\r\"\nidle 200000\nkey space\nidle 100000\nkey space\nidle 100000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-dots-pi-nl|nl||key x\ntype \"3.1415927\\\\r.\\\\r\"\nidle 200000\nkey space\nidle 100000\nkey space\nidle 100000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-radii-pi-en|en||key x\ntype \"3.1415927\\\\r\\\\r\"\nidle 100000\nkey space\nidle 100000\nkey space\nidle 1000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-radii-pi-nl|nl||key x\ntype \"3.1415927\\\\r\\\\r\"\nidle 100000\nkey space\nidle 100000\nkey space\nidle 1000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-dots-60.5-radii-90.1-en|en||key x\ntype \"60.5\\\\r.\\\\r\"\nidle 5000\nkey x\ntype \"90.1\\\\r\\\\r\"\nidle 20000\nkey space\nidle 3000\nkey left\ntype \"0\\\\r\"\n"
+  "walk-dots-60.5-radii-90.1-nl|nl||key x\ntype \"60.5\\\\r.\\\\r\"\nidle 5000\nkey x\ntype \"90.1\\\\r\\\\r\"\nidle 20000\nkey space\nidle 3000\nkey left\ntype \"0\\\\r\"\n"
+  "walk-radii-minus-90-en|en||key x\ntype \"-90\\\\r\\\\r\"\nidle 50\nkey space\nidle 7\nkey enter\ntype \"0\\\\r\"\n"
+  "walk-radii-minus-90-nl|nl||key x\ntype \"-90\\\\r\\\\r\"\nidle 50\nkey space\nidle 7\nkey enter\ntype \"0\\\\r\"\n"
+  "walk-radii-then-dots-hue-en|en||key x\ntype \"1\\\\r\\\\r\"\nidle 1234\nkey x\ntype \"7.77\\\\r.\\\\r\"\nidle 999\nkey x\ntype \"2.5\\\\r\\\\r\"\nidle 4321\nkey x\ntype \"0\\\\r\"\n"
+  "walk-radii-then-dots-hue-nl|nl||key x\ntype \"1\\\\r\\\\r\"\nidle 1234\nkey x\ntype \"7.77\\\\r.\\\\r\"\nidle 999\nkey x\ntype \"2.5\\\\r\\\\r\"\nidle 4321\nkey x\ntype \"0\\\\r\"\n"
+  "walk-fault-1e21-radii-en|en||key x\ntype \"1e21\\\\r\\\\r\"\nidle 3000\nkey space\nidle 100\nkey x\ntype \"1e21\\\\r.\\\\r\"\nidle 3000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-fault-1e21-radii-nl|nl||key x\ntype \"1e21\\\\r\\\\r\"\nidle 3000\nkey space\nidle 100\nkey x\ntype \"1e21\\\\r.\\\\r\"\nidle 3000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-fault-6e20-dots-first-en|en||key x\ntype \"6e20\\\\r.\\\\r\"\nidle 10\nkey x\ntype \"3\\\\r\\\\r\"\nidle 500\nkey x\ntype \"0\\\\r\"\n"
+  "walk-fault-6e20-dots-first-nl|nl||key x\ntype \"6e20\\\\r.\\\\r\"\nidle 10\nkey x\ntype \"3\\\\r\\\\r\"\nidle 500\nkey x\ntype \"0\\\\r\"\n"
+  "walk-overflow-1.7e308-en|en||key x\ntype \"1.7e308\\\\r\\\\r\"\nidle 200\nkey x\ntype \"0\\\\r\"\n"
+  "walk-overflow-1.7e308-nl|nl||key x\ntype \"1.7e308\\\\r\\\\r\"\nidle 200\nkey x\ntype \"0\\\\r\"\n"
+  "walk-tiny-1e-310-en|en||key x\ntype \"1e-310\\\\r\\\\r\"\nidle 2000\nkey x\ntype \"1e-300\\\\r.\\\\r\"\nidle 2000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-tiny-1e-310-nl|nl||key x\ntype \"1e-310\\\\r\\\\r\"\nidle 2000\nkey x\ntype \"1e-300\\\\r.\\\\r\"\nidle 2000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-near-1e10-en|en||key x\ntype \"1e10\\\\r.\\\\r\"\nidle 1\nkey x\ntype \"3.1415927\\\\r.\\\\r\"\nidle 100000\nkey x\ntype \"3.1415927\\\\r\\\\r\"\nidle 20000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-near-1e10-nl|nl||key x\ntype \"1e10\\\\r.\\\\r\"\nidle 1\nkey x\ntype \"3.1415927\\\\r.\\\\r\"\nidle 100000\nkey x\ntype \"3.1415927\\\\r\\\\r\"\nidle 20000\nkey x\ntype \"0\\\\r\"\n"
+  "walk-ends-inside-walk-en|en||key x\ntype \"3.1415927\\\\r\\\\r\"\nidle 30000\n"
+  "walk-ends-inside-walk-nl|nl||key x\ntype \"3.1415927\\\\r\\\\r\"\nidle 30000\n"
+  "walk-break-inside-walk-en|en||key x\ntype \"0.001\\\\r.\\\\r\"\nidle 30000\nkey ctrl+break\nidle 10\n"
+  "walk-break-inside-walk-nl|nl||key x\ntype \"0.001\\\\r.\\\\r\"\nidle 30000\nkey ctrl+break\nidle 10\n"
 )
 
 run_case() {  # folder, out folder, edition, options, script
