@@ -8,7 +8,7 @@ namespace {
 // Keys that act while paused, without ending the pause.
 bool acts_while_paused(KeyAction a) {
   return a == KeyAction::toggle_fullscreen || a == KeyAction::save_picture || a == KeyAction::slower ||
-         a == KeyAction::faster;
+         a == KeyAction::faster || a == KeyAction::single_step;
 }
 }  // namespace
 
@@ -43,6 +43,10 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
     case KeyAction::faster:
       speed_ = doubled_speed(speed_);
       return {KeyAction::faster, {}, true};
+    case KeyAction::single_step:
+      if (paused_) return {KeyAction::single_step, {}, true};
+      paused_ = true;
+      return {KeyAction::none, {}, true, true};
   }
   return {};
 }

@@ -24,6 +24,7 @@ struct HotkeyOutcome {
   // paused() changed.
   bool pause_changed = false;
 };
+// A single_step outcome while paused lets one look through and holds again.
 
 class HotkeyMachine {
  public:

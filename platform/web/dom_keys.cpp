@@ -124,9 +124,12 @@ DomKeyMeaning translate_dom_key(const DomKeyEvent& e) {
                                                    : hotkey(KeyAction::break_request);
   if (e.key == "Pause") return hotkey(KeyAction::pause);
   if (e.alt && !e.ctrl && e.key == "Enter") return hotkey(KeyAction::toggle_fullscreen);
-  if (plain_ctrl && e.key == "F5") return hotkey(KeyAction::save_picture);
+  if (plain_ctrl && e.key == "F9") return hotkey(KeyAction::save_picture);
+  if (plain_ctrl && e.key == "F10") return hotkey(KeyAction::single_step);
   if (plain_ctrl && e.key == "F11") return hotkey(KeyAction::slower);
   if (plain_ctrl && e.key == "F12") return hotkey(KeyAction::faster);
+  // Reload, full screen and the developer tools, with any modifiers.
+  if (e.key == "F5" || e.key == "F11" || e.key == "F12") return {};
 
   // Shortcuts of the system and the browser (Cmd on a Mac) are theirs.
   if (is_modifier_or_lock(e.key)) return DomKeyMeaning{std::nullopt, KeyAction::none, false, true};

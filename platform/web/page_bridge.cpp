@@ -37,6 +37,22 @@ EM_JS(void, js_speed_changed, (unsigned speed), {
   if (Module.anglestepPage) Module.anglestepPage.speedChanged(speed >>> 0);
 });
 
+EM_JS(void, js_paused_changed, (int paused), {
+  if (Module.anglestepPage) Module.anglestepPage.pausedChanged(paused !== 0);
+});
+
+EM_JS(void, js_rest_changed, (int rest), {
+  if (Module.anglestepPage) Module.anglestepPage.restChanged(rest);
+});
+
+EM_JS(void, js_link_script_done, (), {
+  if (Module.anglestepPage) Module.anglestepPage.linkScriptDone();
+});
+
+EM_JS(void, js_option_problem, (const char* text, int length), {
+  if (Module.anglestepPage) Module.anglestepPage.optionProblem(UTF8ToString(text, length));
+});
+
 EM_JS(void, js_ended, (int status), {
   if (Module.anglestepPage) Module.anglestepPage.ended(status);
 });
@@ -63,6 +79,10 @@ void page_write_console(std::string_view text) {
 }
 void page_speed_changed(unsigned speed) { js_speed_changed(speed); }
 void page_ended(int status) { js_ended(status); }
+void page_paused_changed(bool paused) { js_paused_changed(paused ? 1 : 0); }
+void page_rest_changed(int rest) { js_rest_changed(rest); }
+void page_link_script_done() { js_link_script_done(); }
+void page_option_problem(std::string_view line) { js_option_problem(line.data(), static_cast<int>(line.size())); }
 void page_sleep(double ms, bool until_key) { js_sleep(ms, until_key ? 1 : 0); }
 void page_next_frame() { js_next_frame(); }
 

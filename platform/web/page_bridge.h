@@ -20,6 +20,13 @@ void page_show_display(bool picture);
 // Appends to the text console.
 void page_write_console(std::string_view text);
 void page_speed_changed(unsigned speed);
+// The pause control's state, and what the program is doing (PageRest).
+void page_paused_changed(bool paused);
+void page_rest_changed(int rest);
+// The link's key script has been played to its end.
+void page_link_script_done();
+// A bad or unknown option in the page's address, as one line.
+void page_option_problem(std::string_view line);
 void page_ended(int status);
 // Gives the processor back to the browser for `ms` milliseconds (0: just
 // long enough for it to handle what waits); with `until_key` a key press

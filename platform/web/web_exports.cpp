@@ -61,6 +61,14 @@ EMSCRIPTEN_KEEPALIVE const char* anglestep_web_picture_name() {
   return name.c_str();
 }
 
+// The keys the program took so far as a key script, for a shareable link.
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_walk_script() {
+  static std::string script;
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  script = platform ? platform->walk_script() : "";
+  return script.c_str();
+}
+
 // What reached the audio output so far, as note log lines (NUL-terminated).
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_note_log() {
   static std::string log;

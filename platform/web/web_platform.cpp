@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
-#include <iostream>
+#include <cstdio>
 
 #include "platform/control/timekeeping.h"
 #include "platform/files/picture_name.h"
@@ -20,8 +20,11 @@ WebPlatform* active_platform = nullptr;
 // frame: with the frame's own work it fits in a 60 Hz frame.
 constexpr uint64_t us_per_stretch = 12000;
 constexpr uint64_t us_per_day = 86400ull * 1000000;
-constexpr double input_wait_ms = 50;         // the line editor's sleep between keys
-constexpr double paused_wait_ms = 20;
+// Sleeps between keys at a prompt and while paused: short while a tune
+// plays (its ticks run as the page wakes), long when all is still, so that
+// a page at rest wakes about once a second.
+constexpr double busy_wait_ms = 20;
+constexpr double rest_wait_ms = 1000;
 constexpr uint64_t play_out_limit_us = 2000000;
 
 double now_ms() { return emscripten_get_now(); }
@@ -34,15 +37,18 @@ uint64_t cycles_to_us_rounded_up(uint64_t cycles) {
 
 WebPlatform* WebPlatform::active() { return active_platform; }
 
-WebPlatform::WebPlatform(const Options& options, std::string program)
+WebPlatform::WebPlatform(const Options& options, std::string program, std::vector<ScriptStep> keys)
     : options_(options),
       program_(std::move(program)),
       start_ms_(now_ms()),
       pacer_(options.speed, 1000000, 0),
-      control_(options.speed) {
+      control_(options.speed),
+      script_(std::move(keys)),
+      script_finished_(!script_.steps_left()) {
   const double day_ms = page_time_of_day_ms();
   day_offset_us_ = static_cast<uint64_t>(std::max(0.0, day_ms) * 1000.0);
-  looks_.allow(pacer_.batch());
+  // A link's script reads its first step at the very first look.
+  looks_.allow(script_finished_ ? pacer_.batch() : 1);
   if (const int rate = page_audio_rate(); rate > 0) {
     // A tune starts two of the page's buffers behind the audio side's
     // present: it asks for the next buffer at most one buffer late.
@@ -111,11 +117,21 @@ void WebPlatform::yield_if_frame_due() {
 
 void WebPlatform::hold_while_paused() {
   if (!control_.paused()) return;
-  while (control_.paused()) {
+  const PageRest before = rest_;
+  tell_rest(PageRest::paused);
+  while (control_.paused() && !step_) {
     run_due_ticks();
-    page_sleep(paused_wait_ms, true);
+    page_sleep(timer_.installed() ? busy_wait_ms : rest_wait_ms, true);
   }
+  step_ = false;
+  tell_rest(before);
   last_yield_us_ = now_us();
+}
+
+void WebPlatform::tell_rest(PageRest rest) {
+  if (rest == rest_) return;
+  rest_ = rest;
+  page_rest_changed(static_cast<int>(rest));
 }
 
 uint32_t WebPlatform::ticks_of_day() const {
@@ -188,7 +204,7 @@ const float* WebPlatform::render_audio(size_t frames) {
 
 bool WebPlatform::display_available() {
   if (page_has_canvas()) return true;
-  std::cerr << "anglestep: this page has no canvas to draw on\n";
+  std::fputs("anglestep: this page has no canvas to draw on\n", stderr);
   return false;
 }
 
@@ -224,13 +240,37 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   hold_while_paused();
   run_due_ticks();
   pacer_.resumed(now_us());
-  looks_.allow(pacer_.batch());
-  return pop_key(key);
+  // A held program sees every look, so that a single step is one look.
+  looks_.allow(play_link_script(control_.paused() ? 1 : pacer_.batch()));
+  if (!pop_key(key)) return false;
+  recorder_.took(looks_.total(), key);
+  tell_rest(PageRest::running);
+  return true;
+}
+
+int64_t WebPlatform::play_link_script(int64_t batch) {
+  if (script_finished_) return batch;
+  if (!keys_waiting() && script_.feed(looks_.total(), now_cycles(), *this) == KeyScriptPlayer::State::finished) {
+    script_finished_ = true;
+    page_link_script_done();
+    return batch;
+  }
+  // An idle ends on its very look; anything else is asked at every look.
+  const uint64_t idle = script_.idle_looks_left(looks_.total());
+  return idle > 0 ? std::min<int64_t>(batch, static_cast<int64_t>(std::min<uint64_t>(idle, 1u << 30))) : 1;
 }
 
 void WebPlatform::wait_for_input() {
   run_due_ticks();
-  if (!keys_waiting()) sleep_us(static_cast<uint64_t>(input_wait_ms * 1000), true);
+  if (!keys_waiting()) {
+    if (!script_finished_ && !script_.waiting(now_cycles())) {
+      yield_if_frame_due();  // the link's next keys come at the next look
+    } else {
+      tell_rest(PageRest::prompt);
+      const bool busy = timer_.installed() || !script_finished_;
+      sleep_us(static_cast<uint64_t>((busy ? busy_wait_ms : rest_wait_ms) * 1000), true);
+    }
+  }
   hold_while_paused();
 }
 
@@ -241,13 +281,18 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
   // A sleep that waits for keys ends for a key the program gets, a break
   // and the end of a pause.
   if (o.action == KeyAction::keystroke || o.action == KeyAction::break_request ||
-      (o.pause_changed && !control_.paused()))
+      o.action == KeyAction::single_step || (o.pause_changed && !control_.paused()))
     action |= key_action_wake;
+  if (o.pause_changed) {
+    step_ = false;
+    page_paused_changed(control_.paused());
+  }
   switch (o.action) {
     case KeyAction::keystroke: push_key(o.stroke); break;
     case KeyAction::break_request: request_break(); break;
     case KeyAction::toggle_fullscreen: action |= key_action_fullscreen; break;
     case KeyAction::save_picture: action |= key_action_save; break;
+    case KeyAction::single_step: step_ = true; break;
     case KeyAction::slower:
     case KeyAction::faster:
       pacer_.set_speed(control_.speed(), now_us());

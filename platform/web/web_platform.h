@@ -17,9 +17,11 @@
 #include "platform/options.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/keys/key_script_player.h"
 #include "platform/sound/player_timer.h"
 #include "platform/web/audio_feed.h"
 #include "platform/web/dom_keys.h"
+#include "platform/web/link_script.h"
 
 namespace anglestep {
 
@@ -31,10 +33,18 @@ enum PageKeyAction : int {
   key_action_wake = 8,        // a sleep that waits for keys may end
 };
 
-class WebPlatform final : public Platform {
+// What the program is doing, for the page's controls and readiness signals.
+enum class PageRest : int {
+  running = 0,  // walking, drawing, playing
+  prompt = 1,   // waiting for a key at a prompt: nothing changes
+  paused = 2,   // held by the pause control
+};
+
+class WebPlatform final : public Platform, private KeyScriptTarget {
  public:
-  // `program` names the edition ("anglestep-en").
-  WebPlatform(const Options& options, std::string program);
+  // `program` names the edition ("anglestep-en"); `keys`, a key script from
+  // the page's link, is played at the looks as a headless run plays it.
+  WebPlatform(const Options& options, std::string program, std::vector<ScriptStep> keys = {});
   ~WebPlatform() override;
 
   // The one instance the page's calls go to (nullptr when none runs).
@@ -67,6 +77,8 @@ class WebPlatform final : public Platform {
   const AudioFeed* audio() const { return audio_ ? &*audio_ : nullptr; }
   // The name a picture saved now gets.
   std::string picture_name() const;
+  // The keys the program took so far, as a key script for a link.
+  std::string walk_script() const { return recorder_.script(); }
 
  protected:
   bool look_serviced(KeyStroke& key) override;
@@ -83,6 +95,13 @@ class WebPlatform final : public Platform {
   uint32_t ticks_of_day() const;
   // The timer cycle a speaker change belongs to: its tick's, or now.
   uint64_t stamp() const;
+  void tell_rest(PageRest rest);
+  // The link's script gives its keys at this look, if it is their time, and
+  // says how many looks may pass before it must be asked again.
+  int64_t play_link_script(int64_t batch);
+  void script_key(KeyStroke key) override { push_key(key); }
+  void script_break() override { request_break(); }
+  void script_shot(const std::string&) override {}  // a link's script has none
 
   Options options_;
   std::string program_;
@@ -92,6 +111,11 @@ class WebPlatform final : public Platform {
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
   HotkeyMachine control_;
+  bool step_ = false;  // single step: let one look through, then hold again
+  PageRest rest_ = PageRest::running;
+  KeyScriptPlayer script_;
+  bool script_finished_ = false;
+  KeyRecorder recorder_;
   bool have_clock_reading_ = false;
   uint32_t last_clock_ticks_ = 0;
   uint64_t last_clock_read_us_ = 0;

@@ -1,8 +1,13 @@
-// The page around one edition of the program: the canvas, the keys, the
-// sound and the text console. The program (anglestep-<edition>.js) calls
-// Module.anglestepPage; the page calls the program's _anglestep_web_*
-// entry points, which it may do only while the program sleeps - and the
-// program sleeps whenever the page has the processor.
+// The page around one edition of the program: the canvas, the keys (the
+// keyboard's and the on-screen ones), the controls, the sound and the text
+// console. The program (anglestep-<edition>.js) calls Module.anglestepPage;
+// the page calls the program's _anglestep_web_* entry points, which it may
+// do only while the program sleeps - and the program sleeps whenever the
+// page has the processor.
+//
+// What tests and tools may watch, on <html>: data-state (loading, ready,
+// running, ended, failed), data-rest (running, prompt, paused) and
+// data-keys="played" once a link's key script has been played out.
 'use strict';
 
 (function () {
@@ -12,38 +17,72 @@
   const ACTION = { swallow: 1, fullscreen: 2, save: 4, wake: 8 };
   const MODIFIER = { shift: 1, ctrl: 2, alt: 4, altGraph: 8, meta: 16 };
   const SCRATCH_HALF = 256;
+  const REST = ['running', 'prompt', 'paused'];
+  // A whole number of device pixels per picture pixel is taken when it
+  // keeps at least this much of the largest size that fits.
+  const SHARP_SHARE = 0.9;
 
   const TEXTS = {
     en: {
-      fullscreen: 'Full screen',
+      start: 'Click or tap to start',
+      loading: 'Loading the program…',
+      loadFailed: 'The program could not be loaded. Check the connection and reload the page.',
+      noWasm: 'This browser cannot run the program: it has no WebAssembly.',
+      picture: 'The program\'s picture, 640 by 480: the title, then the prompts at the top left and ' +
+               'the walk of a point round a circle in steps of the angle typed.',
+      controls: 'Controls',
+      keypad: 'On-screen keys',
+      pause: 'Pause', resume: 'Resume', step: 'Step', slower: 'Slower', faster: 'Faster',
+      save: 'Save picture', fullscreen: 'Full screen', copyLink: 'Copy link', keys: 'Keys',
+      keyNames: { ' ': 'Space', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Both editions',
-      speed: (s) => (s === 0 ? 'Speed: max' : `Speed: ${s} looks/s`),
-      hints: 'Ctrl+F11 / Ctrl+F12 halve / double it · Alt+Enter full screen · ' +
-             'Ctrl+F5 saves the picture · Pause holds · Ctrl+Break stops',
-      sound: 'Sound starts with the first key press.',
+      speed: (s) => (s === 0 ? 'Speed: max' : `Speed: ${s} steps/s`),
+      hints: 'Keys: Pause pauses and resumes · Ctrl+F10 one step · Ctrl+F11 / Ctrl+F12 slower / faster · ' +
+             'Ctrl+F9 saves the picture · Alt+Enter full screen · Ctrl+Break stops',
+      copied: 'Link copied:',
+      linkHere: 'Link to this walk:',
       ended: (s) => `The program has ended (exit status ${s}). Reload the page to start again.`,
-      failed: 'The program stopped with an internal error.',
+      failed: 'The program stopped with an internal error. Reload the page to start again.',
     },
     nl: {
-      fullscreen: 'Volledig scherm',
+      start: 'Klik of tik om te beginnen',
+      loading: 'Het programma wordt geladen…',
+      loadFailed: 'Het programma kon niet worden geladen. Controleer de verbinding en laad de pagina opnieuw.',
+      noWasm: 'Deze browser kan het programma niet uitvoeren: WebAssembly ontbreekt.',
+      picture: 'Het beeld van het programma, 640 bij 480: de titel, daarna de vragen linksboven en ' +
+               'de wandeling van een punt rond een cirkel in stappen van de ingetypte hoek.',
+      controls: 'Bediening',
+      keypad: 'Toetsen op het scherm',
+      pause: 'Pauze', resume: 'Verder', step: 'Stap', slower: 'Langzamer', faster: 'Sneller',
+      save: 'Beeld bewaren', fullscreen: 'Volledig scherm', copyLink: 'Link kopiëren', keys: 'Toetsen',
+      keyNames: { ' ': 'Spatie', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Beide edities',
-      speed: (s) => (s === 0 ? 'Snelheid: max' : `Snelheid: ${s} blikken/s`),
-      hints: 'Ctrl+F11 / Ctrl+F12 halveert / verdubbelt die · Alt+Enter volledig scherm · ' +
-             'Ctrl+F5 bewaart het beeld · Pause houdt stil · Ctrl+Break stopt',
-      sound: 'Het geluid begint bij de eerste toetsaanslag.',
+      speed: (s) => (s === 0 ? 'Snelheid: max' : `Snelheid: ${s} stappen/s`),
+      hints: 'Toetsen: Pause pauzeert en gaat verder · Ctrl+F10 één stap · Ctrl+F11 / Ctrl+F12 langzamer / sneller · ' +
+             'Ctrl+F9 bewaart het beeld · Alt+Enter volledig scherm · Ctrl+Break stopt',
+      copied: 'Link gekopieerd:',
+      linkHere: 'Link naar deze wandeling:',
       ended: (s) => `Het programma is beëindigd (afsluitstatus ${s}). Laad de pagina opnieuw om opnieuw te beginnen.`,
-      failed: 'Het programma is gestopt door een interne fout.',
+      failed: 'Het programma is gestopt door een interne fout. Laad de pagina opnieuw om opnieuw te beginnen.',
     },
   };
 
-  // The program's options from the page's address: ?speed=4000&speaker=raw.
-  function programArguments(query) {
-    const args = [];
-    for (const name of ['speed', 'speaker']) {
-      if (query.has(name)) args.push('--' + name, query.get(name));
-    }
-    return args;
-  }
+  // The on-screen keys, four by four, and the DOM key event each one makes.
+  const KEYPAD = ['7', '8', '9', 'Backspace', '4', '5', '6', 'E', '1', '2', '3', '-', '0', '.', ' ', 'Enter'];
+  const CODES = { '.': 'Period', '-': 'Minus', ' ': 'Space', E: 'KeyE', Enter: 'Enter', Backspace: 'Backspace' };
+  const keyEvent = (key) => ({ key, code: CODES[key] || `Digit${key}`, modifiers: key === 'E' ? MODIFIER.shift : 0 });
+
+  // The controls, each the key event of its hotkey, so that a button and
+  // its key take the same way into the program.
+  const CONTROLS = [
+    { id: 'pause', key: 'Pause', code: 'Pause', modifiers: 0 },
+    { id: 'step', key: 'F10', code: 'F10', modifiers: MODIFIER.ctrl },
+    { id: 'slower', key: 'F11', code: 'F11', modifiers: MODIFIER.ctrl },
+    { id: 'faster', key: 'F12', code: 'F12', modifiers: MODIFIER.ctrl },
+    { id: 'save', key: 'F9', code: 'F9', modifiers: MODIFIER.ctrl },
+    { id: 'fullscreen', key: 'Enter', code: 'Enter', modifiers: MODIFIER.alt },
+  ];
+  const EDITIONS = ['en', 'nl'];
 
   // A task of its own for the browser, without a timer's minimum delay.
   function makeYielder() {
@@ -59,26 +98,74 @@
     };
   }
 
+  function button(id, label, onClick) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.id = id;
+    b.textContent = label;
+    // A click leaves the keyboard's focus where it was, so that Enter and
+    // Space typed next go to the program, not to this button again.
+    b.addEventListener('mousedown', (e) => e.preventDefault());
+    b.addEventListener('click', onClick);
+    return b;
+  }
+
   function start(config) {
     const text = TEXTS[config.edition] || TEXTS.en;
+    const root = document.documentElement;
     const query = new URLSearchParams(window.location.search);
+
+    // A link may name the other edition: open that page on the same walk.
+    if (query.has('edition') && query.get('edition') !== config.edition &&
+        EDITIONS.includes(query.get('edition'))) {
+      const rest = new URLSearchParams(query);
+      rest.delete('edition');
+      const search = rest.toString();
+      window.location.replace(`anglestep-${query.get('edition')}.html${search ? `?${search}` : ''}`);
+      return;
+    }
+
+    const app = document.getElementById('app');
     const stage = document.getElementById('stage');
+    const frame = document.getElementById('frame');
     const canvas = document.getElementById('screen');
+    const cover = document.getElementById('cover');
+    const startButton = document.getElementById('start');
+    const loading = document.getElementById('loading');
     const consoleText = document.getElementById('console');
-    const speedText = document.getElementById('speed');
-    const statusText = document.getElementById('status');
-    const fullscreenButton = document.getElementById('fullscreen');
+    const readout = document.getElementById('readout');
+    const keypad = document.getElementById('keypad');
     const bar = document.getElementById('bar');
+    const controls = document.getElementById('controls');
+    const speedText = document.getElementById('speed');
+    const messages = document.getElementById('messages');
     const context = canvas.getContext('2d', { alpha: false });
     const image = context ? context.createImageData(WIDTH, HEIGHT) : null;
     const yieldNow = makeYielder();
     let running = false;  // the program's entry points may be called
     let ended = false;
+    let loaded = false;
+    let wanted = false;   // the user asked to start
     let keyWake = null;   // ends a sleep that waits for keys
+    let speed = 0;
 
-    fullscreenButton.textContent = text.fullscreen;
+    const setState = (state) => { root.dataset.state = state; };
+    canvas.setAttribute('aria-label', text.picture);
+    startButton.textContent = text.start;
+    loading.textContent = text.loading;
     document.getElementById('both').textContent = text.both;
-    statusText.textContent = text.hints;
+    document.getElementById('hints').textContent = text.hints;
+    controls.setAttribute('aria-label', text.controls);
+    keypad.setAttribute('aria-label', text.keypad);
+
+    function say(line, className) {
+      const p = document.createElement('p');
+      p.textContent = line;
+      if (className) p.className = className;
+      messages.appendChild(p);
+      fit();
+      return p;
+    }
 
     // ---- sound ----
     let audio = null;
@@ -97,59 +184,60 @@
         else out.fill(0);
       };
       processor.connect(audio.destination);
-      if (audio.state === 'suspended') statusText.textContent = text.sound + ' ' + text.hints;
     }
     // Browsers let a page sound only after the user did something.
     function startSound() {
-      if (audio && audio.state === 'suspended') {
-        audio.resume().then(() => {
-          statusText.textContent = text.hints;
-          fit();
-        }, () => {});
-      }
+      if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
     }
 
-    // ---- the picture ----
+    // ---- the picture: the largest size that fits, sharp where it can be ----
     function fit() {
       const full = document.fullscreenElement === stage;
-      const ratio = window.devicePixelRatio || 1;
-      const wanted = parseInt(query.get('scale') || '', 10);
-      let cssScale;
-      if (wanted >= 1 && wanted <= 16 && !full) {
-        cssScale = wanted;
+      let width;
+      let height;
+      if (full) {
+        width = stage.clientWidth;
+        height = stage.clientHeight;
+      } else if (getComputedStyle(app).getPropertyValue('--beside').trim() === '1') {
+        width = app.clientWidth - Math.max(readout.offsetWidth, keypad.offsetWidth);
+        height = app.clientHeight - bar.offsetHeight;
       } else {
-        // Whole device pixels per picture pixel, as many as fit.
-        const width = window.innerWidth;
-        const height = window.innerHeight - (full ? 0 : bar.offsetHeight);
-        const k = Math.max(1, Math.floor(Math.min((width * ratio) / WIDTH, (height * ratio) / HEIGHT)));
-        cssScale = k / ratio;
+        width = app.clientWidth;
+        height = app.clientHeight - readout.offsetHeight - keypad.offsetHeight - bar.offsetHeight;
       }
-      canvas.style.width = `${WIDTH * cssScale}px`;
-      canvas.style.height = `${HEIGHT * cssScale}px`;
+      const ratio = window.devicePixelRatio || 1;
+      const largest = Math.max(0.1, Math.min(width / WIDTH, height / HEIGHT));
+      const whole = Math.floor(largest * ratio) / ratio;
+      const scale = whole >= SHARP_SHARE * largest ? whole : largest;
+      frame.style.width = `${WIDTH * scale}px`;
+      frame.style.height = `${HEIGHT * scale}px`;
     }
-    window.addEventListener('resize', fit);
+    new ResizeObserver(fit).observe(app);
+    new ResizeObserver(fit).observe(bar);
     document.addEventListener('fullscreenchange', fit);
 
+    // Draws the picture if it changed; called when the program gives the
+    // page the processor, so a program at rest costs no drawing at all.
+    let drawPending = false;
     function present() {
-      if (running && image) {
-        const at = Module._anglestep_web_frame();
-        if (at) {
-          image.data.set(Module.HEAPU8.subarray(at, at + WIDTH * HEIGHT * 4));
-          context.putImageData(image, 0, 0);
-        }
+      drawPending = false;
+      if (!running || !image) return;
+      const at = Module._anglestep_web_frame();
+      if (at) {
+        image.data.set(Module.HEAPU8.subarray(at, at + WIDTH * HEIGHT * 4));
+        context.putImageData(image, 0, 0);
       }
-      if (!ended) window.requestAnimationFrame(present);
+    }
+    function presentSoon() {
+      if (drawPending) return;
+      drawPending = true;
+      window.requestAnimationFrame(present);
     }
 
     function toggleFullscreen() {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
     }
-    fullscreenButton.addEventListener('click', () => {
-      startSound();
-      toggleFullscreen();
-      fullscreenButton.blur();  // keys belong to the program, not the button
-    });
 
     function savePicture() {
       const name = Module.UTF8ToString(Module._anglestep_web_picture_name());
@@ -163,24 +251,132 @@
       }, 'image/png');
     }
 
-    // ---- keys ----
-    function onKeyDown(event) {
-      startSound();
-      if (!running || ended) return;
-      const modifiers = (event.shiftKey ? MODIFIER.shift : 0) | (event.ctrlKey ? MODIFIER.ctrl : 0) |
-                        (event.altKey ? MODIFIER.alt : 0) | (event.metaKey ? MODIFIER.meta : 0) |
-                        (event.getModifierState && event.getModifierState('AltGraph') ? MODIFIER.altGraph : 0);
+    // ---- keys: the keyboard's, the on-screen ones and the controls' ----
+    // One key event into the program; returns the program's verdict.
+    function sendKey(key, code, modifiers) {
+      if (!running || ended) return 0;
       const scratch = Module._anglestep_web_scratch();
-      Module.stringToUTF8(event.key || '', scratch, SCRATCH_HALF);
-      Module.stringToUTF8(event.code || '', scratch + SCRATCH_HALF, SCRATCH_HALF);
+      Module.stringToUTF8(key, scratch, SCRATCH_HALF);
+      Module.stringToUTF8(code, scratch + SCRATCH_HALF, SCRATCH_HALF);
       const action = Module._anglestep_web_key(modifiers);
-      if (action & ACTION.swallow) event.preventDefault();
       if (action & ACTION.fullscreen) toggleFullscreen();
       if (action & ACTION.save) savePicture();
       if (action & ACTION.wake && keyWake) keyWake();
+      return action;
+    }
+
+    // Keys that belong to the page itself: Tab moves between the controls,
+    // and Enter or Space on a focused control or link presses it.
+    function pageKeeps(event) {
+      if (event.key === 'Tab') return true;
+      const target = event.target;
+      const onControl = target && target !== document.body && /^(BUTTON|A|INPUT|TEXTAREA)$/.test(target.tagName);
+      return onControl && (event.key === 'Enter' || event.key === ' ') && !event.altKey && !event.ctrlKey;
+    }
+
+    function onKeyDown(event) {
+      if (!running) {
+        if (!ended && !pageKeeps(event) && root.dataset.state === 'ready') requestStart();
+        return;
+      }
+      if (pageKeeps(event)) return;
+      const modifiers = (event.shiftKey ? MODIFIER.shift : 0) | (event.ctrlKey ? MODIFIER.ctrl : 0) |
+                        (event.altKey ? MODIFIER.alt : 0) | (event.metaKey ? MODIFIER.meta : 0) |
+                        (event.getModifierState && event.getModifierState('AltGraph') ? MODIFIER.altGraph : 0);
+      const action = sendKey(event.key || '', event.code || '', modifiers);
+      if (action & ACTION.swallow) event.preventDefault();
     }
     document.addEventListener('keydown', onKeyDown, true);
-    document.addEventListener('pointerdown', startSound, true);
+
+    const keypadButtons = KEYPAD.map((key) => {
+      const name = text.keyNames[key] || key;
+      const b = button(`key-${CODES[key] || key}`, key === 'Backspace' ? '⌫' : name, () => {
+        const e = keyEvent(key);
+        sendKey(e.key, e.code, e.modifiers);
+      });
+      b.setAttribute('aria-label', name);
+      b.className = key.length > 1 ? 'wide-key' : '';
+      keypad.appendChild(b);
+      return b;
+    });
+    void keypadButtons;
+
+    const controlButtons = {};
+    for (const c of CONTROLS) {
+      controlButtons[c.id] = button(c.id, text[c.id], () => sendKey(c.key, c.code, c.modifiers));
+      controls.appendChild(controlButtons[c.id]);
+    }
+    controls.appendChild(button('copy-link', text.copyLink, copyLink));
+    const keysButton = button('show-keys', text.keys, () => showKeypad(keypad.hidden));
+    controls.appendChild(keysButton);
+    function showKeypad(show) {
+      keypad.hidden = !show;
+      keysButton.setAttribute('aria-pressed', show ? 'true' : 'false');
+      fit();
+    }
+    // Touch screens get the keys at once; elsewhere they come on demand.
+    showKeypad(window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0);
+
+    // ---- the shareable link ----
+    let linkLine = null;
+    function copyLink() {
+      if (!running && !ended) return;
+      const params = new URLSearchParams();
+      if (query.has('edition')) params.set('edition', config.edition);
+      params.set('speed', speed === 0 ? 'max' : String(speed));
+      if (query.has('speaker')) params.set('speaker', query.get('speaker'));
+      const script = running ? Module.UTF8ToString(Module._anglestep_web_walk_script()) : '';
+      if (script) params.set('keys', script);
+      const url = `${window.location.href.split(/[?#]/)[0]}?${params.toString()}`;
+      if (linkLine) linkLine.remove();
+      linkLine = say('', 'link');
+      const label = document.createElement('span');
+      label.textContent = `${text.linkHere} `;
+      const a = document.createElement('a');
+      a.id = 'walk-link';
+      a.href = url;
+      a.textContent = url;
+      linkLine.append(label, a);
+      if (navigator.clipboard && window.isSecureContext) {
+        navigator.clipboard.writeText(url).then(() => { label.textContent = `${text.copied} `; }, () => {});
+      }
+    }
+
+    // ---- start: the cover, then the program ----
+    function requestStart() {
+      if (wanted) return;
+      wanted = true;
+      startSound();  // in the click's own turn, so that the jingle is heard
+      startButton.hidden = true;
+      loading.hidden = false;
+      if (loaded) run();
+    }
+    startButton.addEventListener('click', requestStart);
+
+    function run() {
+      cover.hidden = true;
+      setState('running');
+      running = true;
+      const args = [];
+      for (const [name, value] of query) if (name !== 'edition') args.push(`${name}=${value}`);
+      Module.callMain(args);
+    }
+
+    function failed(line) {
+      running = false;
+      ended = true;
+      setState('failed');
+      cover.hidden = false;
+      startButton.hidden = true;
+      loading.hidden = false;
+      loading.setAttribute('role', 'alert');
+      loading.className = 'problem';
+      loading.textContent = line;
+    }
+
+    if (query.has('edition') && !EDITIONS.includes(query.get('edition'))) {
+      say(`edition=${query.get('edition')}: edition takes en or nl`, 'problem');
+    }
 
     // ---- what the program calls ----
     const page = {
@@ -188,6 +384,7 @@
       audioRate: audio ? audio.sampleRate : 0,
       audioFrames: AUDIO_FRAMES,
       sleep(ms, untilKey) {
+        presentSoon();
         return new Promise((resolve) => {
           let done = false;
           let timer = 0;
@@ -210,6 +407,7 @@
           const go = () => {
             if (done) return;
             done = true;
+            present();
             yieldNow(resolve);
           };
           window.requestAnimationFrame(go);
@@ -217,25 +415,38 @@
         });
       },
       showDisplay(picture) {
-        canvas.hidden = !picture;
+        frame.hidden = !picture;
         consoleText.hidden = picture;
       },
       writeConsole(s) {
         consoleText.textContent += s;
       },
-      speedChanged(speed) {
-        speedText.textContent = text.speed(speed);
-        fit();
+      speedChanged(s) {
+        speed = s;
+        speedText.textContent = text.speed(s);
+      },
+      pausedChanged(paused) {
+        controlButtons.pause.textContent = paused ? text.resume : text.pause;
+      },
+      restChanged(rest) {
+        root.dataset.rest = REST[rest] || 'running';
+        presentSoon();
+      },
+      linkScriptDone() {
+        root.dataset.keys = 'played';
+      },
+      optionProblem(line) {
+        say(line, 'problem');
       },
       ended(status) {
+        present();
         running = false;
         ended = true;
+        setState('ended');
         window.anglestepExitStatus = status;
-        statusText.textContent = text.ended(status);
         consoleText.textContent += (consoleText.textContent ? '\n\n' : '') + text.ended(status);
-        canvas.hidden = true;
+        frame.hidden = true;
         consoleText.hidden = false;
-        fit();
       },
     };
 
@@ -244,22 +455,32 @@
       get: () => (window.Module && Module.calledRun ? Module.UTF8ToString(Module._anglestep_web_note_log()) : ''),
     });
 
+    if (typeof WebAssembly !== 'object') {
+      failed(text.noWasm);
+      return;
+    }
     window.Module = {
-      arguments: programArguments(query),
+      noInitialRun: true,
       anglestepPage: page,
       print: (s) => console.log(s),
       printErr: (s) => console.warn(s),
-      onRuntimeInitialized: () => { running = true; },
+      onRuntimeInitialized: () => {
+        loaded = true;
+        setState('ready');
+        loading.hidden = true;
+        if (wanted) run();
+      },
       onAbort: () => {
-        running = false;
-        ended = true;
-        statusText.textContent = text.failed;
+        if (!loaded) failed(text.loadFailed);
+        else failed(text.failed);
       },
     };
+    loading.hidden = false;
+    startButton.focus();
     fit();
-    window.requestAnimationFrame(present);
     const script = document.createElement('script');
     script.src = config.program;
+    script.onerror = () => failed(text.loadFailed);
     document.body.appendChild(script);
   }
 

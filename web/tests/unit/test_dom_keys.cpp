@@ -79,8 +79,8 @@ TEST(DomKeys, KeysWithoutCharacterAreKeptFromTheBrowser) {
       {"Home", "Home", none, 0, 0x47, true},
       {"Delete", "Delete", none, 0, 0x53, true},
       {"F1", "F1", none, 0, 0x3B, true},
-      {"F5", "F5", none, 0, 0x3F, true},
-      {"F11", "F11", none, 0, 0x85, true},
+      {"F4", "F4", none, 0, 0x3E, true},
+      {"F9", "F9", none, 0, 0x43, true},
       {"F1", "F1", shift, 0, 0x54, true},
       {"Enter", "Enter", ctrl, 0x0A, 0x1C, true},
       // Alt+Left would go back a page.
@@ -107,6 +107,11 @@ TEST(DomKeys, TheBrowserAndTheSystemKeepTheirOwnShortcuts) {
       {"R", "KeyR", ctrl | shift, -1, 0, false},
       {"w", "KeyW", ctrl, -1, 0, false},
       {"Tab", "Tab", ctrl, -1, 0, false},
+      {"F5", "F5", none, -1, 0, false},   // reload
+      {"F5", "F5", ctrl, -1, 0, false},   // reload past the cache
+      {"F11", "F11", none, -1, 0, false}, // full screen
+      {"F12", "F12", none, -1, 0, false}, // developer tools
+      {"F12", "F12", shift, -1, 0, false},
       {"=", "Equal", ctrl, -1, 0, false},  // zoom
       {"_", "Minus", ctrl | shift, -1, 0, false},
       {"a", "KeyA", meta, -1, 0, false},
@@ -133,7 +138,8 @@ TEST(DomKeys, Hotkeys) {
   };
   const std::vector<HotkeyCase> cases = {
       {"Enter", "Enter", alt, KeyAction::toggle_fullscreen},
-      {"F5", "F5", ctrl, KeyAction::save_picture},
+      {"F9", "F9", ctrl, KeyAction::save_picture},
+      {"F10", "F10", ctrl, KeyAction::single_step},
       {"F11", "F11", ctrl, KeyAction::slower},
       {"F12", "F12", ctrl, KeyAction::faster},
       {"Cancel", "Pause", ctrl, KeyAction::break_request},
