@@ -211,6 +211,7 @@
       const scale = whole >= SHARP_SHARE * largest ? whole : largest;
       frame.style.width = `${WIDTH * scale}px`;
       frame.style.height = `${HEIGHT * scale}px`;
+      root.dataset.fitted = `${window.innerWidth}x${window.innerHeight}`;  // for whoever waits on it
     }
     new ResizeObserver(fit).observe(app);
     new ResizeObserver(fit).observe(bar);
@@ -288,18 +289,15 @@
     }
     document.addEventListener('keydown', onKeyDown, true);
 
-    const keypadButtons = KEYPAD.map((key) => {
+    for (const key of KEYPAD) {
       const name = text.keyNames[key] || key;
       const b = button(`key-${CODES[key] || key}`, key === 'Backspace' ? '⌫' : name, () => {
         const e = keyEvent(key);
         sendKey(e.key, e.code, e.modifiers);
       });
       b.setAttribute('aria-label', name);
-      b.className = key.length > 1 ? 'wide-key' : '';
       keypad.appendChild(b);
-      return b;
-    });
-    void keypadButtons;
+    }
 
     const controlButtons = {};
     for (const c of CONTROLS) {

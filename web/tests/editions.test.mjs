@@ -1,6 +1,7 @@
-// Both editions' pages in headless Chromium, end to end: the title, the
-// prompts, a walk of 90 degrees with dots, the erase toggle, the end on 0,
-// and the notes that reached the audio output against a headless run's.
+// Both editions' pages in headless Chromium, end to end: the start cover,
+// the title, the prompts, a walk of 90 degrees with dots, the erase toggle,
+// the end on 0, and the notes that reached the audio output against a
+// headless run's.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -8,7 +9,7 @@ import { join } from 'node:path';
 
 import {
   BLACK, CYAN, cells, fromFirst, guardedPage, hasInk, headlessTunes, launchBrowser, parseNotes, siteFolder,
-  startSite, waitForColour, waitForInk,
+  startProgram, startSite, waitForColour, waitForInk,
 } from './support.mjs';
 
 const KEY_PROMPT = cells(27, 28, 27, 45);
@@ -33,6 +34,7 @@ after(() => site.server.close());
 
 async function runSession(page, edition) {
   await page.goto(`${site.url}anglestep-${edition}.html`);
+  await startProgram(page);
   await waitForInk(page, KEY_PROMPT);
   assert.equal(await hasInk(page, PROMPT_ROW), false, 'the title screen leaves row 1 empty');
 
@@ -79,43 +81,37 @@ async function inBrowser(t, { args = [], origin = site.url } = {}, body) {
   t.diagnostic(`took ${Date.now() - started} ms`);
 }
 
-test('English edition: walk, erase, end; the jingle reaches the audio output as played headless',
-  { timeout: 90000 }, async (t) => {
-    const tunes = headlessTunes('en', SCRIPT);
-    // Sound may start at once here, so the jingle before the first key is heard.
-    await inBrowser(t, { args: ['--autoplay-policy=no-user-gesture-required'] }, async (page) => {
-      const heard = await runSession(page, 'en');
-      const jingle = tunes[0];
-      assert.deepEqual(fromFirst(heard.slice(0, jingle.length)), fromFirst(jingle));
-      // Then a beep before each of the two prompts and one before the end.
-      assert.deepEqual(lengths(heard.slice(jingle.length)), lengths(tunes.slice(1).flat()));
-    });
-  });
-
-test('Dutch edition: walk, erase, end; sound starts with the first key press',
-  { timeout: 90000 }, async (t) => {
-    const tunes = headlessTunes('nl', SCRIPT);
-    // The browser's own policy: sound only after a user's action.
-    await inBrowser(t, {}, async (page) => {
-      await page.addInitScript(() => {
-        const resume = AudioContext.prototype.resume;
-        window.resumedByUser = [];
-        AudioContext.prototype.resume = function () {
-          window.resumedByUser.push(navigator.userActivation.isActive);
-          return resume.call(this);
-        };
+// Under the browser's own policy (sound only after a user's action) the
+// cover's click unlocks the audio output before the program starts, so the
+// start-up jingle is heard whole, as played headless, and the beeps after it.
+for (const edition of ['en', 'nl']) {
+  test(`${edition}: walk, erase, end; the cover's click unlocks the sound and the jingle is heard`,
+    { timeout: 90000 }, async (t) => {
+      const tunes = headlessTunes(edition, SCRIPT);
+      await inBrowser(t, {}, async (page) => {
+        await page.addInitScript(() => {
+          const resume = AudioContext.prototype.resume;
+          window.resumedByUser = [];
+          AudioContext.prototype.resume = function () {
+            window.resumedByUser.push(navigator.userActivation.isActive);
+            return resume.call(this);
+          };
+        });
+        const heard = await runSession(page, edition);
+        const jingle = tunes[0];
+        assert.deepEqual(fromFirst(heard.slice(0, jingle.length)), fromFirst(jingle));
+        // Then a beep before each of the two prompts and one before the end.
+        assert.deepEqual(lengths(heard.slice(jingle.length)), lengths(tunes.slice(1).flat()));
+        const resumes = await page.evaluate(() => window.resumedByUser);
+        assert.ok(resumes.length > 0 && resumes.every((byUser) => byUser), `resume() calls: ${resumes}`);
       });
-      const heard = await runSession(page, 'nl');
-      // The jingle played to a suspended output; the beeps after the key were heard.
-      assert.deepEqual(lengths(heard), lengths(tunes.slice(1).flat()));
-      const resumes = await page.evaluate(() => window.resumedByUser);
-      assert.ok(resumes.length > 0 && resumes.every((byUser) => byUser), `resume() calls: ${resumes}`);
     });
-  });
+}
 
 test('Ctrl+Break while the key prompt blinks ends the program', { timeout: 60000 }, async (t) => {
   await inBrowser(t, {}, async (page) => {
     await page.goto(`${site.url}anglestep-en.html`);
+    await startProgram(page);
     await waitForInk(page, KEY_PROMPT);
     await page.keyboard.down('Control');
     await page.keyboard.press('Pause');
@@ -130,6 +126,7 @@ test('the pages open from the built folder on disk, with no server', { timeout: 
   await inBrowser(t, { origin: null }, async (page) => {
     await page.goto(pathToFileURL(join(siteFolder, 'index.html')).href);
     await page.click('a[href="anglestep-en.html"]');
+    await startProgram(page);
     await waitForInk(page, KEY_PROMPT);
     await page.keyboard.press('x');
     await waitForInk(page, PROMPT_ROW);

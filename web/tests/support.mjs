@@ -6,6 +6,7 @@ import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 
 import { serve } from '../tools/serve.mjs';
@@ -51,8 +52,8 @@ export function launchBrowser(extraArgs = []) {
 
 // A page whose every request must stay on the given origin (or be data:,
 // blob: or file:); anything else is refused and remembered.
-export async function guardedPage(browser, allowedOrigin) {
-  const context = await browser.newContext({ viewport: { width: 1300, height: 1040 } });
+export async function guardedPage(browser, allowedOrigin, contextOptions = {}) {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 1040 }, ...contextOptions });
   const outside = [];
   await context.route('**/*', (route) => {
     const url = route.request().url();
@@ -66,6 +67,39 @@ export async function guardedPage(browser, allowedOrigin) {
   page.on('pageerror', (e) => errors.push(e.message));
   return { context, page, outside, errors };
 }
+
+// ---- the page's own signals ----
+
+// Presses the start cover once the program has loaded; resolves when it runs.
+export async function startProgram(page) {
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  await page.click('#start');
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+}
+
+// Waits until a link's key script has been played out and the program waits
+// at a prompt with nothing left to do.
+export function waitForRestAfterLink(page, timeout = 20000) {
+  return page.waitForFunction(() => document.documentElement.dataset.keys === 'played' &&
+                                    document.documentElement.dataset.rest === 'prompt', null, { timeout });
+}
+
+// A fresh browser and a guarded page for `body`; afterwards nothing may have
+// left `origin` and no script error may have happened.
+export async function withPage(origin, contextOptions, body) {
+  const browser = await launchBrowser();
+  try {
+    const { page, outside, errors } = await guardedPage(browser, origin, contextOptions);
+    await body(page);
+    if (origin) assert.deepEqual(outside, [], 'no request leaves 127.0.0.1');
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
+// A key script as the page's ?keys= option.
+export const keysOption = (script) => `keys=${encodeURIComponent(script)}`;
 
 // ---- the canvas, read in the page ----
 

@@ -1,0 +1,131 @@
+// Links that open on a walk: the options and the key script a link
+// carries, the picture it leads to (the same, pixel for pixel, as a
+// headless run of the same keys), the link the "copy link" control makes,
+// and bad options named as URL options.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  CYAN, keysOption, nativeFolder, startProgram, startSite, waitForColour, waitForRestAfterLink, withPage,
+} from './support.mjs';
+
+let site;
+before(async () => {
+  site = await startSite();
+});
+after(() => site.server.close());
+
+// The picture a headless run of the native edition leaves with this key
+// script, as a PNG file's bytes.
+function headlessPicture(edition, script) {
+  const folder = mkdtempSync(join(tmpdir(), 'anglestep-link-'));
+  try {
+    const shot = join(folder, 'shot.png');
+    writeFileSync(join(folder, 'keys.txt'), `${script}shot "${shot}"\n`);
+    execFileSync(join(nativeFolder, `anglestep-${edition}`), ['--headless', '--script', join(folder, 'keys.txt')],
+      { stdio: 'ignore' });
+    return readFileSync(shot);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// How many pixels of the canvas differ from the PNG (decoded by the browser).
+function differingPixels(page, png) {
+  return page.evaluate(async (base64) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${base64}`;
+    await img.decode();
+    const other = document.createElement('canvas');
+    other.width = 640;
+    other.height = 480;
+    const ctx = other.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const want = ctx.getImageData(0, 0, 640, 480).data;
+    const have = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let differ = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) ++differ;
+    }
+    return differ;
+  }, png.toString('base64'));
+}
+
+// Walks stopped at a prompt, so that the picture stands still: dots and
+// radii, a space bar's erasing half way, both editions (the Dutch one runs
+// on from the title ring's last angle).
+const WALKS = [
+  { edition: 'en', script: 'key x\ntype "60.5\\r.\\r"\nidle 900\nkey x\n' },
+  { edition: 'nl', script: 'key space\ntype "31.62278\\rr\\r"\nidle 400\nkey space\nidle 150\nkey q\n' },
+  { edition: 'en', script: 'key x\ntype "3.1415927\\r.\\r"\nidle 3000\nkey x\ntype "90.1\\rr\\r"\nidle 500\nkey x\n' },
+];
+
+for (const { edition, script } of WALKS) {
+  test(`${edition}: a link's keys draw what a headless run of them draws, pixel for pixel: ${JSON.stringify(script)}`,
+    { timeout: 60000 }, async () => {
+      const expected = headlessPicture(edition, script);
+      await withPage(site.url, {}, async (page) => {
+        await page.goto(`${site.url}anglestep-${edition}.html?speed=max&${keysOption(script)}`);
+        await startProgram(page);
+        await waitForRestAfterLink(page);
+        assert.equal(await differingPixels(page, expected), 0);
+      });
+    });
+}
+
+test('a link to the other edition opens that edition on the same walk', { timeout: 60000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    await page.goto(`${site.url}anglestep-en.html?edition=nl&${keysOption('key x\ntype "90\\r.\\r"\n')}`);
+    await page.waitForURL(/anglestep-nl\.html\?keys=/);
+    await startProgram(page);
+    // The Dutch walk of 90 degrees runs on from the title ring's 365.
+    await waitForColour(page, [[281, 459], [81, 221], [319, 21], [519, 259]], CYAN);
+  });
+});
+
+test('"copy link" makes a link that opens on the walk as it stands', { timeout: 90000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    await page.goto(`${site.url}anglestep-en.html?speed=500`);
+    await startProgram(page);
+    await page.waitForFunction(() => document.getElementById('screen').getContext('2d')
+      .getImageData(216, 432, 8, 16).data.some((v) => v !== 0));  // the title's key prompt
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
+    await page.keyboard.type('31.62278\n.\n');
+    await page.waitForFunction(() => document.documentElement.dataset.rest === 'running');
+    await page.keyboard.press('x');  // a new angle asked for: the picture stands still
+    await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
+    await page.click('#copy-link');
+    const link = await page.getAttribute('#walk-link', 'href');
+    assert.match(link, /^http:\/\/127\.0\.0\.1:\d+\/anglestep-en\.html\?speed=500&keys=/);
+    const first = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+
+    await page.goto(link);
+    await startProgram(page);
+    await waitForRestAfterLink(page);
+    const base64 = first.slice(first.indexOf(',') + 1);
+    assert.equal(await differingPixels(page, Buffer.from(base64, 'base64')), 0);
+  });
+});
+
+test('bad and unknown URL options are named as such, one line each, and the page runs on the defaults',
+  { timeout: 60000 }, async () => {
+    await withPage(site.url, {}, async (page) => {
+      await page.goto(`${site.url}anglestep-en.html?speed=abc&colour=red&edition=fr&${keysOption('key nosuchkey')}`);
+      await startProgram(page);
+      await page.waitForFunction(() => document.querySelectorAll('#messages .problem').length === 4);
+      const lines = await page.$$eval('#messages .problem', (ps) => ps.map((p) => p.textContent));
+      assert.deepEqual(lines.sort(), [
+        'colour=red: no such URL option (there are speed, speaker, keys and edition)',
+        'edition=fr: edition takes en or nl',
+        'keys=key nosuchkey: line 1: unknown key \'nosuchkey\'',
+        'speed=abc: speed takes a whole number from 1 to 1000000, or max',
+      ]);
+      assert.equal(await page.textContent('#speed'), 'Speed: 2000 steps/s');
+      assert.ok(lines.every((l) => !l.includes('--')), 'no command-line option is named');
+    });
+  });
