@@ -1,0 +1,142 @@
+// The page around the program: what it says while loading, when it cannot
+// load and without scripts; its controls; its size on the wire; and an
+// automated accessibility check of both editions.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { after, before, test } from 'node:test';
+
+import { siteFolder, startProgram, startSite, withPage } from './support.mjs';
+
+const require = createRequire(import.meta.url);
+const AXE = require.resolve('axe-core/axe.min.js');
+
+let site;
+before(async () => {
+  site = await startSite();
+});
+after(() => site.server.close());
+
+test('each edition\'s page is at most 200 KB gzip, everything it loads included', () => {
+  for (const edition of ['en', 'nl']) {
+    const files = [`anglestep-${edition}.html`, 'anglestep.css', 'anglestep-page.js', `anglestep-${edition}.js`];
+    const bytes = files.reduce((sum, f) => sum + gzipSync(readFileSync(join(siteFolder, f))).length, 0);
+    assert.ok(bytes <= 200 * 1024, `${edition}: ${bytes} bytes gzip`);
+  }
+});
+
+test('loading is shown until the program runs; a program that cannot load says so', { timeout: 60000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/anglestep-nl.js', async (route) => {
+      await held;
+      await route.abort('internetdisconnected');
+    });
+    await page.goto(`${site.url}anglestep-nl.html`, { waitUntil: 'domcontentloaded' });
+    assert.equal(await page.getAttribute('html', 'data-state'), 'loading');
+    assert.equal(await page.textContent('#loading'), 'Het programma wordt geladen…');
+    assert.equal(await page.isVisible('#start'), true, 'the cover may be pressed while loading');
+    release();
+    await page.waitForFunction(() => document.documentElement.dataset.state === 'failed');
+    assert.equal(await page.getAttribute('#loading', 'role'), 'alert');
+    assert.match(await page.textContent('#loading'), /kon niet worden geladen/);
+  });
+});
+
+test('a browser without WebAssembly is told so', { timeout: 60000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    await page.addInitScript(() => { delete window.WebAssembly; });
+    await page.goto(`${site.url}anglestep-en.html`);
+    await page.waitForFunction(() => document.documentElement.dataset.state === 'failed');
+    assert.equal(await page.textContent('#loading'), 'This browser cannot run the program: it has no WebAssembly.');
+  });
+});
+
+test('without scripts the page says what it needs', { timeout: 60000 }, async () => {
+  await withPage(site.url, { javaScriptEnabled: false }, async (page) => {
+    await page.goto(`${site.url}anglestep-en.html`);
+    assert.equal(await page.textContent('noscript .problem'), 'This page needs JavaScript to run the program.');
+  });
+});
+
+test('the controls: pause and resume, one step, slower and faster, save the picture', { timeout: 60000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    await page.goto(`${site.url}anglestep-en.html?speed=100&keys=${encodeURIComponent('key x\ntype "60.5\\r.\\r"')}`);
+    await startProgram(page);
+    await page.waitForFunction(() => document.documentElement.dataset.keys === 'played');
+    await page.click('#pause');
+    await page.waitForFunction(() => document.documentElement.dataset.rest === 'paused');
+    assert.equal(await page.textContent('#pause'), 'Resume');
+    // A step while held draws one more dot and holds again.
+    const before = await page.evaluate(() => document.getElementById('screen').toDataURL());
+    await page.click('#step');
+    await page.waitForFunction((b) => document.getElementById('screen').toDataURL() !== b, before);
+    assert.equal(await page.getAttribute('html', 'data-rest'), 'paused');
+    await page.click('#pause');
+    await page.waitForFunction(() => document.documentElement.dataset.rest === 'running');
+    assert.equal(await page.textContent('#pause'), 'Pause');
+
+    await page.click('#slower');
+    assert.equal(await page.textContent('#speed'), 'Speed: 50 steps/s');
+    await page.click('#faster');
+    await page.click('#faster');
+    assert.equal(await page.textContent('#speed'), 'Speed: 200 steps/s');
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    assert.match(download.suggestedFilename(), /^anglestep-en-\d{8}T\d{6}\.png$/);
+  });
+});
+
+test('the controls are buttons with names, reached by Tab, with the focus shown', { timeout: 60000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    await page.goto(`${site.url}anglestep-en.html`);
+    await startProgram(page);
+    const reached = [];
+    for (let i = 0; i < 12; ++i) {
+      await page.keyboard.press('Tab');
+      reached.push(await page.evaluate(() => {
+        const e = document.activeElement;
+        return { name: e.textContent, tag: e.tagName, outline: getComputedStyle(e).outlineStyle };
+      }));
+    }
+    const names = reached.map((r) => r.name);
+    for (const name of ['Pause', 'Step', 'Slower', 'Faster', 'Save picture', 'Full screen', 'Copy link', 'Keys']) {
+      assert.ok(names.includes(name), `${name} is reached by Tab: ${names}`);
+    }
+    const controls = reached.filter((r) => r.tag === 'BUTTON' || r.tag === 'A');
+    assert.ok(controls.every((r) => r.outline !== 'none'), `the focus is visible: ${JSON.stringify(controls)}`);
+  });
+});
+
+// axe-core over the page as it stands; only serious and critical findings fail.
+async function seriousViolations(page) {
+  await page.addScriptTag({ path: AXE });
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+for (const edition of ['en', 'nl']) {
+  test(`${edition}: no serious accessibility violations, on the cover and running with the keys shown`,
+    { timeout: 60000 }, async () => {
+      await withPage(site.url, { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }, async (page) => {
+        await page.goto(`${site.url}anglestep-${edition}.html?speed=abc`);
+        await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+        assert.deepEqual(await seriousViolations(page), []);
+        await startProgram(page);
+        await page.waitForFunction(() => document.querySelector('#messages .problem'));
+        assert.deepEqual(await seriousViolations(page), []);
+        assert.ok((await page.getAttribute('#screen', 'aria-label')).length > 40, 'the picture has a text alternative');
+      });
+    });
+}
+
+test('the landing page has no serious accessibility violations', { timeout: 60000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    await page.goto(`${site.url}index.html`);
+    assert.deepEqual(await seriousViolations(page), []);
+  });
+});
