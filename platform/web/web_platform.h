@@ -101,7 +101,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   int64_t play_link_script(int64_t batch);
   void script_key(KeyStroke key) override { push_key(key); }
   void script_break() override { request_break(); }
-  void script_shot(const std::string&) override {}  // a link's script has none
+  void script_shot(const std::string&, int) override {}  // a link's script has none
 
   Options options_;
   std::string program_;

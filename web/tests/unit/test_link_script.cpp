@@ -30,7 +30,7 @@ struct Keyboard final : KeyScriptTarget {
   std::vector<KeyStroke> keys;
   void script_key(KeyStroke k) override { keys.push_back(k); }
   void script_break() override {}
-  void script_shot(const std::string&) override {}
+  void script_shot(const std::string&, int) override {}
 };
 
 // Plays a script as the page does: keyless looks in batches of at most
