@@ -12,7 +12,8 @@
 # the source tree, only its own folder and what the libraries it links
 # expose: an #include that reaches up or across (console/ into a backend,
 # one backend into another) fails to build. ANGLESTEP_ROOT is the top of
-# the source tree; ANGLESTEP_PNG says whether libpng is there (not on the web).
+# the source tree; ANGLESTEP_PNG says whether libpng is there (not on the web), and
+# ANGLESTEP_GIF the same for giflib.
 
 # Adds an include root to `target` holding links to `entries` (paths below
 # ANGLESTEP_ROOT, folders or single headers).
@@ -64,11 +65,14 @@ add_library(anglestep_readout STATIC ${readout_sources})
 anglestep_include_root(anglestep_readout PUBLIC readout)
 target_link_libraries(anglestep_readout PUBLIC anglestep_program)
 
-set(platform_folders platform/keys platform/sound platform/files platform/control)
+set(platform_folders platform/keys platform/sound platform/files platform/control platform/record)
 anglestep_sources(platform_sources platform ${platform_folders})
 list(REMOVE_ITEM platform_sources ${ANGLESTEP_ROOT}/platform/platform.cpp)
 if(NOT ANGLESTEP_PNG)
   list(FILTER platform_sources EXCLUDE REGEX "/(png_writer|picture_file)\\.cpp$")
+endif()
+if(NOT ANGLESTEP_GIF)
+  list(FILTER platform_sources EXCLUDE REGEX "/(gif_writer|gif_recorder)\\.cpp$")
 endif()
 file(GLOB platform_headers RELATIVE ${ANGLESTEP_ROOT} CONFIGURE_DEPENDS ${ANGLESTEP_ROOT}/platform/*.h)
 list(REMOVE_ITEM platform_headers platform/platform.h)

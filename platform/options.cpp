@@ -82,7 +82,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     };
     std::string v;
     const bool is_flag = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
-                         arg == "--fullscreen";
+                         arg == "--fullscreen" || arg == "--gif-once" || arg == "--quiet";
     // "--headless=no" must not turn the headless mode on.
     if (is_flag && has_value) return std::string(arg) + " takes no value";
     if (arg == "--help" || arg == "-h") {
@@ -100,9 +100,28 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
         return "--ready-fd takes a descriptor number from 3 up";
       if (::fcntl(static_cast<int>(n), F_GETFD) < 0) return "--ready-fd " + v + ": no such open descriptor";
       o.ready_fd = static_cast<int>(n);
-    } else if (arg == "--shot" || arg == "--script" || arg == "--notes" || arg == "--audio") {
+    } else if (arg == "--shot" || arg == "--script" || arg == "--notes" || arg == "--audio" || arg == "--gif" ||
+               arg == "--record-keys") {
       if (!need(v) || v.empty()) return std::string(arg) + " needs a file name";
-      (arg == "--shot" ? o.shot : arg == "--script" ? o.script : arg == "--notes" ? o.notes : o.audio) = v;
+      (arg == "--shot"     ? o.shot
+       : arg == "--script" ? o.script
+       : arg == "--notes"  ? o.notes
+       : arg == "--audio"  ? o.audio
+       : arg == "--gif"    ? o.gif
+                           : o.record_keys) = v;
+    } else if (arg == "--gif-fps") {
+      uint64_t n = 0;
+      if (!need(v) || !parse_count(v, 50, n)) return "--gif-fps takes a whole number of frames a second from 1 to 50";
+      o.gif_fps = static_cast<int>(n);
+    } else if (arg == "--gif-steps") {
+      uint64_t n = 0;
+      if (!need(v) || !parse_count(v, max_speed_equivalent, n))
+        return "--gif-steps takes a whole number of walk steps from 1 to 1000000";
+      o.gif_steps = n;
+    } else if (arg == "--gif-once") {
+      o.gif_once = true;
+    } else if (arg == "--quiet") {
+      o.quiet = true;
     } else if (arg == "--scale") {
       uint64_t n = 0;
       if (!need(v) || !parse_count(v, 16, n)) return "--scale takes a whole number from 1 to 16";
@@ -126,6 +145,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       return "unknown option " + quoted_excerpt(arg);
     }
   }
+  if (!o.record_keys.empty()) window_only.push_back("--record-keys");
   if (o.headless && !window_only.empty()) {
     std::string named = window_only.front();
     for (size_t k = 1; k < window_only.size(); ++k)
@@ -178,12 +198,21 @@ Options:
   --clock HH:MM:SS[.f]  headless: the time of day at the start (12:00:00)
   --ready-fd N        write "ready" to the open descriptor N once the run is
                       set to go, then close it (for scripts that signal it)
+  --gif FILE.gif      the run as an animated GIF, as the screen showed it
+  --gif-fps N         its frames a second of the run's time, 1 to 50 (25)
+  --gif-steps N       at --speed max, a frame every N walk steps (100)
+  --gif-once          the GIF plays once instead of looping
+  --record-keys FILE  window: write what reached the keyboard, with the
+                      looks between keys, as a key script that --headless
+                      --script FILE replays to the same picture
+  --quiet             no progress line on the terminal during a headless run
 Every output is written whole or not at all: beside its name, then moved
 into place; a device, a FIFO or - (standard output) is written when due.
 
 Keys in the window (they never reach the program):
   Alt+Enter           toggle full screen
   Ctrl+F5             save the picture as a PNG in the current folder
+  Ctrl+F7             start, stop recording a GIF in the current folder
   Ctrl+F11, Ctrl+F12  halve, double the speed (1 to 1000000; from max,
                       Ctrl+F11 gives 500000)
   Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same)

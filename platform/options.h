@@ -25,6 +25,14 @@ struct Options {
   // --ready-fd N: "ready" is written there once the run is set to go (for
   // whoever started it and waits to signal or watch it); -1 for none.
   int ready_fd = -1;
+  // --gif FILE: the run as an animated GIF, frames --gif-fps a second of
+  // the run's time, or at --speed max one every --gif-steps looks.
+  std::string gif;
+  int gif_fps = 25;
+  uint64_t gif_steps = 100;
+  bool gif_once = false;       // --gif-once: plays once instead of looping
+  std::string record_keys;     // --record-keys FILE: what reached the keyboard, as a key script
+  bool quiet = false;          // --quiet: no progress line on the terminal
 };
 
 // Parses argv. On a bad option returns the message to print on standard

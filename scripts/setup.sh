@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   make cmake g++ pkg-config
-  libsdl2-dev console-data libpng-dev
+  libsdl2-dev console-data libpng-dev libgif-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps xdotool
   sox clang libclang-rt-14-dev time

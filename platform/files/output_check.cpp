@@ -15,7 +15,8 @@ std::optional<std::string> check_outputs(const Options& options, const std::vect
   };
   std::vector<Output> outputs;
   for (auto [name, path] : {std::pair{"--shot", &options.shot}, {"--notes", &options.notes},
-                            {"--audio", &options.audio}})
+                            {"--audio", &options.audio}, {"--gif", &options.gif},
+                            {"--record-keys", &options.record_keys}})
     if (!path->empty()) outputs.push_back({name, path, false});
   for (const ScriptStep& step : steps)
     if (step.kind == ScriptStep::Kind::shot)

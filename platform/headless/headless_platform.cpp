@@ -31,6 +31,17 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptSte
     throw std::runtime_error("--audio: " + error);
   if (!options_.notes.empty() && !notes_file_.begin(options_.notes, error))
     throw std::runtime_error("--notes: " + error);
+  if (!options_.gif.empty()) {
+    if (!gif_file_.begin(options_.gif, error)) throw std::runtime_error("--gif: " + error);
+    const GifSettings settings{options_.gif_fps, options_.speed == 0 ? options_.gif_steps : 0, !options_.gif_once};
+    gif_ = std::make_unique<GifRecorder>(settings, PresentedFrame{pixels(), 0, 0},
+                                         [this](const void* data, size_t size) { gif_file_.write(data, size); });
+  }
+  const bool has_output = !options_.gif.empty() || !options_.shot.empty() || !options_.audio.empty() ||
+                          !options_.notes.empty();
+  if (has_output && !options_.quiet && ProgressLine::wanted()) {
+    progress_ = std::make_unique<ProgressLine>(script_seconds(steps, options_.speed));
+  }
   script_ = KeyScriptPlayer(std::move(steps));
   timer_.run_due(start_cycles_);
   last_speaker_change_ = start_cycles_;
@@ -41,6 +52,9 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 
 bool HeadlessPlatform::finish_outputs() {
   std::string error;
+  finish_gif();
+  if (gif_file_.is_open() && !gif_file_.commit(error)) report_failed_output("--gif: " + error);
+  if (progress_) progress_->clear();
   if (notes_file_.is_open() && !notes_file_.commit(error)) report_failed_output("--notes: " + error);
   if (wav_.is_open()) {
     // A run stopped by a signal may be deep in a long idle, hours ahead in
@@ -79,6 +93,36 @@ void HeadlessPlatform::close_display() {
   if (display_closed_) return;
   display_closed_ = true;
   if (!options_.shot.empty()) save_shot("--shot", options_.shot);
+  finish_gif();
+}
+
+// ---- the recording and the progress line ----
+
+void HeadlessPlatform::present_frame() {
+  gif_->present({pixels(), now_cycles() - start_cycles_, looks_.total()});
+}
+
+void HeadlessPlatform::finish_gif() {
+  if (!gif_ || gif_finished_) return;
+  gif_finished_ = true;
+  std::string error;
+  if (gif_->finish({pixels(), now_cycles() - start_cycles_, looks_.total() + looks_.pending()}, error)) return;
+  gif_file_.discard();
+  report_failed_output("--gif: " + error);
+}
+
+uint64_t HeadlessPlatform::looks_until_frame() const {
+  if (!gif_) return UINT64_MAX;
+  if (gif_->by_steps()) return std::max<uint64_t>(1, gif_->next_due_looks() - std::min(gif_->next_due_looks(), looks_.total()));
+  const uint64_t due_units = gif_->next_due_cycles() * units_per_cycle_;
+  if (due_units <= virtual_units_) return 1;
+  return std::max<uint64_t>(1, (due_units - virtual_units_ + look_units_ - 1) / look_units_);
+}
+
+void HeadlessPlatform::show_progress() {
+  progress_countdown_ = ProgressLine::services_between_checks;
+  progress_->update(static_cast<double>(now_cycles() - start_cycles_) / timer_input_hz,
+                    gif_ ? gif_->frames_written() : 0, gif_ != nullptr);
 }
 
 // ---- time ----
@@ -106,6 +150,7 @@ uint32_t HeadlessPlatform::clock_ticks() {
   count_looks();
   virtual_units_ += look_units_;
   run_due_ticks();
+  recording_chores();
   answer_signals();
   return static_cast<uint32_t>((now_cycles() / cycles_per_clock_tick) % clock_ticks_per_day);
 }
@@ -117,6 +162,7 @@ void HeadlessPlatform::wait_a_moment() {
   uint64_t target = (now / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
   if (timer_.installed()) target = std::min(target, timer_.next_tick_cycle());
   advance_to(target);
+  recording_chores();
   answer_signals();
 }
 
@@ -163,6 +209,7 @@ void HeadlessPlatform::play_returned() {
 bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   count_looks();
   run_due_ticks();
+  recording_chores();
   answer_signals();
   looks_.allow(1);
   if (pop_key(key)) return true;
@@ -173,7 +220,8 @@ bool HeadlessPlatform::look_serviced(KeyStroke& key) {
     honour_quit();
   } else if (const uint64_t idle = script_.idle_looks_left(looks_.total())) {
     // Long idles go in batches, so that a signal is still answered promptly.
-    looks_.allow(static_cast<int64_t>(std::min<uint64_t>(idle, 1u << 16)));
+    // A recording stops them at its next frame.
+    looks_.allow(static_cast<int64_t>(std::min<uint64_t>({idle, 1u << 16, looks_until_frame()})));
   }
   return false;
 }

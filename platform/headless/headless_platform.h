@@ -12,6 +12,8 @@
 #include "platform/keys/key_script_player.h"
 #include "platform/options.h"
 #include "platform/platform.h"
+#include "platform/record/gif_recorder.h"
+#include "platform/record/progress_line.h"
 #include "platform/sound/player_timer.h"
 #include "platform/sound/speaker_synth.h"
 #include "platform/sound/wav_writer.h"
@@ -75,6 +77,16 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   void log_line(const std::string& line);
   // Renders the speaker's sound up to a moment, into the --audio file.
   void render_audio_until(uint64_t cycle);
+  // At every service: the recording's frame when one is due, the progress line.
+  void recording_chores() {
+    if (gif_ && gif_->due(now_cycles() - start_cycles_, looks_.total())) present_frame();
+    if (progress_ && --progress_countdown_ == 0) show_progress();
+  }
+  void present_frame();
+  void show_progress();
+  // Looks that may pass before the recording wants the next frame.
+  uint64_t looks_until_frame() const;
+  void finish_gif();
 
   // First in, last out: the handlers are there before any file is touched.
   QuitSignalGuard quit_guard_;
@@ -96,6 +108,12 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   uint64_t audio_samples_ = 0;  // rendered so far
   uint64_t last_speaker_change_ = 0;  // cycle
   bool interrupted_ = false;  // a signal ended the run
+
+  std::unique_ptr<GifRecorder> gif_;
+  OutputFile gif_file_;
+  bool gif_finished_ = false;
+  std::unique_ptr<ProgressLine> progress_;
+  uint32_t progress_countdown_ = 1;
 
   std::string console_output_;
   OutputFile notes_file_;

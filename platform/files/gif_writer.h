@@ -1,0 +1,47 @@
+#pragma once
+// An animated GIF of the 640 x 480 picture in its 16 colours, encoded by
+// giflib. The first frame is the whole picture; each later one only the
+// rectangle that changed, drawn over what is shown, its unchanged pixels
+// transparent (a colour the changed ones do not use stands for them), so
+// that what stays costs next to nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace anglestep {
+
+class GifWriter {
+ public:
+  // The file's bytes go to `sink` as they are made.
+  using Sink = std::function<void(const void* data, size_t size)>;
+  // `loop`: the animation starts again after its last frame.
+  GifWriter(Sink sink, bool loop);
+  ~GifWriter();
+  GifWriter(const GifWriter&) = delete;
+  GifWriter& operator=(const GifWriter&) = delete;
+
+  // A picture (640 x 480 colour indices) shown for `delay_cs` hundredths of
+  // a second (at least 1; longer than a frame's 655.35 s is split).
+  void add(const uint8_t* pixels, uint64_t delay_cs);
+  // Ends the file. False with a message when giflib failed on the way.
+  bool finish(std::string& error);
+  size_t frames() const { return frames_; }
+
+ private:
+  void put_frame(int left, int top, int width, int height, const uint8_t* pixels, int transparent,
+                 uint16_t delay_cs);
+
+  Sink sink_;
+  void* gif_ = nullptr;  // GifFileType
+  int error_ = 0;        // giflib's first error
+  std::vector<uint8_t> shown_;  // the picture the frames so far add up to
+  std::vector<uint8_t> line_;
+  size_t frames_ = 0;
+};
+
+}  // namespace anglestep
