@@ -45,15 +45,11 @@ PcKey lookup(std::string_view key, const auto& table) {
   return PcKey::none;
 }
 
+// "F1" to "F12", as a script names them.
 PcKey function_key(std::string_view key) {
-  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return PcKey::none;
-  int n = 0;
-  for (size_t i = 1; i < key.size(); ++i) {
-    if (key[i] < '0' || key[i] > '9') return PcKey::none;
-    n = n * 10 + (key[i] - '0');
-  }
-  if (key[1] == '0' || n < 1 || n > 12) return PcKey::none;
-  return plus(PcKey::f1, n - 1);
+  if (key.size() < 2 || key[0] != 'F') return PcKey::none;
+  const PcKey k = pc_key_named(key);
+  return k >= PcKey::f1 && k <= PcKey::f12 ? k : PcKey::none;
 }
 
 // A key without a character, or PcKey::none.
