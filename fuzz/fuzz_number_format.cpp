@@ -39,18 +39,16 @@ std::string text_of_the_failure;
   std::abort();
 }
 
-// "#" digit positions with at most one "." among them, at least one "#".
+// "#" digit positions with at most one "." among them, at least one "#":
+// counted from the positions of the characters, not by the formatter's walk.
 std::optional<Field> numeric_field(std::string_view format) {
+  if (format.find_first_not_of("#.") != std::string_view::npos) return std::nullopt;
+  const std::size_t point = format.find('.');
+  if (point != std::string_view::npos && format.find('.', point + 1) != std::string_view::npos) return std::nullopt;
   Field f;
-  for (char c : format) {
-    if (c == '#') {
-      ++(f.point ? f.after : f.before);
-    } else if (c == '.' && !f.point) {
-      f.point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
+  f.point = point != std::string_view::npos;
+  f.before = static_cast<int>(f.point ? point : format.size());
+  f.after = static_cast<int>(format.size()) - f.before - (f.point ? 1 : 0);
   if (f.before + f.after == 0) return std::nullopt;
   return f;
 }
