@@ -139,9 +139,15 @@ TEST_F(SdlBackendTest, KeyScriptTypesAheadOfTheKeyboard) {
   EXPECT_EQ(got[1].character, 'b');
   EXPECT_EQ(got[2].scan, 0x3B);
   EXPECT_GE(f1_after, 0.2);
+  // The shot is the step after the key: it runs at one of the next chores,
+  // inside a look, so look until it has been taken.
   KeyStroke k;
-  for (int i = 0; i < 10; ++i) platform->look(k);
-  EXPECT_TRUE(testing::read_indexed_png(folder.path() + "/shot.png").ok);
+  bool shot = false;
+  while (!shot && Clock::now() - start < std::chrono::seconds(5)) {
+    platform->look(k);
+    shot = testing::read_indexed_png(folder.path() + "/shot.png").ok;
+  }
+  EXPECT_TRUE(shot);
 
   options.script = folder.path() + "/missing.txt";
   EXPECT_THROW(SdlPlatform(options, "anglestep-test"), std::runtime_error);
