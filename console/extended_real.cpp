@@ -20,6 +20,8 @@ int bit_length(Wide v) {
 
 Extended to_extended(Wide v, int exponent, bool sticky) {
   int length = bit_length(v);
+  // Zero has no top bit to shift up: a shift by 64 would be undefined.
+  if (length == 0) return {0, exponent};
   if (length <= 64) {
     return {static_cast<std::uint64_t>(v) << (64 - length), exponent - (64 - length)};
   }

@@ -18,7 +18,7 @@ struct Extended {
   int exponent;
 };
 
-// Rounds v × 2^exponent (v nonzero) to a 64-bit significand. `sticky` tells
+// Rounds v × 2^exponent to a 64-bit significand (zero stays zero). `sticky` tells
 // that nonzero bits were cut off below v; callers then hand over more than 64
 // bits so that the rounding bit is in v.
 Extended to_extended(Wide v, int exponent, bool sticky);
