@@ -74,6 +74,12 @@ std::string cannot(const std::string& path, const std::string& why) {
   return "cannot write '" + printable(path) + "': " + why;
 }
 
+bool is_standard_output(const std::string& path) {
+  struct stat named {}, out {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(1, &out) == 0 && named.st_dev == out.st_dev &&
+         named.st_ino == out.st_ino;
+}
+
 // A temporary file nobody else can name, for an output that goes to a stream.
 int unnamed_temporary() {
   const char* dir = std::getenv("TMPDIR");
@@ -203,8 +209,11 @@ bool OutputFile::commit(std::string& error, bool replace) {
     if (existed && ::fchown(fd_, old.st_uid, old.st_gid) != 0) { /* kept as ours */ }
     if (::fchmod(fd_, existed ? (old.st_mode & 07777) : new_file_mode()) != 0 || ::fsync(fd_) != 0) ok = fail(errno);
   } else if (ok) {
-    // Copied into the stream, from the start.
-    const int out = is_stdout(path_) ? 1 : ::open(final_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // Copied into the stream, from the start. A name for our own standard
+    // output (/dev/stdout) is written there as it is: opened anew, a pipe
+    // nobody reads would hold the run forever instead of failing.
+    const int out = is_stdout(path_) || is_standard_output(final_) ? 1
+                                                                    : ::open(final_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (out < 0) {
       ok = fail(errno);
     } else {
