@@ -33,6 +33,9 @@ std::string folder_of(const std::string& path) {
 // The path with every symbolic link of its last part followed, so that the
 // file a link points to is the one written. Empty when the links go round.
 std::string follow_links(std::string path) {
+  // A stream is opened by its name: /dev/stdout leads to no path at all.
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return path;
   for (int hop = 0; hop < max_links; ++hop) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
