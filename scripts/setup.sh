@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-apps xdotool
   sox clang libclang-rt-14-dev time
   help2man man-db file desktop-file-utils appstream dpkg-dev lintian
+  inotify-tools
 )
 
 missing=()
