@@ -49,11 +49,15 @@ TEST(WalkState, StateAndSnapshotHoldTheLastStepWhicheverWayTheWalkStops) {
               (PixelPoint{static_cast<int32_t>(std::lrint(s.point_x)),
                           static_cast<int32_t>(std::lrint(s.point_y))}));
     // The key wait leaves the colour counter at 5 or 11; each radius adds one.
-    if (c.radii) EXPECT_TRUE(s.hue == 5 + snap.steps || s.hue == 11 + snap.steps) << s.hue;
+    if (c.radii) {
+      EXPECT_TRUE(s.hue == 5 + snap.steps || s.hue == 11 + snap.steps) << s.hue;
+    }
     EXPECT_EQ(snap.angle, s.angle);
     EXPECT_EQ(snap.point_x, s.point_x);
     EXPECT_EQ(snap.point_y, s.point_y);
-    if (!c.ends_program) EXPECT_TRUE(s.key_text == "x");
+    if (!c.ends_program) {
+      EXPECT_TRUE(s.key_text == "x");
+    }
   }
 }
 
