@@ -32,6 +32,7 @@ struct Case {
 constexpr KeyAction none = KeyAction::none, stroke = KeyAction::keystroke, text = KeyAction::text,
                     brk = KeyAction::break_request, pause = KeyAction::pause,
                     full = KeyAction::toggle_fullscreen, save = KeyAction::save_picture,
+                    record = KeyAction::record_gif,
                     slower = KeyAction::slower, faster = KeyAction::faster, modifier = KeyAction::modifier;
 
 TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
@@ -51,8 +52,10 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
        {{none, true, true}, {modifier, false, true}, {none, true, false}}, 2000},
       {"the break ends a pause and still breaks", 2000, {{pause}, {brk}},
        {{none, true, true}, {brk, true, false}}, 2000},
-      {"the window keys act while paused and keep it", 2000, {{pause}, {full}, {save}, {slower}},
-       {{none, true, true}, {full, true, true}, {save, true, true}, {slower, true, true}}, 1000},
+      {"the window keys act while paused and keep it", 2000, {{pause}, {full}, {save}, {record}, {slower}},
+       {{none, true, true}, {full, true, true}, {save, true, true}, {record, true, true}, {slower, true, true}}, 1000},
+      {"recording starts and stops once per press", 2000, {{record}, {record, true}, {record}},
+       {{record, true, false}, {none, true, false}, {record, true, false}}, 2000},
       {"full screen and save act once per press", 2000, {{full}, {full, true}, {save}, {save, true}},
        {{full, true, false}, {none, true, false}, {save, true, false}, {none, true, false}}, 2000},
       {"speed keys repeat", 2000, {{faster}, {faster, true}, {slower}},

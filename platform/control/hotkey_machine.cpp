@@ -7,7 +7,8 @@ namespace anglestep {
 namespace {
 // Keys that act while paused, without ending the pause.
 bool acts_while_paused(KeyAction a) {
-  return a == KeyAction::toggle_fullscreen || a == KeyAction::save_picture || a == KeyAction::slower ||
+  return a == KeyAction::toggle_fullscreen || a == KeyAction::save_picture || a == KeyAction::record_gif ||
+         a == KeyAction::slower ||
          a == KeyAction::faster || a == KeyAction::single_step;
 }
 }  // namespace
@@ -36,6 +37,7 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
       return {KeyAction::none, {}, true, true};
     case KeyAction::toggle_fullscreen:
     case KeyAction::save_picture:
+    case KeyAction::record_gif:
       return {repeat ? KeyAction::none : key.action, {}, true};
     case KeyAction::slower:
       speed_ = halved_speed(speed_);

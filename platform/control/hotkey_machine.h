@@ -14,7 +14,7 @@ namespace anglestep {
 struct HotkeyOutcome {
   // none: nothing. keystroke: `stroke` to the keyboard buffer. text: the
   // text the key types goes to the program, paired with `stroke.scan`.
-  // break_request, toggle_fullscreen, save_picture: that. slower, faster:
+  // break_request, toggle_fullscreen, save_picture, record_gif: that. slower, faster:
   // the speed changed to speed(). modifier: not a key press of its own.
   KeyAction action = KeyAction::none;
   KeyStroke stroke{};

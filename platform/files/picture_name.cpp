@@ -4,7 +4,7 @@
 
 namespace anglestep {
 
-std::string picture_file_name(const std::string& program, std::time_t when, int attempt) {
+std::string picture_file_name(const std::string& program, std::time_t when, int attempt, const std::string& extension) {
   std::tm t{};
   gmtime_r(&when, &t);
   char stamp[32];
@@ -12,7 +12,7 @@ std::string picture_file_name(const std::string& program, std::time_t when, int 
                 t.tm_hour, t.tm_min, t.tm_sec);
   std::string s = program + "-" + stamp;
   if (attempt > 1) s += "-" + std::to_string(attempt);
-  return s + ".png";
+  return s + extension;
 }
 
 }  // namespace anglestep

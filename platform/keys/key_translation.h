@@ -27,7 +27,8 @@ enum class KeyAction {
   break_request,      // Ctrl+Break or Ctrl+Scroll Lock
   pause,              // Pause without Ctrl: hold until the next key
   toggle_fullscreen,  // Alt+Enter
-  save_picture,       // Ctrl+F5 (Ctrl+F9 in a page: Ctrl+F5 is the browser's)
+  save_picture,       // Ctrl+F5
+  record_gif,         // Ctrl+F7: start or stop recording a GIF (Ctrl+F9 in a page: Ctrl+F5 is the browser's)
   slower,             // Ctrl+F11
   faster,             // Ctrl+F12
   single_step,        // a page's Ctrl+F10: hold, or, held, let one look through

@@ -92,7 +92,8 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       audio_(!options.raw_speaker),
       pacer_(options.speed, frequency_, counter_base_),
       control_(options.speed),
-      script_(checked_script(options)) {
+      script_(checked_script(options)),
+      recordings_(options, title_) {
   // Ctrl+C and the like come to us as a flag, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight to the X server, not through a GL texture.
@@ -164,6 +165,7 @@ void SdlPlatform::close_display() {
 std::string SdlPlatform::window_title() const {
   std::string t = title_ + " \xE2\x80\x94 speed " + (speed() == 0 ? std::string("max") : std::to_string(speed()));
   if (paused()) t += " \xE2\x80\x94 paused";
+  if (recordings_.hotkey_recording()) t += " \xE2\x80\x94 recording";
   return t;
 }
 
@@ -189,6 +191,7 @@ void SdlPlatform::present_if_due(uint64_t now) {
   display_.present(pixels());
   if (timing_.on()) timing_.presented(counter());
   last_present_ = now;
+  if (recordings_.recording_frames()) recordings_.presented(frame_now(now));
 }
 
 void SdlPlatform::present_now() {
@@ -203,6 +206,24 @@ void SdlPlatform::save_picture() {
   const std::string path = save_picture_in_folder(where, title_, std::time(nullptr), pixels(), error);
   if (path.empty()) report_failed_output("the picture was not saved: " + error);
   else std::cerr << title_ << ": picture saved as " << path << "\n";
+}
+
+void SdlPlatform::toggle_recording() {
+  char folder[4096];
+  const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
+  bool failed = false;
+  const std::string said = recordings_.toggle(frame_now(counter()), where, failed);
+  if (failed) report_failed_output(said);
+  else std::cerr << title_ << ": " << said << "\n";
+  update_title();
+}
+
+bool SdlPlatform::finish_outputs() {
+  std::vector<std::string> said;
+  for (const std::string& failure : recordings_.finish(frame_now(counter()), quit_in_look_, said))
+    report_failed_output(failure);
+  for (const std::string& s : said) std::cerr << title_ << ": " << s << "\n";
+  return Platform::finish_outputs();
 }
 
 // ---- events ----
@@ -274,7 +295,11 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
   drop_text_ = o.action != KeyAction::text && !unknown_key;
   switch (o.action) {
     case KeyAction::keystroke: push_key(o.stroke); break;
-    case KeyAction::break_request: request_break(); break;
+    case KeyAction::break_request:
+      request_break();
+      recordings_.break_requested(looks_.total(), cycles_at(counter()));
+      break;
+    case KeyAction::record_gif: toggle_recording(); break;
     case KeyAction::toggle_fullscreen: display_.toggle_fullscreen(); break;
     case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:
@@ -305,6 +330,11 @@ void SdlPlatform::text_input(const char* utf8) {
 }
 
 // ---- the key script ----
+
+void SdlPlatform::script_break() {
+  request_break();
+  recordings_.break_requested(looks_.total(), cycles_at(counter()));
+}
 
 void SdlPlatform::script_shot(const std::string& file, int line) {
   std::string error;
@@ -368,6 +398,9 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
   pacer_.resumed(now);
   looks_.allow(pacer_.batch());
   const bool got = pop_key(key);
+  if (got) recordings_.key_taken(key, looks_.total(), cycles_at(now));
+  // A quit noticed here comes at this look (a replay of the keys ends there).
+  if (quit_requested()) quit_in_look_ = true;
   honour_quit();
   return got;
 }

@@ -15,6 +15,7 @@
 #include "platform/keys/key_script_player.h"
 #include "platform/options.h"
 #include "platform/platform.h"
+#include "platform/record/recordings.h"
 #include "platform/sdl/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
@@ -40,6 +41,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   void lock_player() override { audio_.lock(); }
   void unlock_player() override { audio_.unlock(); }
   void wait_a_moment() override;
+  bool finish_outputs() override;
 
   // Looks per second now (0: max); the window keys change it.
   uint32_t speed() const { return pacer_.speed(); }
@@ -81,8 +83,10 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   std::string window_title() const;
   void update_title();
   void save_picture();
+  void toggle_recording();
+  PresentedFrame frame_now(uint64_t now) const { return {pixels(), cycles_at(now), looks_.total() + looks_.pending()}; }
   void script_key(KeyStroke key) override { push_key(key); }
-  void script_break() override { request_break(); }
+  void script_break() override;
   void script_shot(const std::string& file, int line) override;
 
   // First in, last out: the handlers are there before anything is opened.
@@ -112,6 +116,8 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   uint32_t last_clock_ = 0;
 
   KeyScriptPlayer script_;
+  Recordings recordings_;
+  bool quit_in_look_ = false;
 };
 
 }  // namespace anglestep

@@ -1,0 +1,77 @@
+#include "platform/record/recordings.h"
+
+#include <stdexcept>
+
+#include "platform/files/picture_file.h"
+
+namespace anglestep {
+
+Recordings::Recordings(const Options& options, const std::string& program)
+    : program_(program),
+      keys_path_(options.record_keys),
+      // A window's frames come on real time whatever its speed.
+      settings_{options.gif_fps, 0, !options.gif_once} {
+  if (!keys_path_.empty()) keys_ = std::make_unique<KeyRecorder>(program);
+  if (!options.gif.empty()) {
+    std::string error;
+    if (!run_file_.begin(options.gif, error)) throw std::runtime_error("--gif: " + error);
+    run_gif_ = std::make_unique<GifRecorder>(settings_, PresentedFrame{nullptr, 0, 0},
+                                             [this](const void* data, size_t size) { run_file_.write(data, size); });
+  }
+}
+
+std::string Recordings::toggle(const PresentedFrame& now, const std::string& folder, bool& failed) {
+  failed = false;
+  if (hotkey_gif_) {
+    bool ok = false;
+    std::string said = stop_hotkey(now, ok);
+    failed = !ok;
+    return said;
+  }
+  hotkey_folder_ = folder;
+  hotkey_started_ = std::time(nullptr);
+  hotkey_bytes_.clear();
+  hotkey_gif_ = std::make_unique<GifRecorder>(
+      settings_, now, [this](const void* data, size_t size) { hotkey_bytes_.append(static_cast<const char*>(data), size); });
+  hotkey_gif_->present(now);
+  return "recording a GIF (Ctrl+F7 again stops it)";
+}
+
+std::string Recordings::stop_hotkey(const PresentedFrame& last, bool& ok) {
+  std::string error;
+  ok = hotkey_gif_->finish(last, error);
+  const size_t frames = hotkey_gif_->frames_written();
+  hotkey_gif_.reset();
+  std::string path;
+  if (ok) path = save_file_in_folder(hotkey_folder_, program_, hotkey_started_, ".gif", hotkey_bytes_, error);
+  hotkey_bytes_.clear();
+  ok = !path.empty();
+  if (!ok) return "the recording was not saved: " + error;
+  return "recording saved as " + path + " (" + std::to_string(frames) + (frames == 1 ? " frame)" : " frames)");
+}
+
+std::vector<std::string> Recordings::finish(const PresentedFrame& last, bool quit_in_look,
+                                            std::vector<std::string>& said) {
+  std::vector<std::string> failures;
+  if (finished_) return failures;
+  finished_ = true;
+  std::string error;
+  if (hotkey_gif_) {
+    bool ok = false;
+    const std::string message = stop_hotkey(last, ok);
+    (ok ? said : failures).push_back(message);
+  }
+  if (run_gif_) {
+    if (!run_gif_->finish(last, error)) {
+      run_file_.discard();
+      failures.push_back("--gif: " + error);
+    } else if (!run_file_.commit(error)) {
+      failures.push_back("--gif: " + error);
+    }
+  }
+  if (keys_ && !write_output(keys_path_, keys_->finish(last.looks, last.cycles, quit_in_look), error))
+    failures.push_back("--record-keys: " + error);
+  return failures;
+}
+
+}  // namespace anglestep
