@@ -1,6 +1,7 @@
 # The layers as libraries, shared by the native build and the web build.
 #
-#   anglestep_platform_interface  platform/platform.h: the one boundary
+#   anglestep_platform_interface  platform/platform.h: the one boundary (and
+#                                 platform/cp437.h, the code page table)
 #   anglestep_console             console/: the services, over the boundary
 #   anglestep_program             program/: the demonstration, over the console
 #   anglestep_readout             readout/: the walk explained, reading program/
@@ -39,8 +40,11 @@ function(anglestep_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-add_library(anglestep_platform_interface STATIC ${ANGLESTEP_ROOT}/platform/platform.cpp)
-anglestep_include_root(anglestep_platform_interface PUBLIC platform/platform.h)
+# The boundary and the one code page table, which the layers above it and
+# the backends both use.
+add_library(anglestep_platform_interface STATIC ${ANGLESTEP_ROOT}/platform/platform.cpp
+            ${ANGLESTEP_ROOT}/platform/cp437.cpp)
+anglestep_include_root(anglestep_platform_interface PUBLIC platform/platform.h platform/cp437.h)
 
 add_library(anglestep_font STATIC ${ANGLESTEP_FONT_CPP})
 anglestep_include_root(anglestep_font PUBLIC console/font.h)
@@ -67,7 +71,7 @@ target_link_libraries(anglestep_readout PUBLIC anglestep_program)
 
 set(platform_folders platform/keys platform/sound platform/files platform/control platform/record)
 anglestep_sources(platform_sources platform ${platform_folders})
-list(REMOVE_ITEM platform_sources ${ANGLESTEP_ROOT}/platform/platform.cpp)
+list(REMOVE_ITEM platform_sources ${ANGLESTEP_ROOT}/platform/platform.cpp ${ANGLESTEP_ROOT}/platform/cp437.cpp)
 if(NOT ANGLESTEP_PNG)
   list(FILTER platform_sources EXCLUDE REGEX "/(png_writer|picture_file)\\.cpp$")
 endif()
@@ -75,7 +79,7 @@ if(NOT ANGLESTEP_GIF)
   list(FILTER platform_sources EXCLUDE REGEX "/(gif_writer|gif_recorder|recordings)\\.cpp$")
 endif()
 file(GLOB platform_headers RELATIVE ${ANGLESTEP_ROOT} CONFIGURE_DEPENDS ${ANGLESTEP_ROOT}/platform/*.h)
-list(REMOVE_ITEM platform_headers platform/platform.h)
+list(REMOVE_ITEM platform_headers platform/platform.h platform/cp437.h)
 add_library(anglestep_platform STATIC ${platform_sources})
 anglestep_include_root(anglestep_platform PUBLIC ${platform_headers} ${platform_folders})
 target_link_libraries(anglestep_platform PUBLIC anglestep_platform_interface)

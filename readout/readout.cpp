@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/code_page.h"
+#include "platform/cp437.h"
 #include "readout/json_text.h"
 
 namespace anglestep {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys/cp437.h"
+#include "platform/cp437.h"
 
 namespace anglestep {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/code_page.h"
+#include "platform/cp437.h"
 #include "readout/json_text.h"
 
 namespace anglestep {

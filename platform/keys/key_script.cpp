@@ -13,7 +13,7 @@
 
 #include "platform/control/quit_signals.h"
 #include "platform/keys/bios_keys.h"
-#include "platform/keys/cp437.h"
+#include "platform/cp437.h"
 #include "platform/printable.h"
 
 namespace anglestep {

@@ -16,7 +16,7 @@
 #include "platform/files/picture_file.h"
 #include "platform/files/png_writer.h"
 #include "platform/keys/bios_keys.h"
-#include "platform/keys/cp437.h"
+#include "platform/cp437.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_geometry.h"
 #include "platform/sdl/x11_errors.h"

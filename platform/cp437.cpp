@@ -1,4 +1,4 @@
-#include "platform/keys/cp437.h"
+#include "platform/cp437.h"
 
 #include <array>
 
@@ -76,6 +76,25 @@ std::u32string decode_utf8(std::string_view text) {
     i = j;
     if (!complete || value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) continue;
     out.push_back(value);
+  }
+  return out;
+}
+
+std::string utf8_of_cp437(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char b : bytes) {
+    const char32_t c = unicode_from_cp437(static_cast<uint8_t>(b));
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
   }
   return out;
 }

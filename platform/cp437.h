@@ -1,6 +1,8 @@
 #pragma once
-// Code page 437, the character set of the picture's font, against Unicode;
-// typed text arrives as UTF-8 and is stored as code page 437 bytes.
+// Code page 437, the character set of the picture's font, against Unicode:
+// typed text arrives as UTF-8 and is stored as code page 437 bytes; text
+// shown or written outside the picture goes back to UTF-8. One table for
+// the backends (keys/) and the layers above the boundary alike.
 
 #include <cstdint>
 #include <optional>
@@ -22,5 +24,8 @@ char32_t unicode_from_cp437(uint8_t byte);
 // bytes, truncated or overlong forms, surrogates, values above 10FFFFh)
 // are skipped.
 std::u32string decode_utf8(std::string_view text);
+
+// Code page 437 bytes as UTF-8, every byte through unicode_from_cp437.
+std::string utf8_of_cp437(std::string_view bytes);
 
 }  // namespace anglestep
