@@ -62,12 +62,13 @@ anglestep_include_root(anglestep_program PUBLIC program)
 target_link_libraries(anglestep_program PUBLIC anglestep_console)
 
 # readout/: the walk's exact arithmetic and its records, beside program/:
-# it reads the program's state and never writes it; linked by the backends
-# that show it.
+# it reads what the walk publishes through the boundary (WalkStart,
+# WalkSnapshot) and never writes it; linked by the backends that show it.
+# The number reader it shares with console/ stays out of their sight.
 anglestep_sources(readout_sources readout)
 add_library(anglestep_readout STATIC ${readout_sources})
 anglestep_include_root(anglestep_readout PUBLIC readout)
-target_link_libraries(anglestep_readout PUBLIC anglestep_program)
+target_link_libraries(anglestep_readout PUBLIC anglestep_platform_interface PRIVATE anglestep_console)
 
 set(platform_folders platform/keys platform/sound platform/files platform/control platform/record)
 anglestep_sources(platform_sources platform ${platform_folders})

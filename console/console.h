@@ -57,6 +57,12 @@ class Console {
     return keyboard_.poll_key(before_service);
   }
   WalkSnapshot& walk_snapshot() { return platform_.walk_snapshot(); }
+  // The walk tells the platform it begins (after its first snapshot) and
+  // ends (after its last); the typed answer is the last number prompt's.
+  void walk_begins(double value, double style, double start_angle, double radius) {
+    platform_.walk_began({keyboard_.number_line(), value, style, start_angle, radius});
+  }
+  void walk_ends() { platform_.walk_ended(); }
   double clock_seconds() { return keyboard_.clock_seconds(); }
 
   // ---- sound ----

@@ -66,6 +66,7 @@ void Keyboard::edit_line(std::string_view prompt) {
 
 double Keyboard::input_number(std::string_view prompt) {
   edit_line(prompt);
+  number_line_ = answer_line_;
   const NumberReading reading = read_number(answer_line_);
   if (reading.fault != 0) frame_.raise_fault(reading.fault);
   return reading.value;

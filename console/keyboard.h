@@ -34,8 +34,10 @@ class Keyboard {
   }
   double clock_seconds();
 
-  // The answer line of the most recent prompt.
+  // The answer line of the most recent prompt, and of the most recent
+  // number prompt.
   const std::string& answer_line() const { return answer_line_; }
+  const std::string& number_line() const { return number_line_; }
 
  private:
   KeyText take(KeyStroke k);
@@ -46,6 +48,7 @@ class Keyboard {
   Screen& screen_;
   Platform& platform_;
   std::string answer_line_;
+  std::string number_line_;
 };
 
 // The tick count as seconds since midnight, formed with a 64-bit significand.

@@ -101,14 +101,15 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       if (::fcntl(static_cast<int>(n), F_GETFD) < 0) return "--ready-fd " + v + ": no such open descriptor";
       o.ready_fd = static_cast<int>(n);
     } else if (arg == "--shot" || arg == "--script" || arg == "--notes" || arg == "--audio" || arg == "--gif" ||
-               arg == "--record-keys") {
+               arg == "--record-keys" || arg == "--readout") {
       if (!need(v) || v.empty()) return std::string(arg) + " needs a file name";
-      (arg == "--shot"     ? o.shot
-       : arg == "--script" ? o.script
-       : arg == "--notes"  ? o.notes
-       : arg == "--audio"  ? o.audio
-       : arg == "--gif"    ? o.gif
-                           : o.record_keys) = v;
+      (arg == "--shot"      ? o.shot
+       : arg == "--script"  ? o.script
+       : arg == "--notes"   ? o.notes
+       : arg == "--audio"   ? o.audio
+       : arg == "--gif"     ? o.gif
+       : arg == "--readout" ? o.readout
+                            : o.record_keys) = v;
     } else if (arg == "--gif-fps") {
       uint64_t n = 0;
       if (!need(v) || !parse_count(v, 50, n)) return "--gif-fps takes a whole number of frames a second from 1 to 50";
@@ -153,8 +154,10 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     return named + " (for the window) does not go with --headless";
   }
   // The window has no such outputs: better a word now than a file missing later.
-  if (!o.headless && !o.help && !o.version && (!o.shot.empty() || !o.notes.empty() || !o.audio.empty()))
-    return "--shot, --notes and --audio go with --headless (in the window, Ctrl+F5 saves the picture)";
+  if (!o.headless && !o.help && !o.version &&
+      (!o.shot.empty() || !o.notes.empty() || !o.audio.empty() || !o.readout.empty()))
+    return "--shot, --notes, --audio and --readout go with --headless (in the window, Ctrl+F5 saves the "
+           "picture)";
   return std::nullopt;
 }
 
@@ -195,6 +198,10 @@ Options:
                       of the note player ("note T DIVISOR SOUNDED SILENT",
                       "return T"; T in player ticks of 2048 / 1193180 s)
   --audio FILE.wav    headless: the speaker's output, 48 kHz 16-bit mono
+  --readout FILE      headless: each walk as JSON Lines, a "walk" record when
+                      it begins (the typed angle as an exact fraction of a
+                      turn) and an "end" record when it ends (steps, angle,
+                      near returns, the gaps between its points)
   --clock HH:MM:SS[.f]  headless: the time of day at the start (12:00:00)
   --ready-fd N        write "ready" to the open descriptor N once the run is
                       set to go, then close it (for scripts that signal it)

@@ -16,6 +16,7 @@ struct Options {
   std::string script;          // --script FILE or -: keys fed to the keyboard
   std::string notes;           // --notes FILE: the note log (headless)
   std::string audio;           // --audio FILE.wav: the speaker's output (headless)
+  std::string readout;         // --readout FILE: each walk as JSON Lines (headless)
   int scale = 0;               // --scale N; 0 picks the largest that fits (2 by default)
   bool fullscreen = false;
   uint32_t speed = 2000;       // keyboard looks per second; 0 means "max"

@@ -42,6 +42,16 @@ struct WalkSnapshot {
   double point_y = 0;
 };
 
+// A walk as it begins, for what lives beside the picture: the answer as
+// typed and what the program made of it. Valid during walk_began() only.
+struct WalkStart {
+  std::string_view typed;  // the angle's answer line, code page 437
+  double value = 0;        // what each step adds to the angle
+  double style = 1;        // 1 dots, otherwise radii
+  double start_angle = 0;  // the angle before the first step
+  double radius = 0;       // the ring's, in pixels
+};
+
 // The note player's tick, driven by the platform's timer while installed.
 class PlayerTicker {
  public:
@@ -93,6 +103,11 @@ class Platform {
   }
   WalkSnapshot& walk_snapshot() { return walk_snapshot_; }
   const WalkSnapshot& walk_snapshot() const { return walk_snapshot_; }
+  // A walk begins (its snapshot at 0 steps) and ends (its snapshot final),
+  // told once each, outside the walk's loop. A program that ends inside a
+  // walk ends it without walk_ended(): finish_outputs() finds it open.
+  virtual void walk_began(const WalkStart& /*start*/) {}
+  virtual void walk_ended() {}
   // Drops every waiting keystroke.
   void flush_keys() { key_head_ = key_tail_; }
   // The break request (Ctrl+Break); reading it clears it.

@@ -200,12 +200,14 @@ void walk_pass(Console& con, const Edition& ed, ProgramState& s) {
 void circle_walk(Console& con, const Edition& ed, ProgramState& s) {
   WalkSnapshot& snapshot = con.walk_snapshot();
   publish(snapshot, 0, s.angle, s.point_x, s.point_y);
+  con.walk_begins(s.increment, s.style, s.angle, s.radius);
   while (s.key_text == ed.empty_text || s.key_text == ed.space_key) {
     TightWalk w;
     if (tight_walk_possible(con, s, w) && walk_tight(con, ed, s, w)) take_key(con, ed, s);
     else walk_pass(con, ed, s);
   }
   publish(snapshot, snapshot.steps, s.angle, s.point_x, s.point_y);
+  con.walk_ends();
 }
 
 }  // namespace anglestep

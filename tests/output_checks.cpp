@@ -1,5 +1,6 @@
 #include "tests/output_checks.h"
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
@@ -41,6 +42,26 @@ std::string notes_problem(const std::string& bytes) {
   std::string l;
   while (std::getline(in, l))
     if (!std::regex_match(l, line)) return "a broken line '" + l.substr(0, 40) + "'";
+  return {};
+}
+
+std::string readout_problem(const std::string& bytes, int walks) {
+  if (!bytes.empty() && bytes.back() != '\n') return "the last line is cut";
+  std::istringstream in(bytes);
+  std::vector<nlohmann::json> records;
+  for (std::string l; std::getline(in, l);) {
+    try {
+      records.push_back(nlohmann::json::parse(l));
+    } catch (const nlohmann::json::parse_error&) {
+      return "a broken line '" + l.substr(0, 40) + "'";
+    }
+  }
+  if (records.size() != 2u * walks) return std::to_string(records.size()) + " records";
+  for (size_t i = 0; i < records.size(); ++i) {
+    const char* event = i % 2 == 0 ? "walk" : "end";
+    if (records[i]["event"] != event || records[i]["walk"] != i / 2 + 1)
+      return "record " + std::to_string(i + 1) + " is no " + event + " of walk " + std::to_string(i / 2 + 1);
+  }
   return {};
 }
 

@@ -12,6 +12,8 @@ namespace anglestep::testing {
 std::string wav_problem(const std::string& bytes);    // header sizes match, some sound
 std::string png_problem(const std::string& bytes);    // a 640 x 480 picture that decodes
 std::string notes_problem(const std::string& bytes);  // whole "note" / "return" lines
+// Whole JSON Lines of `walks` walks, each a "walk" record and its "end".
+std::string readout_problem(const std::string& bytes, int walks);
 
 // The temporary files of outputs ("NAME.partial-XXXXXX") in a folder.
 std::vector<std::string> partial_files(const std::filesystem::path& folder);

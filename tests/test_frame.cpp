@@ -116,7 +116,8 @@ TEST(CommandLine, BadOptionsExit2WithAUsageHint) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--speed", "fast"},
                                         {"--scale", "0"}, {"--clock", "25:00:00"}, {"--shot"},
                                         // the window writes none of these files
-                                        {"--shot", "x.png"}, {"--notes", "n.txt"}, {"--audio", "a.wav"}}) {
+                                        {"--shot", "x.png"}, {"--notes", "n.txt"}, {"--audio", "a.wav"},
+                                        {"--readout", "r.jsonl"}}) {
     args.insert(args.begin(), ANGLESTEP_BIN_EN);
     const auto r = testing::run_process(args);
     EXPECT_EQ(r.status, 2) << args[1];
@@ -128,7 +129,7 @@ TEST(CommandLine, BadOptionsExit2WithAUsageHint) {
 TEST(CommandLine, HelpAndVersion) {
   const auto help = testing::run_process({ANGLESTEP_BIN_NL, "--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* word : {"--headless", "--shot", "--script", "--speed", "--notes", "--audio",
+  for (const char* word : {"--headless", "--shot", "--script", "--speed", "--notes", "--audio", "--readout",
                            "--clock", "Alt+Enter", "Ctrl+F5", "idle N", "wait SECONDS"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   const auto version = testing::run_process({ANGLESTEP_BIN_EN, "--version"});
@@ -154,7 +155,7 @@ TEST(KeyScript, BadScriptIsRefusedBeforeTheRun) {
 }
 
 TEST(OutputFiles, UnwritablePathsAreRefusedBeforeTheRun) {
-  for (const char* option : {"--shot", "--notes", "--audio"}) {
+  for (const char* option : {"--shot", "--notes", "--audio", "--readout"}) {
     const auto r = testing::run_process({ANGLESTEP_BIN_EN, "--headless", option, "/nonexistent/dir/x"});
     EXPECT_EQ(r.status, 2) << option;
     EXPECT_NE(r.err.find("/nonexistent/dir/x"), std::string::npos) << r.err;

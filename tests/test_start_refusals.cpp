@@ -106,6 +106,8 @@ TEST(StartRefusals, UnwritableOutputIsRefusedBeforeTheRun) {
       {{"--notes", dir}, dir},
       {{"--audio", missing + "/sound.wav"}, missing + "/sound.wav"},
       {{"--audio", dir}, dir},
+      {{"--readout", missing + "/walks.jsonl"}, missing + "/walks.jsonl"},
+      {{"--readout", dir}, dir},
   };
   const std::string good_notes = dir + "/good-notes.txt", good_shot = dir + "/good.png";
   for (const char* binary : {ANGLESTEP_BIN_EN, ANGLESTEP_BIN_NL}) {

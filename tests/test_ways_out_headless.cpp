@@ -128,7 +128,7 @@ struct Outcome {
   int status = -1;
   bool group_gone = false;
   std::string out, err;
-  std::string shot, notes, sound;  // what is under each output's name
+  std::string shot, notes, sound, readout;  // what is under each output's name
   std::vector<std::string> partial;
 };
 
@@ -137,8 +137,8 @@ Outcome run_case(const Case& c) {
   testing::TempFolder folder;
   const fs::path dir = folder.path(), script = dir / "keys.txt", shot = dir / "end.png", notes = dir / "notes.txt",
                  sound = dir / "sound.wav", here = dir / "here.fifo", notes_fifo = dir / "notes.fifo",
-                 shot_fifo = dir / "end.fifo";
-  for (const fs::path& p : {shot, notes, sound}) write_file(p, old_bytes);
+                 shot_fifo = dir / "end.fifo", readout = dir / "walks.jsonl";
+  for (const fs::path& p : {shot, notes, sound, readout}) write_file(p, old_bytes);
   const Phase phase = c.phase->phase;
   const bool at_end = phase == Phase::orderly_end && is_signal(c.way);
   std::string keys;
@@ -165,7 +165,7 @@ Outcome run_case(const Case& c) {
   if (at_end) marker = std::make_unique<testing::StageMarker>(shot_fifo);
   testing::Child child({c.binary, "--headless", "--speed", "max", "--ready-fd", "3", "--script", script.string(),
                         "--shot", (at_end ? shot_fifo : shot).string(), "--notes", (at_end ? notes_fifo : notes).string(),
-                        "--audio", sound.string()},
+                        "--audio", sound.string(), "--readout", readout.string()},
                        {}, true);
   int script_writer = -1;
   if (phase == Phase::before_program) {
@@ -193,6 +193,7 @@ Outcome run_case(const Case& c) {
   o.shot = at_end ? (marker ? marker->picture() : "") : read_file(shot);
   o.notes = at_end ? notes_read : read_file(notes);
   o.sound = read_file(sound);
+  o.readout = read_file(readout);
   o.partial = testing::partial_files(dir);
   return o;
 }
@@ -223,10 +224,13 @@ TEST(WaysOutHeadless, EveryWayAtEveryPhaseEndsInOrderWithWholeOrOldOutputs) {
       EXPECT_EQ(o.shot, old_bytes);
       EXPECT_EQ(o.notes, old_bytes);
       EXPECT_EQ(o.sound, old_bytes);
+      EXPECT_EQ(o.readout, old_bytes);
     } else {
       EXPECT_EQ(testing::png_problem(o.shot), "") << "--shot";
       EXPECT_EQ(testing::notes_problem(o.notes), "") << "--notes";
       EXPECT_EQ(testing::wav_problem(o.sound), "") << "--audio";
+      // The walk the run ended in has its end record; before it there is no walk.
+      EXPECT_EQ(testing::readout_problem(o.readout, c.phase->phase == Phase::walk ? 1 : 0), "") << "--readout";
     }
   }
 }

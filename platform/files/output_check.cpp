@@ -16,7 +16,7 @@ std::optional<std::string> check_outputs(const Options& options, const std::vect
   std::vector<Output> outputs;
   for (auto [name, path] : {std::pair{"--shot", &options.shot}, {"--notes", &options.notes},
                             {"--audio", &options.audio}, {"--gif", &options.gif},
-                            {"--record-keys", &options.record_keys}})
+                            {"--record-keys", &options.record_keys}, {"--readout", &options.readout}})
     if (!path->empty()) outputs.push_back({name, path, false});
   for (const ScriptStep& step : steps)
     if (step.kind == ScriptStep::Kind::shot)

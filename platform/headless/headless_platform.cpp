@@ -31,6 +31,8 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptSte
     throw std::runtime_error("--audio: " + error);
   if (!options_.notes.empty() && !notes_file_.begin(options_.notes, error))
     throw std::runtime_error("--notes: " + error);
+  if (!options_.readout.empty() && !readout_file_.begin(options_.readout, error))
+    throw std::runtime_error("--readout: " + error);
   if (!options_.gif.empty()) {
     if (!gif_file_.begin(options_.gif, error)) throw std::runtime_error("--gif: " + error);
     const GifSettings settings{options_.gif_fps, options_.speed == 0 ? options_.gif_steps : 0, !options_.gif_once};
@@ -38,7 +40,7 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptSte
                                          [this](const void* data, size_t size) { gif_file_.write(data, size); });
   }
   const bool has_output = !options_.gif.empty() || !options_.shot.empty() || !options_.audio.empty() ||
-                          !options_.notes.empty();
+                          !options_.notes.empty() || !options_.readout.empty();
   if (has_output && !options_.quiet && ProgressLine::wanted()) {
     progress_ = std::make_unique<ProgressLine>(script_seconds(steps, options_.speed));
   }
@@ -56,6 +58,10 @@ bool HeadlessPlatform::finish_outputs() {
   if (gif_file_.is_open() && !gif_file_.commit(error)) report_failed_output("--gif: " + error);
   if (progress_) progress_->clear();
   if (notes_file_.is_open() && !notes_file_.commit(error)) report_failed_output("--notes: " + error);
+  if (readout_file_.is_open()) {
+    end_walk_record();  // the program ended inside a walk
+    if (!readout_file_.commit(error)) report_failed_output("--readout: " + error);
+  }
   if (wav_.is_open()) {
     // A run stopped by a signal may be deep in a long idle, hours ahead in
     // virtual time: its sound ends a second after the speaker last changed
@@ -123,6 +129,23 @@ void HeadlessPlatform::show_progress() {
   progress_countdown_ = ProgressLine::services_between_checks;
   progress_->update(static_cast<double>(now_cycles() - start_cycles_) / timer_input_hz,
                     gif_ ? gif_->frames_written() : 0, gif_ != nullptr);
+}
+
+// ---- the readout ----
+
+void HeadlessPlatform::walk_began(const WalkStart& start) {
+  if (!readout_file_.is_open()) return;
+  readout_file_.write(walk_json(readout_.begin(start)) + "\n");
+}
+
+void HeadlessPlatform::walk_ended() { end_walk_record(); }
+
+void HeadlessPlatform::end_walk_record() {
+  const WalkRecord* walk = readout_.current();
+  if (walk == nullptr) return;
+  const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, false, options_.speed);
+  readout_file_.write(end_json(*walk, progress_of(*walk, now)) + "\n");
+  readout_.end();
 }
 
 // ---- time ----

@@ -17,6 +17,7 @@
 #include "platform/sound/player_timer.h"
 #include "platform/sound/speaker_synth.h"
 #include "platform/sound/wav_writer.h"
+#include "readout/walk_readout.h"
 
 namespace anglestep {
 
@@ -41,6 +42,8 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   void wait_a_moment() override;
   void note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) override;
   void play_returned() override;
+  void walk_began(const WalkStart& start) override;
+  void walk_ended() override;
   bool finish_outputs() override;
 
   // Virtual time since midnight of the start day, in timer input cycles.
@@ -75,6 +78,8 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   // False when it could not be written (said, and the run fails with it).
   bool save_shot(const std::string& who, const std::string& path);
   void log_line(const std::string& line);
+  // The --readout end record of the walk under way, if any.
+  void end_walk_record();
   // Renders the speaker's sound up to a moment, into the --audio file.
   void render_audio_until(uint64_t cycle);
   // At every service: the recording's frame when one is due, the progress line.
@@ -117,6 +122,8 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
 
   std::string console_output_;
   OutputFile notes_file_;
+  OutputFile readout_file_;
+  WalkReadout readout_;
   bool keep_note_log_ = false;
   std::string note_log_;
   bool echo_console_ = true;
