@@ -12,6 +12,9 @@ namespace anglestep {
 // Runs the program from its first statement; it ends only through
 // end_program (which unwinds with ProgramExit).
 [[noreturn]] void run_program(Console& con, const Edition& ed);
+// The same over a state the caller holds, so that a test can read it after
+// the end.
+[[noreturn]] void run_program(Console& con, const Edition& ed, ProgramState& s);
 
 // The stretches of the program, for tests that stop between them.
 void show_title_and_ring(Console& con, const Edition& ed, ProgramState& s);

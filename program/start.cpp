@@ -41,12 +41,16 @@ void show_title_and_ring(Console& con, const Edition& ed, ProgramState& s) {
   }
 }
 
-void run_program(Console& con, const Edition& ed) {
+void run_program(Console& con, const Edition& ed, ProgramState& s) {
   con.start();
-  ProgramState s;
   show_title_and_ring(con, ed, s);
   wait_for_key(con, ed, s);
   for (;;) prompt_pass(con, ed, s);
+}
+
+void run_program(Console& con, const Edition& ed) {
+  ProgramState s;
+  run_program(con, ed, s);
 }
 
 }  // namespace anglestep

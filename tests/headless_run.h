@@ -57,20 +57,11 @@ inline std::unique_ptr<Run> run_program_headless(const Edition& ed, std::string_
 // glyph in that colour.
 std::string read_cells(const uint8_t* pixels, int row, int column, int n, int colour);
 
-}  // namespace anglestep::testing
-
-namespace anglestep::testing {
-
-// The whole program with the program state kept for inspection.
-inline std::unique_ptr<Run> run_program_with_state(const Edition& ed, std::string_view script,
-                                                   ProgramState& s, Options options = {}) {
+// The whole program with its state kept, to be read after the end.
+inline std::unique_ptr<Run> run_program_keeping_state(const Edition& ed, std::string_view script,
+                                                      ProgramState& s, Options options = {}) {
   auto run = make_run(script, options);
-  run_until_end(*run, [&](Console& con) {
-    con.start();
-    show_title_and_ring(con, ed, s);
-    wait_for_key(con, ed, s);
-    for (;;) prompt_pass(con, ed, s);
-  });
+  run_until_end(*run, [&](Console& con) { run_program(con, ed, s); });
   return run;
 }
 

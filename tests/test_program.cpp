@@ -3,6 +3,7 @@
 // the blink across midnight.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -105,7 +106,7 @@ TEST(Walk, RadiiEraseInColour0WhileHueAdvances) {
   ProgramState s;
   const std::string script = "key x\ntype \"90\\r\\r\"\nidle 3\nkey space\nidle 3\nshot " + tmp("rad8.png") +
                              "\nkey space\nshot " + tmp("rad9.png") + "\nkey q\ntype \"0\\r\"\n";
-  auto run = testing::run_program_with_state(edition_en(), script, s);
+  auto run = testing::run_program_keeping_state(edition_en(), script, s);
   const auto erased = testing::read_indexed_png(tmp("rad8.png"));
   const auto redrawn = testing::read_indexed_png(tmp("rad9.png"));
   for (Pixel p : {Pixel{510, 240}, {300, 450}, {90, 240}, {300, 30}}) EXPECT_EQ(erased.at(p.first, p.second), 0);
@@ -117,20 +118,20 @@ TEST(Walk, RadiiEraseInColour0WhileHueAdvances) {
 }
 
 TEST(Walk, RadiusColoursSkipZero) {
-  ProgramState s;
-  // From hue 5, 16 radii at 360 degrees all on the same line: the colours
-  // run 6 .. 15, 1, 1, 2, 3, 4, 5; the last one stays.
+  // From hue 5, radii at 360 degrees all on the same line, so the last one
+  // shows: the colours run 6 .. 15, then 1 for hue 16 and for hue 17, 2 .. 6.
+  const int want[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1, 1, 2, 3, 4, 5, 6};
+  const int radii = static_cast<int>(std::size(want));
   std::string script = "key x\ntype \"360\\r\\r\"\n";
-  for (int i = 1; i <= 11; ++i) script += "shot " + tmp("hue" + std::to_string(i) + ".png") + "\nidle 1\n";
-  auto run = testing::run_program_with_state(edition_en(), script, s);
-  const int want[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1};
-  for (int i = 1; i <= 11; ++i)
+  for (int i = 1; i <= radii; ++i) script += "shot " + tmp("hue" + std::to_string(i) + ".png") + "\nidle 1\n";
+  auto run = testing::run_program_headless(edition_en(), script);
+  for (int i = 1; i <= radii; ++i)
     EXPECT_EQ(testing::read_indexed_png(tmp("hue" + std::to_string(i) + ".png")).at(400, 240), want[i - 1]) << i;
 }
 
 TEST(Prompts, KeyDuringTheRingAndKeysTypedAhead) {
   ProgramState s;
-  auto run = testing::run_program_with_state(edition_en(), "type \"x9\"\ntype \"0\\r.\\r\"\nshot " + tmp("ahead.png") + "\n", s);
+  auto run = testing::run_program_keeping_state(edition_en(), "type \"x9\"\ntype \"0\\r.\\r\"\nshot " + tmp("ahead.png") + "\n", s);
   EXPECT_EQ(s.increment, 90);
   EXPECT_EQ(s.hue, 5);
   const auto image = testing::read_indexed_png(tmp("ahead.png"));
@@ -139,7 +140,7 @@ TEST(Prompts, KeyDuringTheRingAndKeysTypedAhead) {
 
 TEST(Prompts, ExtendedKeyEndsTheWaitAndTheWalkAndIsUsedUp) {
   ProgramState s;
-  auto run = testing::run_program_with_state(
+  auto run = testing::run_program_keeping_state(
       edition_en(), "key f1\ntype \"90\\r.\\r\"\nidle 2\nkey right\ntype \"45\\r.\\r\"\nidle 1\n", s);
   EXPECT_EQ(s.increment, 45);  // the Right arrow did not reach the answer
   EXPECT_TRUE(run->ended);
@@ -162,7 +163,7 @@ TEST(Prompts, Answers) {
   for (const Case& c : cases) {
     ProgramState s;
     const std::string script = std::string("key x\ntype \"") + c.answer + "\\r\"\ntype \"" + c.style + "\\r\"\nidle 3\n";
-    auto run = testing::run_program_with_state(edition_en(), script, s);
+    auto run = testing::run_program_keeping_state(edition_en(), script, s);
     EXPECT_TRUE(run->ended);
     EXPECT_EQ(s.increment, c.increment) << c.answer;
     // 0 ends the program right after the increment prompt: no style asked.
@@ -236,7 +237,7 @@ TEST(Sound, BeepAtEveryPassAndOnceMoreBeforeTheEnd) {
 
 TEST(HugeIncrement, DotsStopAppearingButTheWalkStillEndsOnAKey) {
   ProgramState s;
-  auto run = testing::run_program_with_state(
+  auto run = testing::run_program_keeping_state(
       edition_en(), "key x\ntype \"1e21\\r.\\r\"\nidle 50\nshot " + tmp("huge.png") + "\nkey q\ntype \"0\\r\"\n", s);
   EXPECT_TRUE(run->ended);
   EXPECT_EQ(s.increment, 0);  // reached the second prompt pass
@@ -270,7 +271,7 @@ TEST(Blink, WaitAcrossMidnightStillEnds) {
     Options o;
     o.clock_cycles = *parse_clock(start);
     ProgramState s;
-    auto run = testing::run_program_with_state(edition_en(), "wait 2\nkey x\ntype \"0\\r\"\n", s, o);
+    auto run = testing::run_program_keeping_state(edition_en(), "wait 2\nkey x\ntype \"0\\r\"\n", s, o);
     ASSERT_TRUE(run->ended) << start;
     const double seconds = double(run->platform->now_cycles() - o.clock_cycles) / 1193180;
     EXPECT_LT(seconds, 5.0) << start;
@@ -282,7 +283,7 @@ TEST(Blink, PhasesLastAbout10ClockTicks) {
   // The first look comes after one phase; a key 0.7 s later is seen at the
   // third look: the prompt showed in 11, 5 and 11.
   ProgramState s;
-  auto run = testing::run_program_with_state(edition_en(), "wait 0.7\nkey x\ntype \"0\\r\"\n", s);
+  auto run = testing::run_program_keeping_state(edition_en(), "wait 0.7\nkey x\ntype \"0\\r\"\n", s);
   EXPECT_TRUE(run->ended);
   EXPECT_EQ(s.hue, 5);  // shown in 11, 5, 11, then switched
 }

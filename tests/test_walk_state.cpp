@@ -10,7 +10,7 @@
 namespace anglestep {
 namespace {
 
-using testing::run_program_with_state;
+using testing::run_program_keeping_state;
 
 struct Case {
   const char* name;
@@ -32,7 +32,7 @@ TEST(WalkState, StateAndSnapshotHoldTheLastStepWhicheverWayTheWalkStops) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramState s;
-    auto run = run_program_with_state(edition_en(), c.script, s);
+    auto run = run_program_keeping_state(edition_en(), c.script, s);
     ASSERT_TRUE(run->ended);
     const WalkSnapshot& snap = run->platform->walk_snapshot();
     ASSERT_GT(snap.steps, 1000u);
