@@ -27,17 +27,29 @@ std::string_view script_of_the_failure;
   std::abort();
 }
 
-// The lines as the script reader counts them: a final line end starts no line.
+// The lines as the script reader counts them: an editor's byte-order mark
+// before the first line is none of it; a line ends in LF, CR LF or a lone
+// CR; a final line end starts no line.
 std::vector<std::string_view> lines_of(std::string_view text) {
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  if (text.substr(0, byte_order_mark.size()) == byte_order_mark) text.remove_prefix(byte_order_mark.size());
   std::vector<std::string_view> lines;
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && text.substr(i + 1, 1) == "\n") ++i;
+    start = i + 1;
   }
+  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
+}
+
+// One line parsed on its own, as the script's second line: a byte-order
+// mark is skipped only before the first, so one that opens a later line
+// stays part of it.
+bool parse_alone(std::string_view line, std::vector<ScriptStep>& steps, ScriptError& error) {
+  return anglestep::parse_key_script("\n" + std::string(line), steps, error);
 }
 
 bool is_step_line(std::string_view line) {
@@ -91,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bad = lines[static_cast<std::size_t>(error.line) - 1];
     std::vector<ScriptStep> alone;
     ScriptError alone_error;
-    if (anglestep::parse_key_script(bad, alone, alone_error) || alone_error.line != 1 ||
+    if (parse_alone(bad, alone, alone_error) || alone_error.line != 2 ||
         alone_error.message != error.message) {
       fail("the failing line does not fail the same way alone", error.line);
     }
@@ -113,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_step(step, lines[n]);
     std::vector<ScriptStep> alone;
     ScriptError alone_error;
-    if (!anglestep::parse_key_script(lines[n], alone, alone_error) || alone.size() != 1 || !same_step(alone[0], step)) {
+    if (!parse_alone(lines[n], alone, alone_error) || alone.size() != 1 || !same_step(alone[0], step)) {
       fail("a step line parses otherwise alone", step.line);
     }
   }
