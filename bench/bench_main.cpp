@@ -26,6 +26,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
       }
       const double per_second = benchmark::GetTimeUnitMultiplier(r.time_unit);
       cpu_s_[name] = r.GetAdjustedCPUTime() / per_second;
+      if (r.counters.count("gif_bytes")) bytes_[name] = r.counters.at("gif_bytes");
       real_s_[name] = r.GetAdjustedRealTime() / per_second;
     }
   }
@@ -35,13 +36,19 @@ class TargetReporter : public benchmark::ConsoleReporter {
     std::printf("\n");
     walk_ratio("BM_RealDot/fault:0", "BM_LimitDot", 1.25);
     walk_ratio("BM_RealRadius/fault:0", "BM_LimitRadius", 1.10);
+    walk_ratio("BM_RunRadii/gif:1", "BM_RunRadii/gif:0", 2.0);
+    walk_ratio("BM_RunDots/gif:1", "BM_RunDots/gif:0", 2.0);
+    if (bytes_.count("BM_Gif605"))
+      std::printf("size  %-47s %5.0f KB  (target 200 KB: %s)\n", "60.5 dots GIF, 720 steps at 200, half erased",
+                  bytes_["BM_Gif605"] / 1000, bytes_["BM_Gif605"] < 200000 ? "met" : "missed");
     for (const char* change : {"Full", "Rows", "Circle", "Dot"}) {
       for (int scale : {1, 2}) present_share(change, scale);
     }
   }
 
  private:
-  // The real walk's step against the bare loop's.
+  // The real walk's step against the bare loop's; a run with a recording
+  // against the same without.
   void walk_ratio(const char* real, const char* limit, double target) {
     if (!cpu_s_.count(real) || !cpu_s_.count(limit)) return;
     const double q = cpu_s_[real] / cpu_s_[limit];
@@ -64,7 +71,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
     std::printf("\n");
   }
 
-  std::map<std::string, double> cpu_s_, real_s_;
+  std::map<std::string, double> cpu_s_, real_s_, bytes_;
 };
 
 }  // namespace

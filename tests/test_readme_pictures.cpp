@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "tests/gif_read.h"
 #include "tests/png_read.h"
 #include "tests/process.h"
 #include "tests/temp_folder.h"
@@ -17,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> pictures_in(const fs::path& folder) {
+std::set<std::string> pictures_in(const fs::path& folder, const std::string& extension = ".png") {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
+    if (entry.path().extension() == extension) names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -53,6 +54,24 @@ TEST(ReadmePictures, RenderedAfreshTheyEqualTheFilesInDocs) {
     for (size_t i = 0; i < fresh.indices.size() && i < golden.indices.size(); ++i)
       differing += fresh.indices[i] != golden.indices[i];
     EXPECT_EQ(differing, 0u) << "pixels differ from docs/" << name << "; `make pictures` renews it on purpose";
+  }
+
+  // The animations: frame for frame the same pictures for the same time.
+  const std::set<std::string> animations = pictures_in(folder.path(), ".gif");
+  EXPECT_EQ(animations, pictures_in(docs, ".gif")) << "every animation in docs/ comes from scripts/pictures.sh";
+  EXPECT_FALSE(animations.empty());
+  for (const std::string& name : animations) {
+    SCOPED_TRACE(name);
+    const testing::GifMovie fresh = testing::read_gif((fs::path(folder.path()) / name).string());
+    const testing::GifMovie golden = testing::read_gif((docs / name).string());
+    ASSERT_TRUE(fresh.ok) << fresh.error;
+    ASSERT_TRUE(golden.ok) << golden.error;
+    EXPECT_EQ(fresh.loops, golden.loops);
+    ASSERT_EQ(fresh.frames.size(), golden.frames.size()) << "`make pictures` renews docs/" << name << " on purpose";
+    for (size_t f = 0; f < fresh.frames.size(); ++f) {
+      EXPECT_EQ(fresh.frames[f].delay_cs, golden.frames[f].delay_cs) << "frame " << f;
+      EXPECT_TRUE(fresh.frames[f].picture == golden.frames[f].picture) << "frame " << f << " differs";
+    }
   }
 }
 

@@ -34,6 +34,7 @@
       keypad: 'On-screen keys',
       pause: 'Pause', resume: 'Resume', step: 'Step', slower: 'Slower', faster: 'Faster',
       save: 'Save picture', fullscreen: 'Full screen', copyLink: 'Copy link', keys: 'Keys',
+      record: 'Record', stopRecording: 'Stop recording',
       keyNames: { ' ': 'Space', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Both editions',
       speed: (s) => (s === 0 ? 'Speed: max' : `Speed: ${s} steps/s`),
@@ -55,6 +56,7 @@
       keypad: 'Toetsen op het scherm',
       pause: 'Pauze', resume: 'Verder', step: 'Stap', slower: 'Langzamer', faster: 'Sneller',
       save: 'Beeld bewaren', fullscreen: 'Volledig scherm', copyLink: 'Link kopiëren', keys: 'Toetsen',
+      record: 'Opnemen', stopRecording: 'Opname stoppen',
       keyNames: { ' ': 'Spatie', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Beide edities',
       speed: (s) => (s === 0 ? 'Snelheid: max' : `Snelheid: ${s} stappen/s`),
@@ -252,6 +254,35 @@
       }, 'image/png');
     }
 
+    // The record control: the canvas as the browser's own video (WebM),
+    // offered as a download named like a saved picture when it stops.
+    let recorder = null;
+    function toggleRecording() {
+      const control = document.getElementById('record');
+      if (recorder) {
+        recorder.stop();
+        return;
+      }
+      if (!running) return;
+      const name = Module.UTF8ToString(Module._anglestep_web_picture_name()).replace(/\.png$/, '.webm');
+      const parts = [];
+      recorder = new MediaRecorder(canvas.captureStream(25), { mimeType: 'video/webm' });
+      recorder.ondataavailable = (event) => { if (event.data.size) parts.push(event.data); };
+      recorder.onstop = () => {
+        recorder = null;
+        control.textContent = text.record;
+        control.setAttribute('aria-pressed', 'false');
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob(parts, { type: 'video/webm' }));
+        link.download = name;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+      };
+      recorder.start(100);
+      control.textContent = text.stopRecording;
+      control.setAttribute('aria-pressed', 'true');
+    }
+
     // ---- keys: the keyboard's, the on-screen ones and the controls' ----
     // One key event into the program; returns the program's verdict.
     function sendKey(key, code, modifiers) {
@@ -305,6 +336,7 @@
       controls.appendChild(controlButtons[c.id]);
     }
     controls.appendChild(button('copy-link', text.copyLink, copyLink));
+    if (canvas.captureStream && window.MediaRecorder) controls.appendChild(button('record', text.record, toggleRecording));
     const keysButton = button('show-keys', text.keys, () => showKeypad(keypad.hidden));
     controls.appendChild(keysButton);
     function showKeypad(show) {

@@ -62,7 +62,7 @@ test('without scripts the page says what it needs', { timeout: 60000 }, async ()
   });
 });
 
-test('the controls: pause and resume, one step, slower and faster, save the picture', { timeout: 60000 }, async () => {
+test('the controls: pause and resume, one step, slower and faster, save the picture, record', { timeout: 60000 }, async () => {
   await withPage(site.url, {}, async (page) => {
     await page.goto(`${site.url}anglestep-en.html?speed=100&keys=${encodeURIComponent('key x\ntype "60.5\\r.\\r"')}`);
     await startProgram(page);
@@ -87,6 +87,18 @@ test('the controls: pause and resume, one step, slower and faster, save the pict
 
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
     assert.match(download.suggestedFilename(), /^anglestep-en-\d{8}T\d{6}\.png$/);
+
+    // Record, a moment of the walk, stop: a video to download.
+    const shown = await page.evaluate(() => document.getElementById('screen').toDataURL());
+    await page.click('#record');
+    assert.equal(await page.textContent('#record'), 'Stop recording');
+    // The walk goes on into the recording.
+    await page.waitForFunction((b) => document.getElementById('screen').toDataURL() !== b, shown);
+    const [video] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+    assert.match(video.suggestedFilename(), /^anglestep-en-\d{8}T\d{6}\.webm$/);
+    const bytes = readFileSync(await video.path());
+    assert.deepEqual([...bytes.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'a WebM (EBML) file');
+    assert.equal(await page.textContent('#record'), 'Record');
   });
 });
 
@@ -103,7 +115,7 @@ test('the controls are buttons with names, reached by Tab, with the focus shown'
       }));
     }
     const names = reached.map((r) => r.name);
-    for (const name of ['Pause', 'Step', 'Slower', 'Faster', 'Save picture', 'Full screen', 'Copy link', 'Keys']) {
+    for (const name of ['Pause', 'Step', 'Slower', 'Faster', 'Save picture', 'Full screen', 'Copy link', 'Record', 'Keys']) {
       assert.ok(names.includes(name), `${name} is reached by Tab: ${names}`);
     }
     const controls = reached.filter((r) => r.tag === 'BUTTON' || r.tag === 'A');
