@@ -12,11 +12,11 @@ constexpr uint8_t key_escape = 27;
 constexpr uint8_t scan_left = 0x4B;
 }  // namespace
 
-double clock_seconds_of(uint32_t ticks) {
+double clock_seconds_of(uint32_t clock_ticks) {
   // The tick length is the real 0.05492549321979919; the product is formed
   // with a 64-bit significand and rounded once when returned.
   constexpr double tick_seconds = 0.05492549321979919;
-  return static_cast<double>(static_cast<long double>(ticks) * static_cast<long double>(tick_seconds));
+  return static_cast<double>(static_cast<long double>(clock_ticks) * static_cast<long double>(tick_seconds));
 }
 
 Keyboard::Keyboard(Frame& frame, Screen& screen, Platform& platform)

@@ -52,6 +52,6 @@ class Keyboard {
 };
 
 // The tick count as seconds since midnight, formed with a 64-bit significand.
-double clock_seconds_of(uint32_t ticks);
+double clock_seconds_of(uint32_t clock_ticks);
 
 }  // namespace anglestep

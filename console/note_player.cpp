@@ -78,19 +78,19 @@ std::optional<int> optional_length(MusicReader& in, const MusicSettings& setting
 }
 
 NoteEntry make_entry(uint16_t divisor, int length, int dots, const MusicSettings& settings) {
-  uint32_t addition = settings.whole_note_ticks / static_cast<uint32_t>(length);
-  uint32_t d = addition;
-  for (int i = 0; i < dots && addition != 0; ++i) {
-    addition >>= 1;
-    d += addition;
+  uint32_t dot_ticks = settings.whole_note_ticks / static_cast<uint32_t>(length);
+  uint32_t note_ticks = dot_ticks;
+  for (int i = 0; i < dots && dot_ticks != 0; ++i) {
+    dot_ticks >>= 1;
+    note_ticks += dot_ticks;
   }
-  uint32_t silent = 0;
+  uint32_t silent_ticks = 0;
   switch (settings.articulation) {
-    case Articulation::normal: silent = d >> 3; break;
-    case Articulation::staccato: silent = d >> 1; break;
-    case Articulation::legato: silent = 0; break;
+    case Articulation::normal: silent_ticks = note_ticks >> 3; break;
+    case Articulation::staccato: silent_ticks = note_ticks >> 1; break;
+    case Articulation::legato: silent_ticks = 0; break;
   }
-  return NoteEntry{divisor, d - silent, static_cast<uint16_t>(silent)};
+  return NoteEntry{divisor, note_ticks - silent_ticks, static_cast<uint16_t>(silent_ticks)};
 }
 
 uint16_t note_divisor(int semitone, int octave) {
@@ -238,9 +238,9 @@ void NotePlayer::queue_entry(const NoteEntry& e) {
   } else if (state_ == State::idle) {
     // Starts on the next tick, without waiting for the clock.
     state_ = State::playing;
-    countdown_ = 1;
+    part_ticks_left_ = 1;
     in_sounded_part_ = false;
-    pending_silent_ = 0;
+    pending_silent_ticks_ = 0;
   }
   queue_[write_index_] = e;
   write_index_ = (write_index_ + 1) % note_queue_capacity;
@@ -280,47 +280,47 @@ void NotePlayer::discard() {
 
 void NotePlayer::player_tick() {
   if (state_ == State::not_installed) return;
-  if (state_ == State::playing && (countdown_ == 0 || --countdown_ == 0)) next_part();
-  if (++divider_ >= ticks_per_period) {
-    divider_ = 0;
-    if (state_ == State::idle && --idle_countdown_ <= 0) uninstall();
+  if (state_ == State::playing && (part_ticks_left_ == 0 || --part_ticks_left_ == 0)) next_part();
+  if (++ticks_into_period_ >= ticks_per_period) {
+    ticks_into_period_ = 0;
+    if (state_ == State::idle && --idle_periods_left_ <= 0) uninstall();
   }
 }
 
 void NotePlayer::next_part() {
   for (;;) {
-    if (in_sounded_part_ && pending_silent_ != 0) {
+    if (in_sounded_part_ && pending_silent_ticks_ != 0) {
       in_sounded_part_ = false;
-      countdown_ = pending_silent_;
-      pending_silent_ = 0;
+      part_ticks_left_ = pending_silent_ticks_;
+      pending_silent_ticks_ = 0;
       send_divisor(silence_divisor);
     } else if (count_ > 0) {
       const NoteEntry e = queue_[read_index_];
       read_index_ = (read_index_ + 1) % note_queue_capacity;
       --count_;
       in_sounded_part_ = true;
-      countdown_ = e.sounded;
-      pending_silent_ = e.silent;
+      part_ticks_left_ = e.sounded_ticks;
+      pending_silent_ticks_ = e.silent_ticks;
       send_divisor(e.divisor);
-      platform_.note_started(e.divisor, e.sounded, e.silent);
+      platform_.note_started(e.divisor, e.sounded_ticks, e.silent_ticks);
     } else {
       in_sounded_part_ = false;
-      countdown_ = 0;
+      part_ticks_left_ = 0;
       send_divisor(silence_divisor);
       state_ = State::idle;
-      idle_countdown_ = idle_periods;
+      idle_periods_left_ = idle_periods;
       return;
     }
-    if (countdown_ != 0) return;  // an empty part ends at once
+    if (part_ticks_left_ != 0) return;  // an empty part ends at once
   }
 }
 
 void NotePlayer::install() {
   state_ = State::playing;
-  countdown_ = 1;  // the first entry starts on the first tick
+  part_ticks_left_ = 1;  // the first entry starts on the first tick
   in_sounded_part_ = false;
-  pending_silent_ = 0;
-  divider_ = 0;
+  pending_silent_ticks_ = 0;
+  ticks_into_period_ = 0;
   send_divisor(silence_divisor);
   platform_.set_speaker_on(true);
   platform_.install_player_timer(this);
@@ -328,9 +328,9 @@ void NotePlayer::install() {
 
 void NotePlayer::uninstall() {
   state_ = State::not_installed;
-  countdown_ = 0;
+  part_ticks_left_ = 0;
   in_sounded_part_ = false;
-  pending_silent_ = 0;
+  pending_silent_ticks_ = 0;
   platform_.set_speaker_on(false);
   platform_.uninstall_player_timer();
 }
@@ -346,7 +346,7 @@ bool NotePlayer::has_room_locked() const { return count_ < note_queue_capacity; 
 
 bool NotePlayer::nearly_done_locked() const {
   return count_ == 0 &&
-         (state_ != State::playing || !in_sounded_part_ || countdown_ <= return_margin_ticks);
+         (state_ != State::playing || !in_sounded_part_ || part_ticks_left_ <= return_margin_ticks);
 }
 
 bool NotePlayer::wait_until(bool (NotePlayer::*done)() const) {
@@ -361,11 +361,11 @@ bool NotePlayer::wait_until(bool (NotePlayer::*done)() const) {
 }
 
 bool NotePlayer::wait_for_clock_tick() {
-  const uint32_t start = platform_.clock_ticks();
+  const uint32_t start_ticks = platform_.clock_ticks();
   do {
     platform_.wait_a_moment();
     if (platform_.quit_requested()) return false;
-  } while (platform_.clock_ticks() == start);
+  } while (platform_.clock_ticks() == start_ticks);
   return true;
 }
 

@@ -13,8 +13,8 @@ namespace anglestep {
 
 struct NoteEntry {
   uint16_t divisor = 0;   // channel 2 divisor of the sounded part
-  uint32_t sounded = 0;   // ticks
-  uint16_t silent = 0;    // ticks
+  uint32_t sounded_ticks = 0;
+  uint16_t silent_ticks = 0;
   bool operator==(const NoteEntry&) const = default;
 };
 
@@ -86,11 +86,11 @@ class NotePlayer final : public PlayerTicker {
   int count_ = 0;
   int read_index_ = 0;
   int write_index_ = 0;
-  uint32_t countdown_ = 0;       // ticks left of the part now playing
-  uint16_t pending_silent_ = 0;  // silent ticks of the note now playing
+  uint32_t part_ticks_left_ = 0;      // of the part now playing
+  uint16_t pending_silent_ticks_ = 0;  // of the note now playing
   bool in_sounded_part_ = false;
-  int divider_ = 0;              // counts 32 player ticks
-  int idle_countdown_ = 0;
+  int ticks_into_period_ = 0;         // counts 32 player ticks
+  int idle_periods_left_ = 0;
   State state_ = State::not_installed;
   bool abandoned_ = false;       // an end was requested while play_notes waited
 };

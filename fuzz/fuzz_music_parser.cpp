@@ -59,11 +59,11 @@ bool pitch_of_some_note(std::uint16_t divisor) {
 
 void check_entry(const NoteEntry& e) {
   if (!pitch_of_some_note(e.divisor)) fail("a divisor that is neither a note nor the silence");
-  const std::uint32_t d = e.sounded + e.silent;
+  const std::uint32_t d = e.sounded_ticks + e.silent_ticks;
   // The longest base length is a whole note at tempo 32 (4369 ticks); dots
   // add less than as much again. The shortest is a 64th at tempo 255.
   if (d < 548 / 64 || d >= 2 * (139825 / 32)) fail("a note length out of range");
-  if (e.silent != 0 && e.silent != d >> 3 && e.silent != d >> 1) fail("a silent part that no articulation gives");
+  if (e.silent_ticks != 0 && e.silent_ticks != d >> 3 && e.silent_ticks != d >> 1) fail("a silent part that no articulation gives");
 }
 
 void check_settings(const MusicSettings& s) {

@@ -142,7 +142,7 @@ class Platform {
   virtual void wait_a_moment() = 0;
 
   // ---- observers of the note player (headless note log) ----
-  virtual void note_started(uint16_t /*divisor*/, uint32_t /*sounded*/, uint16_t /*silent*/) {}
+  virtual void note_started(uint16_t /*divisor*/, uint32_t /*sounded_ticks*/, uint16_t /*silent_ticks*/) {}
   virtual void play_returned() {}
 
   // ---- ending from outside (window closed, signal, script exhausted) ----

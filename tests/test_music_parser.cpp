@@ -28,8 +28,8 @@ Parsed parse(std::string_view music) {
 std::string show(const std::vector<NoteEntry>& entries) {
   std::string s;
   for (const NoteEntry& e : entries)
-    s += "{" + std::to_string(e.divisor) + "," + std::to_string(e.sounded) + "," +
-         std::to_string(e.silent) + "}";
+    s += "{" + std::to_string(e.divisor) + "," + std::to_string(e.sounded_ticks) + "," +
+         std::to_string(e.silent_ticks) + "}";
   return s;
 }
 

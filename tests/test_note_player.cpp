@@ -82,9 +82,9 @@ class FakePlatform final : public Platform {
     speaker_on = on;
     speaker.push_back({tick, divisor, speaker_on});
   }
-  void note_started(uint16_t d, uint32_t sounded, uint16_t silent) override {
+  void note_started(uint16_t d, uint32_t sounded_ticks, uint16_t silent_ticks) override {
     expect_locked("note_started");
-    notes.push_back({tick, {d, sounded, silent}});
+    notes.push_back({tick, {d, sounded_ticks, silent_ticks}});
   }
   void play_returned() override { returns.push_back(tick); }
 

@@ -13,17 +13,17 @@ constexpr uint64_t behind_limit_us = 5000;
 constexpr uint64_t short_work_us = 500;
 constexpr uint64_t target_work_us = 1000;
 constexpr uint64_t long_work_us = 2000;
-constexpr int64_t max_batch = int64_t{1} << 20;
+constexpr int64_t max_batch_looks = int64_t{1} << 20;
 }  // namespace
 
-LookPacer::LookPacer(uint32_t speed, uint64_t counter_frequency, uint64_t now)
-    : speed_(speed), frequency_(counter_frequency) {
+LookPacer::LookPacer(uint32_t speed, uint64_t counter_hz, uint64_t now)
+    : looks_per_second_(speed), counter_hz_(counter_hz) {
   set_speed(speed, now);
 }
 
 void LookPacer::set_speed(uint32_t speed, uint64_t now) {
-  speed_ = speed;
-  batch_ = speed_ == 0 ? 1024 : batch_cap();
+  looks_per_second_ = speed;
+  batch_looks_ = looks_per_second_ == 0 ? 1024 : batch_cap_looks();
   restart(now);
   last_resume_ = now;
 }
@@ -33,26 +33,28 @@ void LookPacer::restart(uint64_t now) {
   looks_since_epoch_ = 0;
 }
 
-int64_t LookPacer::batch_cap() const {
+int64_t LookPacer::batch_cap_looks() const {
   // About one service a millisecond at the full pace.
-  return speed_ == 0 ? max_batch : std::max<int64_t>(1, speed_ / 1000);
+  return looks_per_second_ == 0 ? max_batch_looks : std::max<int64_t>(1, looks_per_second_ / 1000);
 }
 
 uint64_t LookPacer::service(uint64_t looks, uint64_t now) {
-  const uint64_t us = frequency_ / 1000000 ? frequency_ / 1000000 : 1;
-  const uint64_t work = now > last_resume_ ? now - last_resume_ : 0;
-  if (work > long_gap_us * us) restart(now);
+  const uint64_t counts_per_us = counter_hz_ / 1000000 ? counter_hz_ / 1000000 : 1;
+  const uint64_t work_counts = now > last_resume_ ? now - last_resume_ : 0;
+  if (work_counts > long_gap_us * counts_per_us) restart(now);
   else looks_since_epoch_ += looks;
 
-  if (work > long_work_us * us && batch_ > 1)
-    batch_ = std::max<int64_t>(1, static_cast<int64_t>(static_cast<unsigned __int128>(batch_) * target_work_us * us / work));
-  else if (work < short_work_us * us && batch_ < batch_cap()) batch_ = std::min(batch_ * 2, batch_cap());
+  if (work_counts > long_work_us * counts_per_us && batch_looks_ > 1)
+    batch_looks_ = std::max<int64_t>(
+        1, static_cast<int64_t>(static_cast<unsigned __int128>(batch_looks_) * target_work_us * counts_per_us / work_counts));
+  else if (work_counts < short_work_us * counts_per_us && batch_looks_ < batch_cap_looks())
+    batch_looks_ = std::min(batch_looks_ * 2, batch_cap_looks());
 
-  if (speed_ == 0) return 0;
-  const uint64_t due =
-      epoch_ + static_cast<uint64_t>(static_cast<unsigned __int128>(looks_since_epoch_) * frequency_ / speed_);
-  if (due >= now + 1000 * us) return due;
-  if (now > due + behind_limit_us * us) restart(now);
+  if (looks_per_second_ == 0) return 0;
+  const uint64_t due_count =
+      epoch_ + static_cast<uint64_t>(static_cast<unsigned __int128>(looks_since_epoch_) * counter_hz_ / looks_per_second_);
+  if (due_count >= now + 1000 * counts_per_us) return due_count;
+  if (now > due_count + behind_limit_us * counts_per_us) restart(now);
   return 0;
 }
 

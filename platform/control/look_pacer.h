@@ -12,14 +12,14 @@ namespace anglestep {
 
 class LookPacer {
  public:
-  LookPacer(uint32_t speed, uint64_t counter_frequency, uint64_t now);
+  LookPacer(uint32_t speed, uint64_t counter_hz, uint64_t now);
 
-  // 0 means "max": never sleeps.
+  // The speed is in looks a second; 0 means "max": never sleeps.
   void set_speed(uint32_t speed, uint64_t now);
-  uint32_t speed() const { return speed_; }
+  uint32_t speed() const { return looks_per_second_; }
 
   // Looks to let pass before the next service.
-  int64_t batch() const { return batch_; }
+  int64_t batch() const { return batch_looks_; }
 
   // A service at `now`, `looks` looks after the previous one. Returns the
   // counter value to sleep until, or 0 when the looks are not ahead.
@@ -29,14 +29,14 @@ class LookPacer {
 
  private:
   void restart(uint64_t now);
-  int64_t batch_cap() const;
+  int64_t batch_cap_looks() const;
 
-  uint32_t speed_;
-  uint64_t frequency_;
-  uint64_t epoch_ = 0;
+  uint32_t looks_per_second_;
+  uint64_t counter_hz_;
+  uint64_t epoch_ = 0;  // counter value the looks are counted from
   uint64_t looks_since_epoch_ = 0;
-  uint64_t last_resume_ = 0;
-  int64_t batch_ = 1;
+  uint64_t last_resume_ = 0;  // counter value
+  int64_t batch_looks_ = 1;
 };
 
 }  // namespace anglestep

@@ -4,14 +4,14 @@ namespace anglestep {
 
 uint64_t LookTally::take() {
   const uint64_t looks = pending();
-  given_ = countdown_;
-  total_ += looks;
+  given_looks_ = countdown_;
+  total_looks_ += looks;
   return looks;
 }
 
 void LookTally::allow(int64_t looks) {
   take();
-  given_ = countdown_ = looks < 1 ? 1 : looks;
+  given_looks_ = countdown_ = looks < 1 ? 1 : looks;
 }
 
 }  // namespace anglestep

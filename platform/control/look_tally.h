@@ -17,15 +17,15 @@ class LookTally {
   // counts itself) and adds them to the total.
   uint64_t take();
   // Looks done since then, not yet taken.
-  uint64_t pending() const { return static_cast<uint64_t>(given_ - countdown_); }
+  uint64_t pending() const { return static_cast<uint64_t>(given_looks_ - countdown_); }
   // Lets `looks` looks (at least 1) pass before the next service.
   void allow(int64_t looks);
-  uint64_t total() const { return total_; }
+  uint64_t total() const { return total_looks_; }
 
  private:
   int64_t& countdown_;
-  int64_t given_ = 1;
-  uint64_t total_ = 0;
+  int64_t given_looks_ = 1;
+  uint64_t total_looks_ = 0;
 };
 
 }  // namespace anglestep

@@ -21,18 +21,18 @@ uint64_t ns_until_next_bios_tick(uint64_t ns) {
   constexpr unsigned __int128 tick_e9 = static_cast<unsigned __int128>(cycles_per_clock_tick) * 1000000000u;
   const unsigned __int128 ticks = static_cast<unsigned __int128>(ns) * timer_input_hz / tick_e9;
   // The first nanosecond of the next tick.
-  const uint64_t next = static_cast<uint64_t>(((ticks + 1) * tick_e9 + timer_input_hz - 1) / timer_input_hz);
-  return std::min(next, day_ns) - ns;
+  const uint64_t next_tick_ns = static_cast<uint64_t>(((ticks + 1) * tick_e9 + timer_input_hz - 1) / timer_input_hz);
+  return std::min(next_tick_ns, day_ns) - ns;
 }
 
-uint32_t halved_speed(uint32_t speed) {
-  if (speed == 0) return max_speed_equivalent / 2;
-  return std::max<uint32_t>(1, speed / 2);
+uint32_t halved_speed(uint32_t looks_per_second) {
+  if (looks_per_second == 0) return max_speed_equivalent / 2;
+  return std::max<uint32_t>(1, looks_per_second / 2);
 }
 
-uint32_t doubled_speed(uint32_t speed) {
-  if (speed == 0) return 0;
-  return static_cast<uint32_t>(std::min<uint64_t>(max_speed_equivalent, uint64_t(speed) * 2));
+uint32_t doubled_speed(uint32_t looks_per_second) {
+  if (looks_per_second == 0) return 0;
+  return static_cast<uint32_t>(std::min<uint64_t>(max_speed_equivalent, uint64_t(looks_per_second) * 2));
 }
 
 }  // namespace anglestep

@@ -16,7 +16,7 @@ uint64_t ns_until_next_bios_tick(uint64_t ns);
 // Ctrl+F11 and Ctrl+F12: halve or double the looks per second, kept within
 // 1 to 1,000,000. 0 stands for "max"; halving it gives 500,000, doubling
 // leaves it at max.
-uint32_t halved_speed(uint32_t speed);
-uint32_t doubled_speed(uint32_t speed);
+uint32_t halved_speed(uint32_t looks_per_second);
+uint32_t doubled_speed(uint32_t looks_per_second);
 
 }  // namespace anglestep

@@ -11,7 +11,7 @@ namespace anglestep {
 
 namespace {
 
-constexpr int audio_rate = 48000;
+constexpr int audio_sample_rate_hz = 48000;
 
 }  // namespace
 
@@ -24,10 +24,10 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptSte
     : options_(options),
       start_cycles_(options.clock_cycles),
       units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed),
-      synth_(audio_rate, !options.raw_speaker) {
+      synth_(audio_sample_rate_hz, !options.raw_speaker) {
   if (auto problem = check_outputs(options_, steps)) throw std::runtime_error(*problem);
   std::string error;
-  if (!options_.audio.empty() && !wav_.open(options_.audio, audio_rate, error))
+  if (!options_.audio.empty() && !wav_.open(options_.audio, audio_sample_rate_hz, error))
     throw std::runtime_error("--audio: " + error);
   if (!options_.notes.empty() && !notes_file_.begin(options_.notes, error))
     throw std::runtime_error("--notes: " + error);
@@ -46,7 +46,7 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptSte
   }
   script_ = KeyScriptPlayer(std::move(steps));
   timer_.run_due(start_cycles_);
-  last_speaker_change_ = start_cycles_;
+  last_speaker_change_cycle_ = start_cycles_;
 }
 
 // An output never finished (the run did not begin) leaves the old file.
@@ -66,9 +66,9 @@ bool HeadlessPlatform::finish_outputs() {
     // A run stopped by a signal may be deep in a long idle, hours ahead in
     // virtual time: its sound ends a second after the speaker last changed
     // rather than in gigabytes of silence.
-    uint64_t end = now_cycles();
-    if (interrupted_) end = std::min(end, last_speaker_change_ + timer_input_hz);
-    render_audio_until(end);
+    uint64_t end_cycle = now_cycles();
+    if (interrupted_) end_cycle = std::min(end_cycle, last_speaker_change_cycle_ + timer_input_hz);
+    render_audio_until(end_cycle);
     if (!wav_.finish(error)) report_failed_output("--audio: " + error);
   }
   return Platform::finish_outputs();
@@ -126,7 +126,7 @@ uint64_t HeadlessPlatform::looks_until_frame() const {
 }
 
 void HeadlessPlatform::show_progress() {
-  progress_countdown_ = ProgressLine::services_between_checks;
+  services_until_progress_ = ProgressLine::services_between_checks;
   progress_->update(static_cast<double>(now_cycles() - start_cycles_) / timer_input_hz,
                     gif_ ? gif_->frames_written() : 0, gif_ != nullptr);
 }
@@ -181,10 +181,10 @@ uint32_t HeadlessPlatform::clock_ticks() {
 void HeadlessPlatform::wait_a_moment() {
   // To the next instant anything can change: a player tick, or with no
   // player running the next time-of-day tick.
-  const uint64_t now = now_cycles();
-  uint64_t target = (now / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
-  if (timer_.installed()) target = std::min(target, timer_.next_tick_cycle());
-  advance_to(target);
+  const uint64_t now_cycle = now_cycles();
+  uint64_t target_cycle = (now_cycle / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
+  if (timer_.installed()) target_cycle = std::min(target_cycle, timer_.next_tick_cycle());
+  advance_to(target_cycle);
   recording_chores();
   answer_signals();
 }
@@ -196,10 +196,10 @@ void HeadlessPlatform::uninstall_player_timer() { timer_.uninstall(); }
 void HeadlessPlatform::render_audio_until(uint64_t cycle) {
   if (!wav_.is_open() || cycle < start_cycles_) return;
   // The speaker's state changes take effect from the sample of their moment.
-  const uint64_t target = (cycle - start_cycles_) * audio_rate / timer_input_hz;
+  const uint64_t target_samples = (cycle - start_cycles_) * audio_sample_rate_hz / timer_input_hz;
   int16_t buffer[4096];
-  while (audio_samples_ < target) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(target - audio_samples_, std::size(buffer)));
+  while (audio_samples_ < target_samples) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(target_samples - audio_samples_, std::size(buffer)));
     synth_.render(buffer, n);
     wav_.append(buffer, n);
     audio_samples_ += n;
@@ -208,19 +208,19 @@ void HeadlessPlatform::render_audio_until(uint64_t cycle) {
 
 void HeadlessPlatform::set_speaker_divisor(uint16_t divisor) {
   render_audio_until(timer_.event_cycle());
-  last_speaker_change_ = timer_.event_cycle();
+  last_speaker_change_cycle_ = timer_.event_cycle();
   synth_.set_divisor(divisor);
 }
 
 void HeadlessPlatform::set_speaker_on(bool on) {
   render_audio_until(timer_.event_cycle());
-  last_speaker_change_ = timer_.event_cycle();
+  last_speaker_change_cycle_ = timer_.event_cycle();
   synth_.set_on(on);
 }
 
-void HeadlessPlatform::note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) {
+void HeadlessPlatform::note_started(uint16_t divisor, uint32_t sounded_ticks, uint16_t silent_ticks) {
   log_line("note " + std::to_string(player_ticks_since_start(timer_.event_cycle())) + " " + std::to_string(divisor) +
-           " " + std::to_string(sounded) + " " + std::to_string(silent) + "\n");
+           " " + std::to_string(sounded_ticks) + " " + std::to_string(silent_ticks) + "\n");
 }
 
 void HeadlessPlatform::play_returned() {
@@ -241,10 +241,10 @@ bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   if (state == KeyScriptPlayer::State::finished) {
     request_quit();
     honour_quit();
-  } else if (const uint64_t idle = script_.idle_looks_left(looks_.total())) {
+  } else if (const uint64_t idle_looks = script_.idle_looks_left(looks_.total())) {
     // Long idles go in batches, so that a signal is still answered promptly.
     // A recording stops them at its next frame.
-    looks_.allow(static_cast<int64_t>(std::min<uint64_t>({idle, 1u << 16, looks_until_frame()})));
+    looks_.allow(static_cast<int64_t>(std::min<uint64_t>({idle_looks, 1u << 16, looks_until_frame()})));
   }
   return false;
 }

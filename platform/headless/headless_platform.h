@@ -40,7 +40,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   void set_speaker_divisor(uint16_t divisor) override;
   void set_speaker_on(bool on) override;
   void wait_a_moment() override;
-  void note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) override;
+  void note_started(uint16_t divisor, uint32_t sounded_ticks, uint16_t silent_ticks) override;
   void play_returned() override;
   void walk_began(const WalkStart& start) override;
   void walk_ended() override;
@@ -85,7 +85,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   // At every service: the recording's frame when one is due, the progress line.
   void recording_chores() {
     if (gif_ && gif_->due(now_cycles() - start_cycles_, looks_.total())) present_frame();
-    if (progress_ && --progress_countdown_ == 0) show_progress();
+    if (progress_ && --services_until_progress_ == 0) show_progress();
   }
   void present_frame();
   void show_progress();
@@ -111,14 +111,14 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   SpeakerSynth synth_;
   WavStream wav_;
   uint64_t audio_samples_ = 0;  // rendered so far
-  uint64_t last_speaker_change_ = 0;  // cycle
+  uint64_t last_speaker_change_cycle_ = 0;
   bool interrupted_ = false;  // a signal ended the run
 
   std::unique_ptr<GifRecorder> gif_;
   OutputFile gif_file_;
   bool gif_finished_ = false;
   std::unique_ptr<ProgressLine> progress_;
-  uint32_t progress_countdown_ = 1;
+  uint32_t services_until_progress_ = 1;
 
   std::string console_output_;
   OutputFile notes_file_;

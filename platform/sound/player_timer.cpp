@@ -5,20 +5,21 @@
 namespace anglestep {
 
 namespace {
-constexpr uint64_t tick_threshold(uint32_t sample_rate) {
-  return static_cast<uint64_t>(cycles_per_player_tick) * sample_rate;
+// One player tick in the counter's phase units, cycles times the sample rate.
+constexpr uint64_t phase_per_player_tick(uint32_t sample_rate_hz) {
+  return static_cast<uint64_t>(cycles_per_player_tick) * sample_rate_hz;
 }
 }  // namespace
 
 uint32_t SampleTickCounter::samples_before_tick() const {
-  const uint64_t left = tick_threshold(sample_rate_) - phase_;
-  return static_cast<uint32_t>((left + timer_input_hz - 1) / timer_input_hz);
+  const uint64_t phase_left = phase_per_player_tick(sample_rate_hz_) - phase_;
+  return static_cast<uint32_t>((phase_left + timer_input_hz - 1) / timer_input_hz);
 }
 
 bool SampleTickCounter::advance(uint32_t samples) {
   phase_ += static_cast<uint64_t>(samples) * timer_input_hz;
-  if (phase_ < tick_threshold(sample_rate_)) return false;
-  phase_ -= tick_threshold(sample_rate_);
+  if (phase_ < phase_per_player_tick(sample_rate_hz_)) return false;
+  phase_ -= phase_per_player_tick(sample_rate_hz_);
   return true;
 }
 

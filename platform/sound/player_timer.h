@@ -17,7 +17,7 @@ namespace anglestep {
 // accumulator, so the player tick keeps its exact rate for ever.
 class SampleTickCounter {
  public:
-  explicit SampleTickCounter(uint32_t sample_rate = 48000) : sample_rate_(sample_rate) {}
+  explicit SampleTickCounter(uint32_t sample_rate_hz = 48000) : sample_rate_hz_(sample_rate_hz) {}
   // Starts a fresh tick period (a newly installed player timer).
   void restart() { phase_ = 0; }
   // Samples to render before the next tick falls due (at least 1).
@@ -27,13 +27,13 @@ class SampleTickCounter {
   bool advance(uint32_t samples);
 
  private:
-  uint32_t sample_rate_;
+  uint32_t sample_rate_hz_;
   uint64_t phase_ = 0;  // in cycles times the sample rate
 };
 
 class PlayerTimer {
  public:
-  explicit PlayerTimer(uint32_t sample_rate = 48000) : samples_(sample_rate) {}
+  explicit PlayerTimer(uint32_t sample_rate_hz = 48000) : samples_(sample_rate_hz) {}
 
   // The first tick falls 2048 cycles after `now_cycles`.
   void install(PlayerTicker* ticker, uint64_t now_cycles);

@@ -36,8 +36,8 @@ enum class Pass { low, high };
 
 // The usual second-order audio filter coefficients for a corner frequency.
 void design(double& b0, double& b1, double& b2, double& a1, double& a2, Pass pass,
-            double corner_hz, double q, int sample_rate) {
-  const double w0 = 2.0 * pi * std::min(corner_hz, 0.45 * sample_rate) / sample_rate;
+            double corner_hz, double q, int sample_rate_hz) {
+  const double w0 = 2.0 * pi * std::min(corner_hz, 0.45 * sample_rate_hz) / sample_rate_hz;
   const double cosw = std::cos(w0);
   const double alpha = std::sin(w0) / (2.0 * q);
   const double a0 = 1.0 + alpha;
@@ -65,16 +65,16 @@ double SpeakerSynth::Biquad::step(double x) {
   return y;
 }
 
-SpeakerSynth::SpeakerSynth(int sample_rate, bool cone_filter)
-    : sample_rate_(sample_rate), cone_filter_(cone_filter) {
-  ramp_step_ = 1.0 / std::max(1.0, ramp_seconds * sample_rate_);
-  harmonic_stop_hz_ = std::min(harmonic_stop_hz, 0.42 * sample_rate_);
+SpeakerSynth::SpeakerSynth(int sample_rate_hz, bool cone_filter)
+    : sample_rate_hz_(sample_rate_hz), cone_filter_(cone_filter) {
+  ramp_step_per_sample_ = 1.0 / std::max(1.0, ramp_seconds * sample_rate_hz_);
+  harmonic_stop_hz_ = std::min(harmonic_stop_hz, 0.42 * sample_rate_hz_);
   harmonic_pass_hz_ = harmonic_pass_fraction * harmonic_stop_hz_;
   audible_limit_hz_ = std::min(audible_limit_hz, harmonic_stop_hz_);
   design(lowpass_.b0, lowpass_.b1, lowpass_.b2, lowpass_.a1, lowpass_.a2, Pass::low,
-         cone_lowpass_hz, cone_lowpass_q, sample_rate_);
+         cone_lowpass_hz, cone_lowpass_q, sample_rate_hz_);
   design(highpass_.b0, highpass_.b1, highpass_.b2, highpass_.a1, highpass_.a2, Pass::high,
-         cone_highpass_hz, cone_highpass_q, sample_rate_);
+         cone_highpass_hz, cone_highpass_q, sample_rate_hz_);
 }
 
 bool SpeakerSynth::audible(uint16_t divisor) const {
@@ -91,8 +91,8 @@ void SpeakerSynth::set_on(bool on) { on_ = on; }
 
 void SpeakerSynth::tune(uint16_t divisor) {
   const double hz = pit_frequency(divisor);
-  if (hz == frequency_) return;
-  frequency_ = hz;
+  if (hz == frequency_hz_) return;
+  frequency_hz_ = hz;
   // Fourier series of a square wave, odd harmonics 4 / (pi n), tapered to
   // nothing below the Nyquist frequency. The fundamental is never tapered.
   harmonics_.clear();
@@ -112,7 +112,7 @@ void SpeakerSynth::tune(uint16_t divisor) {
 double SpeakerSynth::square_sample() const {
   // sin((n + 2) t) = 2 cos(2 t) sin(n t) - sin((n - 2) t): one sine and one
   // cosine per sample, however many harmonics there are.
-  const double t = 2.0 * pi * phase_;
+  const double t = 2.0 * pi * phase_periods_;
   const double s1 = std::sin(t);
   const double c2 = 2.0 * std::cos(2.0 * t);
   double previous = -s1;
@@ -128,19 +128,19 @@ double SpeakerSynth::square_sample() const {
 }
 
 void SpeakerSynth::render(int16_t* out, size_t frames) {
-  const bool sounding = on_ && audible(divisor_) && frequency_ > 0.0;
+  const bool sounding = on_ && audible(divisor_) && frequency_hz_ > 0.0;
   const double target = sounding ? 1.0 : 0.0;
-  const double phase_step = frequency_ / sample_rate_;
+  const double phase_step_periods = frequency_hz_ / sample_rate_hz_;
   for (size_t i = 0; i < frames; ++i) {
-    if (ramp_ < target) ramp_ = std::min(target, ramp_ + ramp_step_);
-    else if (ramp_ > target) ramp_ = std::max(target, ramp_ - ramp_step_);
+    if (ramp_ < target) ramp_ = std::min(target, ramp_ + ramp_step_per_sample_);
+    else if (ramp_ > target) ramp_ = std::max(target, ramp_ - ramp_step_per_sample_);
     double x = 0.0;
     if (ramp_ > 0.0) {
       const double shaped = ramp_ * ramp_ * (3.0 - 2.0 * ramp_);  // smooth at both ends
       x = output_level * shaped * square_sample();
     }
-    phase_ += phase_step;
-    phase_ -= std::floor(phase_);
+    phase_periods_ += phase_step_periods;
+    phase_periods_ -= std::floor(phase_periods_);
     double y = x;
     if (cone_filter_) {
       if (x == 0.0 && lowpass_.at_rest() && highpass_.at_rest()) {

@@ -13,7 +13,7 @@ namespace anglestep {
 
 class SpeakerSynth {
  public:
-  explicit SpeakerSynth(int sample_rate = 48000, bool cone_filter = true);
+  explicit SpeakerSynth(int sample_rate_hz = 48000, bool cone_filter = true);
 
   // The speaker state from now on (channel 2 divisor, speaker gate).
   void set_divisor(uint16_t divisor);
@@ -22,7 +22,7 @@ class SpeakerSynth {
   // The next `frames` mono samples.
   void render(int16_t* out, size_t frames);
 
-  int sample_rate() const { return sample_rate_; }
+  int sample_rate() const { return sample_rate_hz_; }
 
  private:
   // A second-order section, transposed direct form II.
@@ -36,14 +36,14 @@ class SpeakerSynth {
   void tune(uint16_t divisor);
   double square_sample() const;
 
-  int sample_rate_;
+  int sample_rate_hz_;
   bool cone_filter_;
   uint16_t divisor_ = 0;
   bool on_ = false;
-  double frequency_ = 0.0;  // of the last audible divisor; kept while fading out
-  double phase_ = 0.0;      // in cycles, 0 to 1, running on across notes
-  double ramp_ = 0.0;       // the edge ramp, 0 (silent) to 1 (full)
-  double ramp_step_ = 0.0;
+  double frequency_hz_ = 0.0;  // of the last audible divisor; kept while fading out
+  double phase_periods_ = 0.0; // of the wave, 0 to 1, running on across notes
+  double ramp_ = 0.0;          // the edge ramp, 0 (silent) to 1 (full)
+  double ramp_step_per_sample_ = 0.0;
   double audible_limit_hz_ = 0.0;
   double harmonic_stop_hz_ = 0.0;
   double harmonic_pass_hz_ = 0.0;
