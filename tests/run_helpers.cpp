@@ -40,6 +40,18 @@ bool wait_for_file(Child& child, const fs::path& file) {
   return false;
 }
 
+Ending wait_end(Child& child, milliseconds limit) {
+  Ending e;
+  e.ended = child.wait_for(limit);
+  if (e.ended) {
+    e.status = child.status();
+    e.group_gone = !child.group_alive();
+  }
+  e.out = child.out();
+  e.err = child.err();
+  return e;
+}
+
 StageMarker::StageMarker(const fs::path& path) : path_(path) {
   // Made here, or before the run when the run must find it at its start.
   if (mkfifo(path.c_str(), 0600) == 0 || errno == EEXIST) fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -25,6 +25,15 @@ int run_tool(const std::vector<std::string>& argv, const std::vector<std::string
 // Until the file exists; false when the run ended without writing it.
 bool wait_for_file(Child& child, const std::filesystem::path& file);
 
+// How a run ended: waited for up to `limit`, then what it printed.
+struct Ending {
+  bool ended = false;  // within the limit
+  int status = -1;
+  bool group_gone = false;  // no process of its group is left
+  std::string out, err;
+};
+Ending wait_end(Child& child, std::chrono::milliseconds limit);
+
 // A FIFO that a run's script saves a picture into ("shot FIFO"): the
 // picture arriving whole is the run's own word that it reached that step.
 class StageMarker {

@@ -24,24 +24,9 @@ using testing::write_file;
 
 constexpr milliseconds end_limit{3000};
 
-struct Outcome {
-  bool ended = false;
-  int status = -1;
-  bool group_gone = false;
-  std::string out, err;
-};
-
-Outcome run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+testing::Ending run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   testing::Child child(argv, env);
-  Outcome o;
-  o.ended = child.wait_for(end_limit);
-  if (o.ended) {
-    o.status = child.status();
-    o.group_gone = !child.group_alive();
-  }
-  o.out = child.out();
-  o.err = child.err();
-  return o;
+  return testing::wait_end(child, end_limit);
 }
 
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
@@ -61,7 +46,7 @@ TEST(StartRefusals, NoDisplayGivesTheFailureReportAndNamesTheDisplay) {
     for (Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", " + fs::path(binary).filename().string());
       c.env.push_back("SDL_AUDIODRIVER=dummy");
-      const Outcome e = run_to_end({binary}, c.env);
+      const testing::Ending e = run_to_end({binary}, c.env);
       ASSERT_TRUE(e.ended);
       EXPECT_EQ(e.status, 5);
       EXPECT_TRUE(std::regex_match(e.out, std::regex("\nError 5 at pgm-ctr: [1-9][0-9]*"))) << e.out;
@@ -81,7 +66,7 @@ TEST(StartRefusals, NoSoundDeviceRunsSilentlyWithOneWarning) {
   testing::TempFolder folder;
   const fs::path script = fs::path(folder.path()) / "keys.txt";
   write_file(script, "key x\ntype \"0\\r\"\n");
-  const Outcome e = run_to_end({ANGLESTEP_BIN_EN, "--scale", "1", "--script", script.string()},
+  const testing::Ending e = run_to_end({ANGLESTEP_BIN_EN, "--scale", "1", "--script", script.string()},
                              {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
                               "SDL_AUDIODRIVER=no-such-driver"});
   ASSERT_TRUE(e.ended);
@@ -118,7 +103,7 @@ TEST(StartRefusals, UnwritableOutputIsRefusedBeforeTheRun) {
       argv.insert(argv.end(), c.args.begin(), c.args.end());
       if (c.args[0] != "--notes") argv.insert(argv.end(), {"--notes", good_notes});
       if (c.args[0] != "--shot") argv.insert(argv.end(), {"--shot", good_shot});
-      const Outcome e = run_to_end(argv, {});
+      const testing::Ending e = run_to_end(argv, {});
       ASSERT_TRUE(e.ended);
       EXPECT_EQ(e.status, 2);
       EXPECT_EQ(e.out, "");
@@ -131,7 +116,7 @@ TEST(StartRefusals, UnwritableOutputIsRefusedBeforeTheRun) {
   }
   // A picture the script asks for is checked before the run as well.
   write_file(dir + "/shot.txt", "key x\nshot " + missing + "/mid.png\n");
-  const Outcome e =
+  const testing::Ending e =
       run_to_end({ANGLESTEP_BIN_EN, "--headless", "--script", dir + "/shot.txt", "--notes", good_notes}, {});
   EXPECT_EQ(e.status, 2);
   EXPECT_NE(e.err.find("cannot write '" + missing + "/mid.png'"), std::string::npos) << e.err;

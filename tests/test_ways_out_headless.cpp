@@ -124,10 +124,7 @@ constexpr const char* old_bytes = "the old file, kept\n";
 
 struct Outcome {
   std::string problem;  // the run could not be brought to the phase
-  bool ended = false;
-  int status = -1;
-  bool group_gone = false;
-  std::string out, err;
+  testing::Ending end;
   std::string shot, notes, sound, readout;  // what is under each output's name
   std::vector<std::string> partial;
 };
@@ -182,14 +179,8 @@ Outcome run_case(const Case& c) {
     testing::StageMarker log(notes_fifo);
     if (log.wait(child)) notes_read = log.picture();
   }
-  o.ended = child.wait_for(end_limit);
+  o.end = testing::wait_end(child, end_limit);
   if (script_writer >= 0) close(script_writer);
-  if (o.ended) {
-    o.status = child.status();
-    o.group_gone = !child.group_alive();
-  }
-  o.out = child.out();
-  o.err = child.err();
   o.shot = at_end ? (marker ? marker->picture() : "") : read_file(shot);
   o.notes = at_end ? notes_read : read_file(notes);
   o.sound = read_file(sound);
@@ -212,12 +203,12 @@ TEST(WaysOutHeadless, EveryWayAtEveryPhaseEndsInOrderWithWholeOrOldOutputs) {
     const Case& c = all[i];
     const Outcome& o = outcomes[i];
     SCOPED_TRACE(c.name());
-    ASSERT_EQ(o.problem, "") << o.err;
-    EXPECT_TRUE(o.ended) << "still running " << end_limit.count() << " ms after the way out";
-    EXPECT_EQ(o.status, expected_status(c.way)) << o.err;
-    EXPECT_TRUE(o.group_gone) << "a process of the run's group is left";
-    EXPECT_EQ(o.out, "") << "a failure report";
-    EXPECT_EQ(o.err, "");
+    ASSERT_EQ(o.problem, "") << o.end.err;
+    EXPECT_TRUE(o.end.ended) << "still running " << end_limit.count() << " ms after the way out";
+    EXPECT_EQ(o.end.status, expected_status(c.way)) << o.end.err;
+    EXPECT_TRUE(o.end.group_gone) << "a process of the run's group is left";
+    EXPECT_EQ(o.end.out, "") << "a failure report";
+    EXPECT_EQ(o.end.err, "");
     EXPECT_EQ(o.partial, std::vector<std::string>{}) << "temporary files left";
     if (c.phase->phase == Phase::before_program) {
       // Nothing was written: every old file as it was.

@@ -101,11 +101,8 @@ struct Outcome {
   bool alive_at_way_out = false;  // and the run was still going then
   std::string way_problem;        // the way out could not be applied
   bool walked_on = false;         // Ctrl+Break in the walk: still running before the key
-  bool ended = false;             // within end_limit of the way out
-  int status = -1;
-  bool group_gone = false;
-  std::string out, err;
-  uintmax_t audio_bytes = 0;  // the disk audio driver's file
+  testing::Ending end;            // within end_limit of the way out
+  uintmax_t audio_bytes = 0;      // the disk audio driver's file
 };
 
 // Every line the run wrote on standard error other than SDL's own notice
@@ -118,15 +115,7 @@ std::string unexpected_lines(const std::string& err) {
   return rest;
 }
 
-void finish(testing::Child& child, Outcome& o) {
-  o.ended = child.wait_for(end_limit);
-  if (o.ended) {
-    o.status = child.status();
-    o.group_gone = !child.group_alive();
-  }
-  o.out = child.out();
-  o.err = child.err();
-}
+void finish(testing::Child& child, Outcome& o) { o.end = testing::wait_end(child, end_limit); }
 
 Outcome run_case(const Case& c, const std::string& display, const std::string& xdotool) {
   Outcome o;
@@ -203,7 +192,7 @@ TEST(WaysOutWindow, EndsPromptlyAtEveryStage) {
     const Outcome& o = outcomes[i];
     SCOPED_TRACE(c.name());
     if (!o.reached) {
-      ADD_FAILURE() << "the stage was never reached (status " << o.status << ")\n" << o.err;
+      ADD_FAILURE() << "the stage was never reached (status " << o.end.status << ")\n" << o.end.err;
       continue;
     }
     // The key script has run out by now: in a window that ends nothing.
@@ -212,15 +201,15 @@ TEST(WaysOutWindow, EndsPromptlyAtEveryStage) {
     if (c.way == Way::ctrl_break && c.stage->stage == Stage::walk) {
       EXPECT_TRUE(o.walked_on) << "Ctrl+Break in the walk must wait for a key";
     }
-    EXPECT_TRUE(o.ended) << "still running " << end_limit.count() << " ms after the way out";
+    EXPECT_TRUE(o.end.ended) << "still running " << end_limit.count() << " ms after the way out";
     // A signal tells in the status; the final beep may end the run by itself first.
     const int signalled = c.way == Way::sigint ? 128 + SIGINT : c.way == Way::sigterm ? 128 + SIGTERM : 0;
-    if (c.stage->stage != Stage::final_beep || o.status != 0) {
-      EXPECT_EQ(o.status, signalled) << o.err;
+    if (c.stage->stage != Stage::final_beep || o.end.status != 0) {
+      EXPECT_EQ(o.end.status, signalled) << o.end.err;
     }
-    EXPECT_TRUE(o.group_gone) << "a process of the run's group is left";
-    EXPECT_EQ(o.out, "") << "a failure report";
-    EXPECT_EQ(unexpected_lines(o.err), "");
+    EXPECT_TRUE(o.end.group_gone) << "a process of the run's group is left";
+    EXPECT_EQ(o.end.out, "") << "a failure report";
+    EXPECT_EQ(unexpected_lines(o.end.err), "");
     // The audio device was open to the end and closed: the driver writes
     // whole buffers of 512 16-bit samples.
     EXPECT_GT(o.audio_bytes, 0u);
@@ -228,54 +217,66 @@ TEST(WaysOutWindow, EndsPromptlyAtEveryStage) {
   }
 }
 
+// A run in the shared server's window, its script at a marker: the window
+// is found and the marker's picture has come.
+class WaysOutInAWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xdotool_ = testing::find_program("xdotool");
+    if (xdotool_.empty()) GTEST_SKIP() << "xdotool is not installed";
+    if (!x_.running()) GTEST_SKIP() << x_.problem();
+  }
+  // Runs `binary` with `keys` and then "shot MARKER"; false when the window
+  // or the marker never came.
+  bool start(const char* binary, const std::string& keys) {
+    const fs::path dir = folder_.path(), here = dir / "here.fifo", script = dir / "keys.txt";
+    marker_ = std::make_unique<testing::StageMarker>(here);
+    write_file(script, keys + "shot " + here.string() + "\n");
+    child_ = std::make_unique<testing::Child>(
+        std::vector<std::string>{binary, "--scale", "1", "--script", script.string()},
+        std::vector<std::string>{"DISPLAY=" + x_.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
+                                 "SDL_AUDIODRIVER=dummy"});
+    window_ = find_window(*child_, xdotool_, x_.display());
+    return !window_.empty() && marker_->wait(*child_);
+  }
+  int xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), xdotool_);
+    return run_tool(args, {"DISPLAY=" + x_.display()});
+  }
+
+  std::string xdotool_, window_;
+  testing::Xvfb& x_ = testing::Xvfb::shared();
+  testing::TempFolder folder_;
+  std::unique_ptr<testing::StageMarker> marker_;
+  std::unique_ptr<testing::Child> child_;
+};
+
 // With the script used up the window goes on with the real keyboard, to
 // the regular end.
-TEST(WaysOutWindow, TakesTheKeyboardWhenTheScriptIsUsedUp) {
-  const std::string xdotool = testing::find_program("xdotool");
-  if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed";
-  testing::Xvfb& x = testing::Xvfb::shared();
-  if (!x.running()) GTEST_SKIP() << x.problem();
-  testing::TempFolder folder;
-  const fs::path dir = folder.path(), here = dir / "here.fifo", script = dir / "keys.txt";
-  testing::StageMarker marker(here);
-  write_file(script, "key x\nwait 0.4\nshot " + here.string() + "\n");
-  testing::Child child({ANGLESTEP_BIN_NL, "--scale", "1", "--script", script.string()},
-                       {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-  const std::string window = find_window(child, xdotool, x.display());
-  ASSERT_FALSE(window.empty()) << child.err();
-  ASSERT_TRUE(marker.wait(child)) << child.err();
-  EXPECT_FALSE(child.wait_for(milliseconds(300))) << "the run ended with its script";
-  ASSERT_EQ(run_tool({xdotool, "windowfocus", window, "type", "--delay", "20", "0\r"}, {"DISPLAY=" + x.display()}), 0);
-  ASSERT_TRUE(child.wait_for(end_limit)) << "answering 0 did not end the run";
-  EXPECT_EQ(child.status(), 0) << child.err();
-  EXPECT_FALSE(child.group_alive());
-  EXPECT_EQ(child.out(), "");
-  EXPECT_EQ(child.err(), "");
+TEST_F(WaysOutInAWindow, TakesTheKeyboardWhenTheScriptIsUsedUp) {
+  ASSERT_TRUE(start(ANGLESTEP_BIN_NL, "key x\nwait 0.4\n")) << child_->err();
+  EXPECT_FALSE(child_->wait_for(milliseconds(300))) << "the run ended with its script";
+  ASSERT_EQ(xdotool({"windowfocus", window_, "type", "--delay", "20", "0\r"}), 0);
+  const testing::Ending e = testing::wait_end(*child_, end_limit);
+  ASSERT_TRUE(e.ended) << "answering 0 did not end the run";
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_TRUE(e.group_gone);
+  EXPECT_EQ(e.out, "");
+  EXPECT_EQ(e.err, "");
 }
 
 // A window destroyed from outside (not asked to close): X reports the
 // window gone, which must end the run the orderly way, not through Xlib's
 // exit on a protocol error.
-TEST(WaysOutWindow, DestroyedFromOutsideEndsTheRunWith0) {
-  const std::string xdotool = testing::find_program("xdotool");
-  if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed";
-  testing::Xvfb& x = testing::Xvfb::shared();
-  if (!x.running()) GTEST_SKIP() << x.problem();
-  testing::TempFolder folder;
-  const fs::path dir = folder.path(), here = dir / "here.fifo", script = dir / "keys.txt";
-  testing::StageMarker marker(here);
-  // The picture says the program runs in its window, at the key wait.
-  write_file(script, "shot " + here.string() + "\n");
-  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "1", "--script", script.string()},
-                       {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-  const std::string window = find_window(child, xdotool, x.display());
-  ASSERT_FALSE(window.empty()) << child.err();
-  ASSERT_TRUE(marker.wait(child)) << child.err();
-  ASSERT_EQ(run_tool({xdotool, "windowclose", window}, {"DISPLAY=" + x.display()}), 0);
-  ASSERT_TRUE(child.wait_for(end_limit)) << "still running after its window was destroyed";
-  EXPECT_EQ(child.status(), 0) << child.err();
-  EXPECT_EQ(child.err().find("X Error"), std::string::npos) << child.err();
-  EXPECT_FALSE(child.group_alive());
+TEST_F(WaysOutInAWindow, DestroyedFromOutsideEndsTheRunWith0) {
+  // The picture says the program runs in its window, in the jingle.
+  ASSERT_TRUE(start(ANGLESTEP_BIN_EN, "")) << child_->err();
+  ASSERT_EQ(xdotool({"windowclose", window_}), 0);
+  const testing::Ending e = testing::wait_end(*child_, end_limit);
+  ASSERT_TRUE(e.ended) << "still running after its window was destroyed";
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.err.find("X Error"), std::string::npos) << e.err;
+  EXPECT_TRUE(e.group_gone);
 }
 
 }  // namespace
