@@ -25,7 +25,7 @@ int print_text(const std::string& text, const char* name) {
 
 }  // namespace
 
-int run_app(int argc, char** argv, const Edition& edition, const char* name) {
+int run_app(int argc, char** argv, const Edition& edition, const char* name, const char* language) {
   // Before anything is read, checked or opened: a signal from here on ends
   // the run in order.
   QuitSignalGuard quit_guard;
@@ -34,6 +34,7 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name) {
     std::cerr << name << ": " << *problem << "\nTry '" << name << " --help' for more.\n";
     return 2;
   }
+  options.language = language;
   if (options.help) return print_text(usage_text(name), name);
   if (options.version)
     return print_text(std::string(name) + " " + ANGLESTEP_VERSION + "\n" + ANGLESTEP_HOMEPAGE + "\n", name);

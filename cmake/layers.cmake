@@ -68,7 +68,7 @@ target_link_libraries(anglestep_program PUBLIC anglestep_console)
 anglestep_sources(readout_sources readout)
 add_library(anglestep_readout STATIC ${readout_sources})
 anglestep_include_root(anglestep_readout PUBLIC readout)
-target_link_libraries(anglestep_readout PUBLIC anglestep_platform_interface PRIVATE anglestep_console)
+target_link_libraries(anglestep_readout PUBLIC anglestep_platform_interface PRIVATE anglestep_console anglestep_font)
 
 set(platform_folders platform/keys platform/sound platform/files platform/control platform/record)
 anglestep_sources(platform_sources platform ${platform_folders})

@@ -82,7 +82,8 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     };
     std::string v;
     const bool is_flag = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
-                         arg == "--fullscreen" || arg == "--gif-once" || arg == "--quiet";
+                         arg == "--fullscreen" || arg == "--gif-once" || arg == "--quiet" ||
+                         arg == "--readout-strip";
     // "--headless=no" must not turn the headless mode on.
     if (is_flag && has_value) return std::string(arg) + " takes no value";
     if (arg == "--help" || arg == "-h") {
@@ -91,6 +92,9 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       o.version = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--readout-strip") {
+      o.readout_strip = true;
+      window_only.push_back("--readout-strip");
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
       window_only.push_back("--fullscreen");
@@ -184,6 +188,7 @@ Options:
   --scale N           window scale, a whole number (default: 2, or the
                       largest that fits the desktop)
   --fullscreen        start in desktop full screen
+  --readout-strip     start with the readout beside the picture (Ctrl+F6)
   --speed N|max       keyboard looks per second, one per walk step
                       (default 2000); max never waits
   --speaker raw|cone  the plain square wave, or (default) through a filter
@@ -219,6 +224,9 @@ into place; a device, a FIFO or - (standard output) is written when due.
 Keys in the window (they never reach the program):
   Alt+Enter           toggle full screen
   Ctrl+F5             save the picture as a PNG in the current folder
+  Ctrl+F6             show, hide the readout beside the picture: why the
+                      figure closes (the typed angle as a fraction of a
+                      turn), the steps, the near returns and the gaps
   Ctrl+F7             start, stop recording a GIF in the current folder
   Ctrl+F11, Ctrl+F12  halve, double the speed (1 to 1000000; from max,
                       Ctrl+F11 gives 500000)

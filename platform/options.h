@@ -17,6 +17,8 @@ struct Options {
   std::string notes;           // --notes FILE: the note log (headless)
   std::string audio;           // --audio FILE.wav: the speaker's output (headless)
   std::string readout;         // --readout FILE: each walk as JSON Lines (headless)
+  bool readout_strip = false;  // --readout-strip: the window opens with the readout beside the picture
+  std::string language = "en";  // the edition's ("en", "nl"), set by the app: the readout's words
   int scale = 0;               // --scale N; 0 picks the largest that fits (2 by default)
   bool fullscreen = false;
   uint32_t speed = 2000;       // keyboard looks per second; 0 means "max"

@@ -9,6 +9,7 @@ constexpr ReadoutLabels english = {
     "stored exactly as typed", "stored off the typed value by", "a pixel off after",
     "steps", "angle", "speed", "max", "/s", "paused", "running",
     "near returns", "gaps", "the rounded sum is off the ideal walk by", "and no longer moves",
+    "Waiting for the first walk.",
 };
 
 constexpr ReadoutLabels dutch = {
@@ -17,6 +18,7 @@ constexpr ReadoutLabels dutch = {
     "precies zo opgeslagen als getypt", "opgeslagen met een afwijking van", "een pixel verschil na",
     "stappen", "hoek", "snelheid", "max", "/s", "gepauzeerd", "loopt",
     "bijna terug", "bogen", "de afgeronde som wijkt af van de ideale wandeling met", "en staat stil",
+    "Wacht op de eerste wandeling.",
 };
 
 }  // namespace

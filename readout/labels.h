@@ -14,6 +14,7 @@ struct ReadoutLabels {
   std::string_view value_same, value_differs, pixel_after;
   std::string_view steps, angle, speed, speed_max, per_second, paused, running;
   std::string_view near_returns, gaps, sum_parted, sum_stuck;
+  std::string_view waiting;  // before the first walk
 };
 
 const ReadoutLabels& readout_labels(Language language);

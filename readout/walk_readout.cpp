@@ -3,8 +3,9 @@
 namespace anglestep {
 
 const WalkRecord& WalkReadout::begin(const WalkStart& start) {
-  current_.emplace(++walks_, start.typed, start.value, start.style, start.start_angle, start.radius);
-  return *current_;
+  record_.emplace(++walks_, start.typed, start.value, start.style, start.start_angle, start.radius);
+  walking_ = true;
+  return *record_;
 }
 
 Snapshot snapshot_of(const WalkSnapshot& walk, double style, bool paused, std::uint32_t speed) {

@@ -14,14 +14,17 @@ namespace anglestep {
 class WalkReadout {
  public:
   const WalkRecord& begin(const WalkStart& start);
-  void end() { current_.reset(); }
+  void end() { walking_ = false; }
   // The walk under way, or null between walks.
-  const WalkRecord* current() const { return current_ ? &*current_ : nullptr; }
+  const WalkRecord* current() const { return walking_ ? &*record_ : nullptr; }
+  // The walk under way or the one that ended last; null before the first.
+  const WalkRecord* last() const { return record_ ? &*record_ : nullptr; }
   std::uint64_t walks() const { return walks_; }
 
  private:
   std::uint64_t walks_ = 0;
-  std::optional<WalkRecord> current_;
+  std::optional<WalkRecord> record_;
+  bool walking_ = false;
 };
 
 // The readout's view of a snapshot, with what only the backend knows.

@@ -32,7 +32,7 @@ struct Case {
 constexpr KeyAction none = KeyAction::none, stroke = KeyAction::keystroke, text = KeyAction::text,
                     brk = KeyAction::break_request, pause = KeyAction::pause,
                     full = KeyAction::toggle_fullscreen, save = KeyAction::save_picture,
-                    record = KeyAction::record_gif,
+                    record = KeyAction::record_gif, readout = KeyAction::toggle_readout,
                     slower = KeyAction::slower, faster = KeyAction::faster, modifier = KeyAction::modifier;
 
 TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
@@ -56,6 +56,10 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
        {{none, true, true}, {full, true, true}, {save, true, true}, {record, true, true}, {slower, true, true}}, 1000},
       {"recording starts and stops once per press", 2000, {{record}, {record, true}, {record}},
        {{record, true, false}, {none, true, false}, {record, true, false}}, 2000},
+      {"the readout shows and hides once per press, and while paused", 2000,
+       {{readout}, {readout, true}, {pause}, {readout}, {stroke}},
+       {{readout, true, false}, {none, true, false}, {none, true, true}, {readout, true, true}, {none, true, false}},
+       2000},
       {"full screen and save act once per press", 2000, {{full}, {full, true}, {save}, {save, true}},
        {{full, true, false}, {none, true, false}, {save, true, false}, {none, true, false}}, 2000},
       {"speed keys repeat", 2000, {{faster}, {faster, true}, {slower}},
@@ -83,6 +87,19 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
       }
     }
     EXPECT_EQ(machine.speed(), c.speed_after);
+  }
+}
+
+TEST(HotkeyMachine, ReadoutShownFollowsItsKeyFromTheStartGiven) {
+  for (bool at_first : {false, true}) {
+    HotkeyMachine machine(2000, at_first);
+    EXPECT_EQ(machine.readout_shown(), at_first);
+    machine.key_down({KeyAction::toggle_readout, {}}, false);
+    EXPECT_EQ(machine.readout_shown(), !at_first);
+    machine.key_down({KeyAction::toggle_readout, {}}, true);  // held: no change
+    EXPECT_EQ(machine.readout_shown(), !at_first);
+    machine.key_down({KeyAction::toggle_readout, {}}, false);
+    EXPECT_EQ(machine.readout_shown(), at_first);
   }
 }
 

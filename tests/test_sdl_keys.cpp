@@ -53,6 +53,8 @@ TEST(SdlKeys, KeyDownDecisions) {
       {"alt+keypad enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, KeyAction::toggle_fullscreen},
       {"ctrl+alt+enter goes to the program", SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_LALT, KeyAction::keystroke, 0, 0x1C},
       {"ctrl+f5", SDL_SCANCODE_F5, KMOD_LCTRL, KeyAction::save_picture},
+      {"ctrl+f6", SDL_SCANCODE_F6, KMOD_LCTRL, KeyAction::toggle_readout},
+      {"alt+f6 goes to the program", SDL_SCANCODE_F6, KMOD_LALT, KeyAction::keystroke, 0, 0x6D},
       {"ctrl+f7", SDL_SCANCODE_F7, KMOD_RCTRL, KeyAction::record_gif},
       {"alt+f7 goes to the program", SDL_SCANCODE_F7, KMOD_LALT, KeyAction::keystroke, 0, 0x6E},
       {"ctrl+f11", SDL_SCANCODE_F11, KMOD_LCTRL, KeyAction::slower},

@@ -33,6 +33,28 @@ TEST(SdlWindowGeometry, LetterboxCentresAWholeMultiple) {
   for (const Case& c : cases) EXPECT_EQ(letterbox(c.w, c.h), c.r) << c.w << "x" << c.h;
 }
 
+// The readout strip (320 pixels) beside the picture: the two scale together.
+TEST(SdlWindowGeometry, TheStripGoesBesideThePictureAtItsScale) {
+  EXPECT_EQ(choose_scale(0, 1920, 1040, 320), 2);
+  EXPECT_EQ(choose_scale(0, 1919, 1040, 320), 1);
+  EXPECT_EQ(choose_scale(0, 1366, 728, 320), 1);
+  EXPECT_EQ(choose_scale(2, 1366, 728, 320), 2);
+  struct Case {
+    int w, h;
+    PictureRect picture, strip;
+  } cases[] = {
+      {1920, 1080, {0, 60, 1280, 960}, {1280, 60, 640, 960}},
+      {1000, 600, {20, 60, 640, 480}, {660, 60, 320, 480}},
+      {960, 480, {0, 0, 640, 480}, {640, 0, 320, 480}},
+      {480, 480, {0, 120, 320, 240}, {320, 120, 160, 240}},  // shrunk, both keep their shape
+  };
+  for (const Case& c : cases) {
+    const PictureRect picture = letterbox(c.w, c.h, 320);
+    EXPECT_EQ(picture, c.picture) << c.w << "x" << c.h;
+    EXPECT_EQ(strip_beside(picture, 320), c.strip) << c.w << "x" << c.h;
+  }
+}
+
 }  // namespace
 }  // namespace anglestep
 

@@ -15,11 +15,12 @@
 
 namespace anglestep {
 
-int run_app(int argc, char** argv, const Edition& edition, const char* name) {
+int run_app(int argc, char** argv, const Edition& edition, const char* name, const char* language) {
   // The page passes its address's options as "name=value" (?speed=4000&keys=...).
   const std::vector<std::string> pairs(argv + std::min(argc, 1), argv + argc);
   UrlSettings settings = read_url_options(pairs);
   for (const std::string& problem : settings.problems) page_option_problem(problem);
+  settings.options.language = language;
   const Options& options = settings.options;
 
   int status = 0;

@@ -8,6 +8,7 @@ namespace {
 // Keys that act while paused, without ending the pause.
 bool acts_while_paused(KeyAction a) {
   return a == KeyAction::toggle_fullscreen || a == KeyAction::save_picture || a == KeyAction::record_gif ||
+         a == KeyAction::toggle_readout ||
          a == KeyAction::slower ||
          a == KeyAction::faster || a == KeyAction::single_step;
 }
@@ -39,6 +40,10 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
     case KeyAction::save_picture:
     case KeyAction::record_gif:
       return {repeat ? KeyAction::none : key.action, {}, true};
+    case KeyAction::toggle_readout:
+      if (repeat) return {KeyAction::none, {}, true};
+      readout_shown_ = !readout_shown_;
+      return {KeyAction::toggle_readout, {}, true};
     case KeyAction::slower:
       speed_ = halved_speed(speed_);
       return {KeyAction::slower, {}, true};

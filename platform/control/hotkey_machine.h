@@ -14,7 +14,8 @@ namespace anglestep {
 struct HotkeyOutcome {
   // none: nothing. keystroke: `stroke` to the keyboard buffer. text: the
   // text the key types goes to the program, paired with `stroke.scan`.
-  // break_request, toggle_fullscreen, save_picture, record_gif: that. slower, faster:
+  // break_request, toggle_fullscreen, save_picture, record_gif: that.
+  // toggle_readout: readout_shown() changed. slower, faster:
   // the speed changed to speed(). modifier: not a key press of its own.
   KeyAction action = KeyAction::none;
   KeyStroke stroke{};
@@ -28,17 +29,21 @@ struct HotkeyOutcome {
 
 class HotkeyMachine {
  public:
-  // `speed` in looks per second, 0 for "max".
-  explicit HotkeyMachine(uint32_t speed) : speed_(speed) {}
+  // `speed` in looks per second, 0 for "max"; whether the readout shows
+  // beside the picture at first.
+  explicit HotkeyMachine(uint32_t speed, bool readout_shown = false)
+      : readout_shown_(readout_shown), speed_(speed) {}
 
   // A key went down; `repeat` when it is a held key repeating.
   HotkeyOutcome key_down(const KeyDecision& key, bool repeat);
 
   bool paused() const { return paused_; }
+  bool readout_shown() const { return readout_shown_; }
   uint32_t speed() const { return speed_; }
 
  private:
   bool paused_ = false;
+  bool readout_shown_;
   uint32_t speed_;
 };
 

@@ -70,6 +70,7 @@ KeyDecision decide_key_down(const KeyDescription& d) {
   const bool only_ctrl = mods.ctrl && !mods.alt;
   if (only_alt && (key == PcKey::enter || key == PcKey::kp_enter)) return {KeyAction::toggle_fullscreen, {}};
   if (only_ctrl && key == PcKey::f5) return {KeyAction::save_picture, {}};
+  if (only_ctrl && key == PcKey::f6) return {KeyAction::toggle_readout, {}};
   if (only_ctrl && key == PcKey::f7) return {KeyAction::record_gif, {}};
   if (only_ctrl && key == PcKey::f11) return {KeyAction::slower, {}};
   if (only_ctrl && key == PcKey::f12) return {KeyAction::faster, {}};

@@ -28,6 +28,7 @@ enum class KeyAction {
   pause,              // Pause without Ctrl: hold until the next key
   toggle_fullscreen,  // Alt+Enter
   save_picture,       // Ctrl+F5
+  toggle_readout,     // Ctrl+F6: show or hide the readout beside the picture
   record_gif,         // Ctrl+F7: start or stop recording a GIF (Ctrl+F9 in a page: Ctrl+F5 is the browser's)
   slower,             // Ctrl+F11
   faster,             // Ctrl+F12

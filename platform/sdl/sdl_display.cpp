@@ -52,7 +52,7 @@ bool SdlDisplay::open(const std::string& title, int scale, bool fullscreen, std:
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             screen_width * scale, screen_height * scale, flags);
+                             (screen_width + strip_width_) * scale, screen_height * scale, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -109,6 +109,8 @@ bool SdlDisplay::start_renderer(SDL_Renderer* renderer, std::string& error) {
 }
 
 void SdlDisplay::close() {
+  if (strip_texture_) SDL_DestroyTexture(strip_texture_);
+  strip_texture_ = nullptr;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -129,6 +131,8 @@ void SdlDisplay::toggle_fullscreen() {
 }
 
 void SdlDisplay::renderer_reset() {
+  if (strip_texture_) SDL_DestroyTexture(strip_texture_);
+  strip_texture_ = nullptr;  // made again when next shown
   if (renderer_ && texture_) {
     SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -136,6 +140,23 @@ void SdlDisplay::renderer_reset() {
     if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   }
   full_redraw_ = true;
+}
+
+void SdlDisplay::set_strip_width(int width) {
+  if (width == strip_width_) return;
+  const int before = strip_width_;
+  strip_width_ = width;
+  if (strip_texture_) SDL_DestroyTexture(strip_texture_);
+  strip_texture_ = nullptr;
+  output_width_ = output_height_ = 0;  // laid out afresh
+  full_redraw_ = true;
+  if (!window_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // The picture keeps its size; the window takes the strip on or off.
+  SDL_SetWindowSize(window_, std::max(1, w * (screen_width + width) / (screen_width + before)), h);
 }
 
 std::string SdlDisplay::path_name() const {
@@ -149,7 +170,8 @@ std::string SdlDisplay::path_name() const {
 void SdlDisplay::layout(int output_width, int output_height) {
   output_width_ = output_width;
   output_height_ = output_height;
-  rect_ = letterbox(output_width, output_height);
+  rect_ = letterbox(output_width, output_height, strip_width_);
+  strip_rect_ = strip_beside(rect_, strip_width_);
   source_column_.clear();
   if (rect_.w % screen_width != 0) {
     source_column_.resize(static_cast<size_t>(rect_.w));
@@ -270,15 +292,34 @@ void SdlDisplay::convert(uint8_t* area, int pitch, int w, int h, const Changed& 
   }
 }
 
-void SdlDisplay::present(const uint8_t* pixels) {
+void SdlDisplay::convert_strip(uint8_t* area, int pitch, int w, int h, const StripFrame& strip, int first,
+                               int last) const {
+  const int begin = output_begin(first, screen_height, h);
+  const int end = output_begin(last + 1, screen_height, h);
+  for (int y = begin; y < end; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(area + static_cast<ptrdiff_t>(y - begin) * pitch);
+    const uint8_t* in = strip.pixels + static_cast<ptrdiff_t>(int64_t{y} * screen_height / h) * strip_width_;
+    for (int x = 0; x < w; ++x) out[x] = colours_[in[int64_t{x} * strip_width_ / w] & 15];
+  }
+}
+
+void SdlDisplay::present(const uint8_t* pixels, const StripFrame* strip) {
   if (!window_) return;
+  if (strip_width_ == 0 || (strip && !strip->pixels)) strip = nullptr;
+  // With nothing new in the strip, only the picture may need showing.
+  const bool strip_new = strip && (full_redraw_ || strip->first <= strip->last);
   Changed changed;
   if (!full_redraw_) {
     auto row_differs = [&](int y) {
       return std::memcmp(shown_.data() + y * screen_width, pixels + y * screen_width, screen_width) != 0;
     };
     while (changed.first < screen_height && !row_differs(changed.first)) ++changed.first;
-    if (changed.first == screen_height) return;  // nothing new to show
+    if (changed.first == screen_height) {
+      if (!strip_new) return;  // nothing new to show
+      if (use_surface_ && !present_to_surface(nullptr, strip)) use_surface_ = false;
+      if (!use_surface_) present_with_renderer(nullptr, strip);
+      return;
+    }
     while (changed.last > changed.first && !row_differs(changed.last)) --changed.last;
     // The columns that changed, over those rows: a walk or a line of text
     // rarely spans the whole width.
@@ -295,16 +336,16 @@ void SdlDisplay::present(const uint8_t* pixels) {
   }
   std::memcpy(shown_.data() + changed.first * screen_width, pixels + changed.first * screen_width,
               static_cast<size_t>(changed.last - changed.first + 1) * screen_width);
-  if (use_surface_ && !present_to_surface(changed)) {
+  if (use_surface_ && !present_to_surface(&changed, strip_new ? strip : nullptr)) {
     // A surface this code cannot fill: fall back on SDL's own drawing.
     use_surface_ = false;
     std::string ignored;
     if (!start_renderer(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE), ignored)) return;
   }
-  if (!use_surface_) present_with_renderer(changed);
+  if (!use_surface_) present_with_renderer(&changed, strip);
 }
 
-bool SdlDisplay::present_to_surface(Changed changed) {
+bool SdlDisplay::present_to_surface(const Changed* picture, const StripFrame* strip) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return true;  // minimised or being resized: try again later
   if (surface->format->BytesPerPixel != 4) return false;
@@ -315,28 +356,65 @@ bool SdlDisplay::present_to_surface(Changed changed) {
       colours_[i] = SDL_MapRGB(surface->format, palette_rgb[i].r, palette_rgb[i].g, palette_rgb[i].b);
   }
   const bool full = full_redraw_;
-  if (full) changed = Changed{};
+  Changed changed = full || !picture ? Changed{} : *picture;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const int top = output_begin(changed.first, screen_height, rect_.h);
-  const int left = output_begin(changed.left, screen_width, rect_.w);
-  const SDL_Rect area{rect_.x + left, rect_.y + top, output_begin(changed.right + 1, screen_width, rect_.w) - left,
-                      output_begin(changed.last + 1, screen_height, rect_.h) - top};
-  convert(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y) * surface->pitch + area.x * 4,
-          surface->pitch, rect_.w, rect_.h, changed);
+  SDL_Rect areas[2];
+  int count = 0;
+  auto* const origin = static_cast<uint8_t*>(surface->pixels);
+  if (full || picture) {
+    const int top = output_begin(changed.first, screen_height, rect_.h);
+    const int left = output_begin(changed.left, screen_width, rect_.w);
+    const SDL_Rect area{rect_.x + left, rect_.y + top,
+                        output_begin(changed.right + 1, screen_width, rect_.w) - left,
+                        output_begin(changed.last + 1, screen_height, rect_.h) - top};
+    convert(origin + static_cast<ptrdiff_t>(area.y) * surface->pitch + area.x * 4, surface->pitch, rect_.w, rect_.h,
+            changed);
+    areas[count++] = area;
+  }
+  if (strip && strip_rect_.w > 0) {
+    const int first = full ? 0 : strip->first, last = full ? screen_height - 1 : strip->last;
+    const int top = output_begin(first, screen_height, strip_rect_.h);
+    const SDL_Rect area{strip_rect_.x, strip_rect_.y + top, strip_rect_.w,
+                        output_begin(last + 1, screen_height, strip_rect_.h) - top};
+    convert_strip(origin + static_cast<ptrdiff_t>(area.y) * surface->pitch + area.x * 4, surface->pitch,
+                  strip_rect_.w, strip_rect_.h, *strip, first, last);
+    areas[count++] = area;
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (full) SDL_UpdateWindowSurface(window_);
-  else SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+  else if (count > 0) SDL_UpdateWindowSurfaceRects(window_, areas, count);
   full_redraw_ = false;
   return true;
 }
 
-void SdlDisplay::present_with_renderer(Changed changed) {
+void SdlDisplay::present_with_renderer(const Changed* picture, const StripFrame* strip) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   if (w != output_width_ || h != output_height_) layout(w, h);
-  if (full_redraw_) changed = Changed{};
-  if (texture_) {
+  const bool full = full_redraw_;
+  const Changed changed = full || !picture ? Changed{} : *picture;
+  bool fresh = false;  // a new strip texture is filled whole
+  if (strip && !strip_texture_) {
+    strip_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, strip_width_,
+                                       screen_height);
+    if (strip_texture_) SDL_SetTextureScaleMode(strip_texture_, SDL_ScaleModeNearest);
+    fresh = true;
+  }
+  if (strip && strip_texture_) {
+    const bool all = full || fresh;
+    const int first = all ? 0 : strip->first, last = all ? screen_height - 1 : strip->last;
+    if (first <= last) {
+      const SDL_Rect area{0, first, strip_width_, last - first + 1};
+      void* data = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(strip_texture_, &area, &data, &pitch) == 0) {
+        convert_strip(static_cast<uint8_t*>(data), pitch, strip_width_, screen_height, *strip, first, last);
+        SDL_UnlockTexture(strip_texture_);
+      }
+    }
+  }
+  if (texture_ && (full || picture)) {
     const SDL_Rect area{changed.left, changed.first, changed.right - changed.left + 1,
                         changed.last - changed.first + 1};
     void* data = nullptr;
@@ -350,6 +428,10 @@ void SdlDisplay::present_with_renderer(Changed changed) {
   SDL_RenderClear(renderer_);
   const SDL_Rect target{rect_.x, rect_.y, rect_.w, rect_.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  if (strip_width_ > 0 && strip_texture_) {
+    const SDL_Rect beside{strip_rect_.x, strip_rect_.y, strip_rect_.w, strip_rect_.h};
+    SDL_RenderCopy(renderer_, strip_texture_, nullptr, &beside);
+  }
   SDL_RenderPresent(renderer_);
   full_redraw_ = false;
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_geometry.h"
 
@@ -44,8 +43,19 @@ class SdlDisplay {
   // The renderer lost its textures.
   void renderer_reset();
 
-  // Shows the 640 x 480 colour indices.
-  void present(const uint8_t* pixels);
+  // A strip of `width` pixels beside the picture (0: none), at its scale.
+  // A window that does not fill the screen grows or shrinks by it.
+  void set_strip_width(int width);
+  int strip_width() const { return strip_width_; }
+
+  // The strip's colour indices, strip_width() x 480, and the rows that
+  // changed since the last present (first > last: none).
+  struct StripFrame {
+    const uint8_t* pixels = nullptr;
+    int first = 0, last = -1;
+  };
+  // Shows the 640 x 480 colour indices, and the strip when there is one.
+  void present(const uint8_t* pixels, const StripFrame* strip = nullptr);
 
   // "window surface", or the name of the SDL renderer in use.
   std::string path_name() const;
@@ -60,8 +70,11 @@ class SdlDisplay {
     int first = 0, last = screen_height - 1;
     int left = 0, right = screen_width - 1;
   };
-  bool present_to_surface(Changed changed);
-  void present_with_renderer(Changed changed);
+  bool present_to_surface(const Changed* changed, const StripFrame* strip);
+  void present_with_renderer(const Changed* changed, const StripFrame* strip);
+  // The strip's rows first..last (all of them on a full redraw) into an
+  // output of the strip rectangle's size; `area` is its top left pixel.
+  void convert_strip(uint8_t* area, int pitch, int w, int h, const StripFrame& strip, int first, int last) const;
   // Converts that part of the shown picture into an output picture of
   // w x h pixels; `area` is where the part's top left output pixel goes.
   void convert(uint8_t* area, int pitch, int w, int h, const Changed& changed) const;
@@ -75,6 +88,9 @@ class SdlDisplay {
   int output_width_ = 0, output_height_ = 0;
   uint32_t surface_format_ = 0;
   PictureRect rect_;
+  int strip_width_ = 0;
+  PictureRect strip_rect_;
+  SDL_Texture* strip_texture_ = nullptr;
   std::array<uint32_t, 16> colours_{};   // the palette in the output's pixel format
   std::vector<uint16_t> source_column_;  // per output column of rect_, when not a whole multiple
   std::array<uint8_t, screen_width * screen_height> shown_{};

@@ -91,9 +91,10 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       timing_(frequency_, counter_base_),
       audio_(!options.raw_speaker),
       pacer_(options.speed, frequency_, counter_base_),
-      control_(options.speed),
+      control_(options.speed, options.readout_strip),
       script_(checked_script(options)),
-      recordings_(options, title_) {
+      recordings_(options, title_),
+      language_(options.language == "nl" ? Language::dutch : Language::english) {
   // Ctrl+C and the like come to us as a flag, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight to the X server, not through a GL texture.
@@ -145,7 +146,9 @@ void SdlPlatform::open_display() {
   if (display_.is_open() || !display_available()) return;
   SDL_Rect usable{0, 0, screen_width * 2, screen_height * 2};
   if (options_.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
-  const int scale = choose_scale(options_.scale, usable.w, usable.h);
+  const int strip = strip_shown() ? StripPicture::width : 0;
+  display_.set_strip_width(strip);
+  const int scale = choose_scale(options_.scale, usable.w, usable.h, strip);
   std::string error;
   if (!display_.open(window_title(), scale, options_.fullscreen, error)) {
     std::cerr << title_ << ": cannot open the window: " << error << "\n";
@@ -184,14 +187,51 @@ int SdlPlatform::ms_until_present_due(uint64_t now) const {
 }
 
 void SdlPlatform::present_if_due(uint64_t now) {
-  if (!display_.is_open() || !(picture_changed_ || display_.needs_redraw())) return;
+  const bool strip_due = strip_due_ && strip_shown();
+  if (!display_.is_open() || !(picture_changed_ || strip_due || display_.needs_redraw())) return;
   if (last_present_ != 0 && ms_until_present_due(now) > 0) return;
+  const bool picture_changed = picture_changed_;
   picture_changed_ = false;
   if (timing_.on()) timing_.begin_present(counter());
-  display_.present(pixels());
+  if (strip_shown()) {
+    // The walk moved or something the strip tells changed: read the snapshot now.
+    if (picture_changed || strip_due) draw_strip();
+    const SdlDisplay::StripFrame frame{strip_.pixels(), strip_.first_changed(), strip_.last_changed()};
+    display_.present(pixels(), &frame);
+    strip_.take_changes();
+  } else {
+    display_.present(pixels());
+  }
   if (timing_.on()) timing_.presented(counter());
   last_present_ = now;
   if (recordings_.recording_frames()) recordings_.presented(frame_now(now));
+}
+
+void SdlPlatform::draw_strip() {
+  strip_due_ = false;
+  const WalkRecord* walk = readout_.last();
+  if (!walk) {
+    strip_.show({std::string(readout_labels(language_).waiting)});
+    return;
+  }
+  const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, paused(), speed());
+  strip_.show(strip_lines(*walk, progress_of(*walk, now), language_, StripPicture::columns));
+}
+
+void SdlPlatform::show_strip(bool on) {
+  display_.set_strip_width(on ? StripPicture::width : 0);
+  strip_.mark_all();
+  strip_due_ = true;
+}
+
+void SdlPlatform::walk_began(const WalkStart& start) {
+  readout_.begin(start);
+  strip_due_ = true;
+}
+
+void SdlPlatform::walk_ended() {
+  readout_.end();
+  strip_due_ = true;
 }
 
 void SdlPlatform::present_now() {
@@ -300,6 +340,7 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       recordings_.break_requested(looks_.total(), cycles_at(counter()));
       break;
     case KeyAction::record_gif: toggle_recording(); break;
+    case KeyAction::toggle_readout: show_strip(strip_shown()); break;
     case KeyAction::toggle_fullscreen: display_.toggle_fullscreen(); break;
     case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:
@@ -309,6 +350,8 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       break;
     default: break;
   }
+  // The strip tells the speed and the pause.
+  if (o.taken) strip_due_ = true;
 }
 
 void SdlPlatform::text_input(const char* utf8) {
@@ -408,7 +451,7 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
 int SdlPlatform::ms_free(uint64_t now, int longest) const {
   if (keys_waiting() || quit_requested()) return 0;
   int wait = longest;
-  if (picture_changed_ || display_.needs_redraw()) wait = std::min(wait, std::max(1, ms_until_present_due(now)));
+  if (picture_changed_ || (strip_due_ && strip_shown()) || display_.needs_redraw()) wait = std::min(wait, std::max(1, ms_until_present_due(now)));
   if (!audio_.has_device()) wait = std::min(wait, 5);  // the player ticks run from here
   // A script still running types on its own: only its waits may sleep.
   const uint64_t now_cycles = cycles_at(now);

@@ -19,6 +19,9 @@
 #include "platform/sdl/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "readout/labels.h"
+#include "readout/strip_picture.h"
+#include "readout/walk_readout.h"
 
 namespace anglestep {
 
@@ -41,12 +44,16 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   void lock_player() override { audio_.lock(); }
   void unlock_player() override { audio_.unlock(); }
   void wait_a_moment() override;
+  void walk_began(const WalkStart& start) override;
+  void walk_ended() override;
   bool finish_outputs() override;
 
   // Looks per second now (0: max); the window keys change it.
   uint32_t speed() const { return pacer_.speed(); }
   bool has_sound() const { return audio_.has_device(); }
   bool paused() const { return control_.paused(); }
+  // Whether the readout strip shows beside the picture (Ctrl+F6).
+  bool strip_shown() const { return control_.readout_shown(); }
   // The window, while the display is open (for tests).
   SDL_Window* window() const { return display_.window(); }
   // How the picture reaches the window: "window surface" or a renderer name.
@@ -118,6 +125,15 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   KeyScriptPlayer script_;
   Recordings recordings_;
   bool quit_in_look_ = false;
+
+  // The readout strip: the walks followed always, drawn only while shown,
+  // at present time from the walk's snapshot.
+  void show_strip(bool on);
+  void draw_strip();
+  WalkReadout readout_;
+  Language language_;
+  StripPicture strip_;
+  bool strip_due_ = false;  // its content may have changed
 };
 
 }  // namespace anglestep

@@ -9,13 +9,20 @@ struct PictureRect {
   bool operator==(const PictureRect&) const = default;
 };
 
-// `requested` (--scale) when given; else 2 when 1280 x 960 fits the usable
-// area, and 1 (the largest whole scale below 2) when it does not.
-int choose_scale(int requested, int usable_width, int usable_height);
+// The window shows the 640 x 480 picture and, when it is on, a strip of
+// `strip_width` pixels beside it on the right (at the picture's scale).
 
-// The largest whole multiple of 640 x 480 that fits the output, centred
-// with black bars; an output smaller than 640 x 480 gets the picture shrunk
-// to fit, keeping its shape.
-PictureRect letterbox(int output_width, int output_height);
+// `requested` (--scale) when given; else 2 when twice the picture and strip
+// (1280 x 960 without one) fits the usable area, and 1 (the largest whole
+// scale below 2) when it does not.
+int choose_scale(int requested, int usable_width, int usable_height, int strip_width = 0);
+
+// Where the picture goes: the largest whole multiple of the picture and
+// strip that fits the output, centred with black bars; an output smaller
+// than that gets both shrunk to fit, keeping their shape.
+PictureRect letterbox(int output_width, int output_height, int strip_width = 0);
+
+// Where the strip goes, right of the picture.
+PictureRect strip_beside(const PictureRect& picture, int strip_width);
 
 }  // namespace anglestep

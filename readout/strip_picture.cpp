@@ -1,0 +1,39 @@
+#include "readout/strip_picture.h"
+
+#include <algorithm>
+
+#include "console/font.h"
+
+namespace anglestep {
+
+StripPicture::StripPicture() : pixels_(static_cast<size_t>(width) * height, paper), shown_(rows) {
+  for (int row = 0; row < rows; ++row) draw_row(row, "");
+}
+
+void StripPicture::show(const std::vector<std::string>& lines) {
+  for (int row = 0; row < rows; ++row) {
+    std::string text = row < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(row)] : std::string();
+    if (text.size() > columns) text.resize(columns);
+    if (text == shown_[static_cast<size_t>(row)]) continue;
+    draw_row(row, text);
+    shown_[static_cast<size_t>(row)] = std::move(text);
+    first_ = std::min(first_, row * 16);
+    last_ = std::max(last_, row * 16 + 15);
+  }
+}
+
+void StripPicture::draw_row(int row, const std::string& text) {
+  for (int line = 0; line < 16; ++line) {
+    uint8_t* out = pixels_.data() + static_cast<size_t>(row * 16 + line) * width;
+    std::fill(out, out + width, paper);
+    // A rule down the left edge parts the strip from the picture.
+    out[0] = rule;
+    for (size_t c = 0; c < text.size(); ++c) {
+      const unsigned char bits = font_8x16[static_cast<unsigned char>(text[c]) * 16 + line];
+      for (int x = 0; x < 8; ++x)
+        if (bits & (0x80 >> x)) out[(c + 1) * 8 + x] = ink;
+    }
+  }
+}
+
+}  // namespace anglestep
