@@ -7,6 +7,7 @@
 
 #include "apps/run_edition.h"
 #include "platform/backends.h"
+#include "platform/command_line_texts.h"
 #include "platform/control/quit_signals.h"
 #include "platform/options.h"
 
@@ -19,7 +20,7 @@ namespace {
 int print_text(const std::string& text, const char* name) {
   std::cout << text << std::flush;
   if (std::cout) return 0;
-  std::cerr << name << ": cannot write to standard output\n";
+  std::cerr << name << ": " << command_line_texts().cannot_write_stdout << "\n";
   return 2;
 }
 
@@ -31,7 +32,7 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
   QuitSignalGuard quit_guard;
   Options options;
   if (auto problem = parse_options(argc, argv, options)) {
-    std::cerr << name << ": " << *problem << "\nTry '" << name << " --help' for more.\n";
+    std::cerr << name << ": " << *problem << "\n" << fill(command_line_texts().try_help, {name}) << "\n";
     return 2;
   }
   options.language = language;

@@ -73,6 +73,8 @@ target_link_libraries(anglestep_readout PUBLIC anglestep_platform_interface PRIV
 set(platform_folders platform/keys platform/sound platform/files platform/control platform/record)
 anglestep_sources(platform_sources platform ${platform_folders})
 list(REMOVE_ITEM platform_sources ${ANGLESTEP_ROOT}/platform/platform.cpp ${ANGLESTEP_ROOT}/platform/cp437.cpp)
+# The command line's words, one table per edition: linked by the apps.
+list(FILTER platform_sources EXCLUDE REGEX "/command_line_(nl|en)\\.cpp$")
 if(NOT ANGLESTEP_PNG)
   list(FILTER platform_sources EXCLUDE REGEX "/(png_writer|picture_file)\\.cpp$")
 endif()
@@ -94,11 +96,13 @@ function(anglestep_backend name kind)
 endfunction()
 
 # An app: its edition's main(), the shared start in apps/, the edition's
-# text table; the backends it offers are linked by the caller.
+# text tables (the program's and the command line's); the backends it
+# offers are linked by the caller.
 function(anglestep_app edition)
   add_executable(anglestep-${edition} ${ANGLESTEP_ROOT}/apps/anglestep_${edition}.cpp
                  ${ANGLESTEP_ROOT}/apps/run_edition.cpp ${ARGN}
-                 ${ANGLESTEP_ROOT}/program/edition_${edition}.cpp)
+                 ${ANGLESTEP_ROOT}/program/edition_${edition}.cpp
+                 ${ANGLESTEP_ROOT}/platform/command_line_${edition}.cpp)
   anglestep_include_root(anglestep-${edition} PRIVATE apps)
   target_link_libraries(anglestep-${edition} PRIVATE anglestep_program)
 endfunction()

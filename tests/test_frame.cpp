@@ -127,11 +127,21 @@ TEST(CommandLine, BadOptionsExit2WithAUsageHint) {
 }
 
 TEST(CommandLine, HelpAndVersion) {
-  const auto help = testing::run_process({ANGLESTEP_BIN_NL, "--help"});
-  EXPECT_EQ(help.status, 0);
-  for (const char* word : {"--headless", "--shot", "--script", "--speed", "--notes", "--audio", "--readout",
-                           "--clock", "Alt+Enter", "Ctrl+F5", "idle N", "wait SECONDS"})
-    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  struct Case {
+    const char* binary;
+    std::vector<const char*> words;  // the edition's own
+  } cases[] = {
+      {ANGLESTEP_BIN_EN, {"Usage: anglestep-en [OPTION]...", "\nOptions:\n", "wait SECONDS", "show this text and exit"}},
+      {ANGLESTEP_BIN_NL, {"Gebruik: anglestep-nl [OPTIE]...", "\nOpties:\n", "wait SECONDEN", "toont deze tekst en stopt"}},
+  };
+  for (const Case& c : cases) {
+    const auto help = testing::run_process({c.binary, "--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"--headless", "--shot", "--script", "--speed", "--notes", "--audio", "--readout", "--clock",
+                             "Alt+Enter", "Ctrl+F5", "idle N"})
+      EXPECT_NE(help.out.find(word), std::string::npos) << c.binary << ": " << word;
+    for (const char* word : c.words) EXPECT_NE(help.out.find(word), std::string::npos) << c.binary << ": " << word;
+  }
   const auto version = testing::run_process({ANGLESTEP_BIN_EN, "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("anglestep-en ", 0), 0u);

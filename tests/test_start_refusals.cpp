@@ -35,14 +35,20 @@ TEST(StartRefusals, NoDisplayGivesTheFailureReportAndNamesTheDisplay) {
   struct Case {
     const char* what;
     std::vector<std::string> env;
-    const char* said;
+    const char* said_en;
+    const char* said_nl;
   } cases[] = {
-      {"DISPLAY unset", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "(no display: DISPLAY is not set)"},
-      {"no server on the display", {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "on display ':9999'"},
+      {"DISPLAY unset", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+       "cannot open a window (no display: DISPLAY is not set)",
+       "kan geen venster openen (geen beeldscherm: DISPLAY is niet ingesteld)"},
+      {"no server on the display", {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+       "cannot open a window on display ':9999'", "kan geen venster openen op beeldscherm ':9999'"},
       {"a bogus video driver", {"DISPLAY=:9999", "SDL_VIDEODRIVER=no-such-driver"},
-       "with the SDL video driver 'no-such-driver'"},
+       "cannot open a window with the SDL video driver 'no-such-driver'",
+       "kan geen venster openen met het SDL-videostuurprogramma 'no-such-driver'"},
   };
   for (const char* binary : {ANGLESTEP_BIN_EN, ANGLESTEP_BIN_NL}) {
+    const bool dutch = binary == std::string(ANGLESTEP_BIN_NL);
     for (Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", " + fs::path(binary).filename().string());
       c.env.push_back("SDL_AUDIODRIVER=dummy");
@@ -51,7 +57,7 @@ TEST(StartRefusals, NoDisplayGivesTheFailureReportAndNamesTheDisplay) {
       EXPECT_EQ(e.status, 5);
       EXPECT_TRUE(std::regex_match(e.out, std::regex("\nError 5 at pgm-ctr: [1-9][0-9]*"))) << e.out;
       EXPECT_EQ(lines(e.err), 1u) << e.err;
-      EXPECT_NE(e.err.find(fs::path(binary).filename().string() + ": cannot open a window " + c.said),
+      EXPECT_NE(e.err.find(fs::path(binary).filename().string() + ": " + (dutch ? c.said_nl : c.said_en)),
                 std::string::npos)
           << e.err;
       EXPECT_TRUE(e.group_gone);
@@ -108,7 +114,10 @@ TEST(StartRefusals, UnwritableOutputIsRefusedBeforeTheRun) {
       EXPECT_EQ(e.status, 2);
       EXPECT_EQ(e.out, "");
       EXPECT_EQ(lines(e.err), 1u) << e.err;
-      EXPECT_NE(e.err.find("cannot write '" + c.named + "'"), std::string::npos) << e.err;
+      const bool dutch = binary == std::string(ANGLESTEP_BIN_NL);
+      EXPECT_NE(e.err.find(dutch ? "kan '" + c.named + "' niet schrijven" : "cannot write '" + c.named + "'"),
+                std::string::npos)
+          << e.err;
       EXPECT_FALSE(fs::exists(good_notes));
       EXPECT_FALSE(fs::exists(good_shot));
       EXPECT_FALSE(fs::exists(missing));

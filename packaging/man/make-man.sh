@@ -19,7 +19,7 @@ if [ -n "$language" ]; then
   chmod +x "$source"
 fi
 SOURCE_DATE_EPOCH=$(date -u -d "$date" +%s) LC_ALL=C.UTF-8 \
-  help2man --no-info --no-discard-stderr --include="$include" --output="$work/page.1" "$source"
+  help2man --locale=C.UTF-8 --no-info --no-discard-stderr --include="$include" --output="$work/page.1" "$source"
 if [ -n "$language" ]; then
   sed -i -f "$here/$language-man.sed" "$work/page.1"
 fi

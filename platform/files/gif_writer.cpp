@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/command_line_texts.h"
 #include "platform/palette.h"
 
 namespace anglestep {
@@ -137,7 +138,7 @@ bool GifWriter::finish(std::string& error) {
   }
   if (!error_) return true;
   const char* why = GifErrorString(error_);
-  error = std::string("the GIF encoder failed: ") + (why ? why : "unknown error");
+  error = fill(command_line_texts().gif_failed, {why ? why : command_line_texts().unknown_error});
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/files/output_check.h"
 
+#include "platform/command_line_texts.h"
 #include <utility>
 
 #include "platform/files/output_file.h"
@@ -24,15 +25,14 @@ std::optional<std::string> check_outputs(const Options& options, const std::vect
   std::vector<std::string> identities;
   for (const Output& out : outputs) {
     if (auto problem = output_path_problem(*out.path))
-      return out.who + ": cannot write '" + printable(*out.path) + "': " + *problem;
+      return out.who + ": " + fill(command_line_texts().cannot_write, {printable(*out.path), *problem});
     identities.push_back(output_identity(*out.path));
   }
   for (size_t a = 0; a < outputs.size(); ++a)
     for (size_t b = a + 1; b < outputs.size(); ++b) {
       // A script may save the same picture file again and again.
       if (identities[a] != identities[b] || (outputs[a].from_script && outputs[b].from_script)) continue;
-      return outputs[b].who + " names the same file as " + outputs[a].who + ": '" + printable(*outputs[b].path) +
-             "'";
+      return fill(command_line_texts().same_file, {outputs[b].who, outputs[a].who, printable(*outputs[b].path)});
     }
   return std::nullopt;
 }

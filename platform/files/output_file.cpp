@@ -1,4 +1,5 @@
 #include "platform/files/output_file.h"
+#include "platform/command_line_texts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,10 +72,10 @@ mode_t new_file_mode() {
   return mode;
 }
 
-std::string describe(int err) { return err == 0 ? "write error" : std::strerror(err); }
+std::string describe(int err) { return err == 0 ? command_line_texts().write_error : std::strerror(err); }
 
 std::string cannot(const std::string& path, const std::string& why) {
-  return "cannot write '" + printable(path) + "': " + why;
+  return fill(command_line_texts().cannot_write, {printable(path), why});
 }
 
 bool is_standard_output(const std::string& path) {
@@ -98,16 +99,17 @@ int unnamed_temporary() {
 }  // namespace
 
 std::optional<std::string> output_path_problem(const std::string& path) {
+  const CommandLineTexts& t = command_line_texts();
   if (is_stdout(path)) {
     const int flags = ::fcntl(1, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return "standard output is closed";
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return t.stdout_closed;
     return std::nullopt;
   }
   const std::string final_path = follow_links(path);
-  if (final_path.empty()) return "the symbolic links go round in a circle";
+  if (final_path.empty()) return t.link_loop;
   struct stat st {};
   if (::stat(final_path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (S_ISDIR(st.st_mode)) return t.is_folder;
     if (::access(final_path.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
     if (!S_ISREG(st.st_mode)) return std::nullopt;  // written into when due
   } else if (errno != ENOENT) {
@@ -115,12 +117,12 @@ std::optional<std::string> output_path_problem(const std::string& path) {
   }
   const std::string folder = folder_of(final_path);
   if (::stat(folder.c_str(), &st) != 0) {
-    if (errno == ENOENT) return "the folder '" + printable(folder) + "' does not exist";
+    if (errno == ENOENT) return fill(t.folder_missing, {printable(folder)});
     return std::string(std::strerror(errno));
   }
-  if (!S_ISDIR(st.st_mode)) return "'" + printable(folder) + "' is not a folder";
+  if (!S_ISDIR(st.st_mode)) return fill(t.not_a_folder, {printable(folder)});
   if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    return "the folder '" + printable(folder) + "' is not writable (" + std::strerror(errno) + ")";
+    return fill(t.folder_not_writable, {printable(folder), std::strerror(errno)});
   return std::nullopt;
 }
 
@@ -201,7 +203,7 @@ void OutputFile::write_at(uint64_t offset, const void* data, size_t size) {
 
 bool OutputFile::commit(std::string& error, bool replace) {
   if (fd_ < 0) {
-    error = cannot(path_, "it was never opened");
+    error = cannot(path_, command_line_texts().never_opened);
     return false;
   }
   bool ok = flush();

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/command_line_texts.h"
 #include "platform/files/output_file.h"
 #include "platform/files/picture_name.h"
 #include "platform/files/png_writer.h"
+#include "platform/printable.h"
 
 namespace anglestep {
 
@@ -25,7 +27,7 @@ std::string save_file_in_folder(const std::string& folder, const std::string& pr
     if (out.commit(error, false)) return path;
     if (!out.exists()) return {};
   }
-  error = "cannot find a free file name in '" + folder + "'";
+  error = fill(command_line_texts().no_free_name, {printable(folder)});
   return {};
 }
 

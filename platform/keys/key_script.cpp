@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/command_line_texts.h"
 #include "platform/control/quit_signals.h"
 #include "platform/keys/bios_keys.h"
 #include "platform/cp437.h"
@@ -55,7 +56,7 @@ int hex_value(char c) {
 bool only_comment_left(std::string_view rest, std::string& message) {
   rest = before_comment(rest);
   if (rest.empty()) return true;
-  message = "unexpected " + quoted(rest) + " after the closing quote";
+  message = fill(command_line_texts().script_after_quote, {quoted(rest)});
   return false;
 }
 
@@ -68,14 +69,14 @@ bool parse_quoted(std::string_view s, bool typed_text, std::string& bytes, std::
   size_t i = 1;
   while (true) {
     if (i >= s.size()) {
-      message = "the text has no closing quote";
+      message = command_line_texts().script_no_closing_quote;
       return false;
     }
     const char c = s[i];
     if (c == '"') break;
     if (c == '\\') {
       if (i + 1 >= s.size()) {
-        message = "the text has no closing quote";
+        message = command_line_texts().script_no_closing_quote;
         return false;
       }
       const char e = s[i + 1];
@@ -93,7 +94,7 @@ bool parse_quoted(std::string_view s, bool typed_text, std::string& bytes, std::
           const int high = i < s.size() ? hex_value(s[i]) : -1;
           const int low = i + 1 < s.size() ? hex_value(s[i + 1]) : -1;
           if (high < 0 || low < 0) {
-            message = "\\x needs two hex digits";
+            message = command_line_texts().script_hex_digits;
             return false;
           }
           bytes.push_back(static_cast<char>(high * 16 + low));
@@ -101,7 +102,7 @@ bool parse_quoted(std::string_view s, bool typed_text, std::string& bytes, std::
           continue;
         }
       }
-      message = "unknown escape " + quoted(std::string("\\") + e);
+      message = fill(command_line_texts().script_unknown_escape, {quoted(std::string("\\") + e)});
       return false;
     }
     // Anything else stands for itself. In typed text, UTF-8 beyond ASCII
@@ -119,12 +120,12 @@ bool parse_quoted(std::string_view s, bool typed_text, std::string& bytes, std::
     // character (a bad lead or an overlong form decodes to nothing).
     const std::u32string decoded = end == i + length ? decode_utf8(s.substr(i, length)) : std::u32string();
     if (decoded.size() != 1) {
-      message = "the text is not valid UTF-8 (write other bytes as \\xHH)";
+      message = command_line_texts().script_not_utf8;
       return false;
     }
     const std::optional<uint8_t> byte = cp437_from_unicode(decoded[0]);
     if (!byte) {
-      message = quoted(s.substr(i, end - i)) + " is not in code page 437";
+      message = fill(command_line_texts().script_not_cp437, {quoted(s.substr(i, end - i))});
       return false;
     }
     bytes.push_back(static_cast<char>(*byte));
@@ -137,8 +138,8 @@ bool parse_quoted(std::string_view s, bool typed_text, std::string& bytes, std::
 bool parse_type(std::string_view args, ScriptStep& step, std::string& message) {
   args = trim(args);
   if (args.empty() || args.front() != '"') {
-    message = args.empty() || args.front() == '#' ? "type needs a text in double quotes"
-                                                  : "the text of type must be in double quotes";
+    message = args.empty() || args.front() == '#' ? command_line_texts().script_type_needs_text
+                                                  : command_line_texts().script_type_quotes;
     return false;
   }
   std::string bytes;
@@ -168,26 +169,26 @@ bool parse_key_name(std::string_view token, ScriptKey& key, std::string& message
     }
   }
   if (rest.empty()) {
-    message = "no key after the modifiers in " + quoted(token);
+    message = fill(command_line_texts().script_no_key_after_modifiers, {quoted(token)});
     return false;
   }
   if (rest == "break") {
     // The keyboard handler takes Break only with Ctrl alone; anything else
     // would reach the BIOS, which has no keystroke for it.
     if (!mods.ctrl || mods.shift || mods.alt) {
-      message = "break is only scripted as ctrl+break, not " + quoted(token);
+      message = fill(command_line_texts().script_break_only_ctrl, {quoted(token)});
       return false;
     }
     key.is_break = true;
     return true;
   }
   if (!bios_keystroke(rest, {})) {
-    message = "unknown key " + quoted(token);
+    message = fill(command_line_texts().script_unknown_key, {quoted(token)});
     return false;
   }
   const std::optional<KeyStroke> stroke = bios_keystroke(rest, mods);
   if (!stroke) {
-    message = quoted(token) + " gives no keystroke";
+    message = fill(command_line_texts().script_no_keystroke, {quoted(token)});
     return false;
   }
   key.stroke = *stroke;
@@ -197,7 +198,7 @@ bool parse_key_name(std::string_view token, ScriptKey& key, std::string& message
 bool parse_key(std::string_view args, ScriptStep& step, std::string& message) {
   args = before_comment(args);
   if (args.empty()) {
-    message = "key needs at least one key name";
+    message = command_line_texts().script_key_needs_name;
     return false;
   }
   size_t i = 0;
@@ -215,17 +216,18 @@ bool parse_key(std::string_view args, ScriptStep& step, std::string& message) {
   return true;
 }
 
-// The single argument of a command, or an error naming what is missing.
-bool single_argument(std::string_view command, std::string_view args, std::string_view what,
-                     std::string_view& arg, std::string& message) {
+// The single argument of a command, or the error for none (`needs`) or
+// more than one (`only`).
+bool single_argument(std::string_view args, const char* needs, const char* only, std::string_view& arg,
+                     std::string& message) {
   arg = before_comment(args);
   if (arg.empty()) {
-    message = std::string(command) + " needs " + std::string(what);
+    message = needs;
     return false;
   }
   for (char c : arg)
     if (is_blank(c)) {
-      message = std::string(command) + " takes only " + std::string(what);
+      message = only;
       return false;
     }
   return true;
@@ -233,16 +235,17 @@ bool single_argument(std::string_view command, std::string_view args, std::strin
 
 bool parse_idle(std::string_view args, ScriptStep& step, std::string& message) {
   std::string_view arg;
-  if (!single_argument("idle", args, "a number of looks", arg, message)) return false;
+  const CommandLineTexts& t = command_line_texts();
+  if (!single_argument(args, t.script_idle_needs, t.script_idle_only, arg, message)) return false;
   uint64_t looks = 0;
   for (char c : arg) {
     if (c < '0' || c > '9') {
-      message = "idle needs a whole number of looks, not " + quoted(arg);
+      message = fill(t.script_idle_whole, {quoted(arg)});
       return false;
     }
     looks = looks * 10 + static_cast<uint64_t>(c - '0');
     if (looks > max_idle_looks) {
-      message = "idle is limited to 1000000000000 looks";
+      message = t.script_idle_limit;
       return false;
     }
   }
@@ -252,7 +255,8 @@ bool parse_idle(std::string_view args, ScriptStep& step, std::string& message) {
 
 bool parse_wait(std::string_view args, ScriptStep& step, std::string& message) {
   std::string_view arg;
-  if (!single_argument("wait", args, "a number of seconds", arg, message)) return false;
+  const CommandLineTexts& t = command_line_texts();
+  if (!single_argument(args, t.script_wait_needs, t.script_wait_only, arg, message)) return false;
   const size_t point = arg.find('.');
   const std::string_view whole = arg.substr(0, point);
   const std::string_view fraction = point == std::string_view::npos ? std::string_view() : arg.substr(point + 1);
@@ -260,14 +264,14 @@ bool parse_wait(std::string_view args, ScriptStep& step, std::string& message) {
   for (char c : whole) digits_only = digits_only && c >= '0' && c <= '9';
   for (char c : fraction) digits_only = digits_only && c >= '0' && c <= '9';
   if (!digits_only) {
-    message = "wait needs a number of seconds such as 0.5, not " + quoted(arg);
+    message = fill(t.script_wait_number, {quoted(arg)});
     return false;
   }
   uint64_t seconds = 0;
   for (char c : whole) {
     seconds = seconds * 10 + static_cast<uint64_t>(c - '0');
     if (seconds > max_wait_seconds) {
-      message = "wait is limited to 1000000000 seconds";
+      message = t.script_wait_limit;
       return false;
     }
   }
@@ -283,7 +287,7 @@ bool parse_wait(std::string_view args, ScriptStep& step, std::string& message) {
   }
   const uint64_t cycles = seconds * timer_input_hz + carry + (first_digit >= 5 ? 1 : 0);
   if (seconds == max_wait_seconds && cycles > seconds * timer_input_hz) {
-    message = "wait is limited to 1000000000 seconds";
+    message = t.script_wait_limit;
     return false;
   }
   step.wait_cycles = cycles;
@@ -303,7 +307,7 @@ bool parse_shot(std::string_view args, ScriptStep& step, std::string& message) {
     step.file = std::string(before_comment(args));
   }
   if (step.file.empty()) {
-    message = "shot needs a file name";
+    message = command_line_texts().script_shot_needs_name;
     return false;
   }
   return true;
@@ -334,7 +338,7 @@ bool parse_line(std::string_view line, ScriptStep& step, bool& is_step, std::str
     step.kind = known.kind;
     return known.parse(line.substr(end), step, message);
   }
-  message = "unknown command " + quoted(command) + " (type, key, idle, wait or shot)";
+  message = fill(command_line_texts().script_unknown_command, {quoted(command)});
   return false;
 }
 
@@ -368,27 +372,29 @@ bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, Scr
 }
 
 std::string key_script_place(const std::string& name, int line) {
-  const std::string script = name.empty() ? "script" : name == "-" ? "standard input" : printable(name);
-  return script + ", line " + std::to_string(line);
+  const CommandLineTexts& t = command_line_texts();
+  const std::string script = name.empty() ? t.script_unnamed : name == "-" ? t.script_stdin : printable(name);
+  return fill(t.script_place, {script, std::to_string(line)});
 }
 
 bool read_key_script(const std::string& name, std::string& text, std::string& error) {
-  const std::string named = name == "-" ? "the key script from standard input" : "the key script '" + printable(name) + "'";
+  const CommandLineTexts& t = command_line_texts();
+  const std::string named = name == "-" ? t.script_named_stdin : fill(t.script_named, {printable(name)});
   const bool from_stdin = name == "-";
   const int fd = from_stdin ? 0 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
-    error = "cannot read " + named + ": " + (from_stdin ? "it is closed" : std::strerror(errno));
+    error = fill(t.script_cannot_read, {named, from_stdin ? t.script_closed : std::strerror(errno)});
     return false;
   }
   auto refuse = [&](const std::string& why) {
     if (!from_stdin) ::close(fd);
-    error = "cannot read " + named + ": " + why;
+    error = fill(t.script_cannot_read, {named, why});
     return false;
   };
-  if (from_stdin && (::fcntl(0, F_GETFL) & O_ACCMODE) == O_WRONLY) return refuse("it is closed");
-  if (S_ISDIR(st.st_mode)) return refuse("it is a folder");
-  const std::string too_large = "it is larger than " + std::to_string(max_key_script_bytes >> 20) + " MB";
+  if (from_stdin && (::fcntl(0, F_GETFL) & O_ACCMODE) == O_WRONLY) return refuse(t.script_closed);
+  if (S_ISDIR(st.st_mode)) return refuse(t.is_folder);
+  const std::string too_large = fill(t.script_too_large, {std::to_string(max_key_script_bytes >> 20)});
   if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > max_key_script_bytes) return refuse(too_large);
   // A pipe may keep the run waiting for its writer: a quit signal must still
   // end it. The signals are held but while ppoll() waits, so that one cannot
@@ -403,7 +409,7 @@ bool read_key_script(const std::string& name, std::string& text, std::string& er
   char chunk[1 << 16];
   while (why.empty()) {
     if (quit_signal_received()) {
-      why = "interrupted";
+      why = t.script_interrupted;
       break;
     }
     pollfd p{fd, POLLIN, 0};

@@ -3,17 +3,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include "platform/command_line_texts.h"
 
 namespace anglestep {
 
 std::string progress_text(double done_seconds, double total_seconds, size_t frames, bool recording) {
-  char text[128];
-  if (total_seconds > 0 && done_seconds <= total_seconds)
-    std::snprintf(text, sizeof text, "%.1f s of %.1f s", done_seconds, total_seconds);
-  else
-    std::snprintf(text, sizeof text, "%.1f s", done_seconds);
-  std::string s = text;
-  if (recording) s += ", " + std::to_string(frames) + (frames == 1 ? " frame" : " frames");
+  const CommandLineTexts& t = command_line_texts();
+  std::string s = total_seconds > 0 && done_seconds <= total_seconds
+                      ? fill(t.progress_of, {one_decimal(done_seconds), one_decimal(total_seconds)})
+                      : fill(t.progress, {one_decimal(done_seconds)});
+  if (recording) s += ", " + frame_count(frames);
   return s;
 }
 

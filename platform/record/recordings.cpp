@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/command_line_texts.h"
 #include "platform/files/picture_file.h"
 
 namespace anglestep {
@@ -34,7 +35,7 @@ std::string Recordings::toggle(const PresentedFrame& now, const std::string& fol
   hotkey_gif_ = std::make_unique<GifRecorder>(
       settings_, now, [this](const void* data, size_t size) { hotkey_bytes_.append(static_cast<const char*>(data), size); });
   hotkey_gif_->present(now);
-  return "recording a GIF (Ctrl+F7 again stops it)";
+  return command_line_texts().recording_started;
 }
 
 std::string Recordings::stop_hotkey(const PresentedFrame& last, bool& ok) {
@@ -46,8 +47,9 @@ std::string Recordings::stop_hotkey(const PresentedFrame& last, bool& ok) {
   if (ok) path = save_file_in_folder(hotkey_folder_, program_, hotkey_started_, ".gif", hotkey_bytes_, error);
   hotkey_bytes_.clear();
   ok = !path.empty();
-  if (!ok) return "the recording was not saved: " + error;
-  return "recording saved as " + path + " (" + std::to_string(frames) + (frames == 1 ? " frame)" : " frames)");
+  const CommandLineTexts& t = command_line_texts();
+  if (!ok) return fill(t.recording_not_saved, {error});
+  return fill(t.recording_saved, {path, frame_count(frames)});
 }
 
 std::vector<std::string> Recordings::finish(const PresentedFrame& last, bool quit_in_look,

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/backends.h"
+#include "platform/command_line_texts.h"
 #include "platform/control/timekeeping.h"
 #include "platform/files/output_check.h"
 #include "platform/files/picture_file.h"
@@ -33,13 +34,14 @@ std::string display_failure(const char* sdl_error) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const char* x_display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const CommandLineTexts& t = command_line_texts();
   std::string where;
   const bool x11 = !driver || !*driver || std::string(driver) == "x11";
-  if (!x11) where = "with the SDL video driver '" + std::string(driver) + "'";
-  else if (x_display && *x_display) where = "on display '" + std::string(x_display) + "'";
-  else if (wayland && *wayland) where = "on the Wayland display '" + std::string(wayland) + "'";
-  else where = "(no display: DISPLAY is not set)";
-  return "cannot open a window " + where + ": " + sdl_error;
+  if (!x11) where = fill(t.where_driver, {driver});
+  else if (x_display && *x_display) where = fill(t.where_x, {x_display});
+  else if (wayland && *wayland) where = fill(t.where_wayland, {wayland});
+  else where = t.where_nowhere;
+  return fill(t.no_window, {where, sdl_error});
 }
 
 // The video drivers SDL may try on its own. Left to itself, SDL ends up
@@ -104,7 +106,7 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   std::string error;
   if (!audio_.open(error))
-    std::cerr << title_ << ": no sound (" << error << "); the notes keep their time in silence\n";
+    std::cerr << title_ << ": " << fill(command_line_texts().no_sound, {error}) << "\n";
   looks_.allow(pacer_.batch());
 }
 
@@ -151,7 +153,7 @@ void SdlPlatform::open_display() {
   const int scale = choose_scale(options_.scale, usable.w, usable.h, strip);
   std::string error;
   if (!display_.open(window_title(), scale, options_.fullscreen, error)) {
-    std::cerr << title_ << ": cannot open the window: " << error << "\n";
+    std::cerr << title_ << ": " << fill(command_line_texts().window_failed, {error}) << "\n";
     return;
   }
   shown_title_ = window_title();
@@ -244,8 +246,8 @@ void SdlPlatform::save_picture() {
   const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
   std::string error;
   const std::string path = save_picture_in_folder(where, title_, std::time(nullptr), pixels(), error);
-  if (path.empty()) report_failed_output("the picture was not saved: " + error);
-  else std::cerr << title_ << ": picture saved as " << path << "\n";
+  if (path.empty()) report_failed_output(fill(command_line_texts().picture_not_saved, {error}));
+  else std::cerr << title_ << ": " << fill(command_line_texts().picture_saved, {path}) << "\n";
 }
 
 void SdlPlatform::toggle_recording() {

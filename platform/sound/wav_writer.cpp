@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/command_line_texts.h"
 #include "platform/printable.h"
 
 namespace anglestep {
@@ -45,14 +46,14 @@ std::array<uint8_t, header_bytes> header(int sample_rate, uint32_t data_bytes) {
 }
 
 std::string too_long(const std::string& path) {
-  return "cannot write '" + printable(path) + "': the sound does not fit a WAV file";
+  return fill(command_line_texts().cannot_write, {printable(path), command_line_texts().sound_too_long});
 }
 
 }  // namespace
 
 bool WavStream::open(const std::string& path, int sample_rate, std::string& error) {
   if (sample_rate <= 0) {
-    error = "cannot write '" + printable(path) + "': no sample rate";
+    error = fill(command_line_texts().cannot_write, {printable(path), command_line_texts().no_sample_rate});
     return false;
   }
   if (!file_.begin(path, error)) return false;

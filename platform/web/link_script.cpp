@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/command_line_texts.h"
 #include "platform/keys/bios_keys.h"
 
 namespace anglestep {
@@ -9,12 +10,13 @@ namespace anglestep {
 bool parse_link_script(std::string_view text, std::vector<ScriptStep>& steps, std::string& message) {
   ScriptError error;
   if (!parse_key_script(text, steps, error)) {
-    message = "line " + std::to_string(error.line) + ": " + error.message;
+    message = fill(command_line_texts().script_line, {std::to_string(error.line)}) + ": " + error.message;
     return false;
   }
   for (const ScriptStep& step : steps) {
     if (step.kind == ScriptStep::Kind::shot) {
-      message = "line " + std::to_string(step.line) + ": shot is for headless runs; the page has a save button";
+      message = fill(command_line_texts().script_line, {std::to_string(step.line)}) + ": " +
+                command_line_texts().script_shot_on_page;
       return false;
     }
   }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/web/link_script.h"
+#include "platform/command_line_texts.h"
 
 namespace anglestep {
 
@@ -50,7 +51,7 @@ UrlSettings read_url_options(const std::vector<std::string>& pairs) {
       if (parse_link_script(value, steps, problem)) out.keys = std::move(steps);
       else out.problems.push_back(shown(name, value) + ": " + problem);
     } else {
-      out.problems.push_back(shown(name, value) + ": no such URL option (there are speed, speaker, keys and edition)");
+      out.problems.push_back(shown(name, value) + ": " + command_line_texts().no_such_url_option);
     }
   }
   return out;

@@ -95,6 +95,14 @@ languages)
   [ "$(help_options en)" = "$(help_options nl)" ] ||
     fail "the editions' --help differ in options: $(diff <(help_options en) <(help_options nl) | tr '\n' ' ')"
   [ -n "$(help_options en)" ] || fail "no options found in --help"
+  # Each in its own language, from the first line.
+  nl_help=$("$prefix/bin/anglestep-nl" --help)
+  en_help=$("$prefix/bin/anglestep-en" --help)
+  [ "$(head -1 <<<"$nl_help")" = "Gebruik: anglestep-nl [OPTIE]..." ] || fail "the Dutch --help does not start with Gebruik:"
+  grep -qx 'Opties:' <<<"$nl_help" || fail "the Dutch --help has no heading Opties:"
+  grep -q 'Usage:' <<<"$nl_help" && fail "the Dutch --help says Usage:"
+  [ "$(head -1 <<<"$en_help")" = "Usage: anglestep-en [OPTION]..." ] || fail "the English --help does not start with Usage:"
+  grep -q 'Gebruik:' <<<"$en_help" && fail "the English --help says Gebruik:"
   ;;
 *)
   echo "unknown group $group" >&2

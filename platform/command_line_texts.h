@@ -1,0 +1,134 @@
+#pragma once
+// The command line's own words: --help, the option errors, the refusals of
+// outputs and key scripts, and the warnings the backends and apps print on
+// standard error. One table per edition (command_line_en.cpp,
+// command_line_nl.cpp); each app links only its own, so each binary speaks
+// one language. The program's own texts are not here: they are the
+// edition's (program/edition.h) and stay as they are in both.
+//
+// A text may hold %1 to %9, filled by fill() in that order of arguments, so
+// that a language can put the parts where its sentence needs them.
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace anglestep {
+
+struct CommandLineTexts {
+  // --help, with %1 for the program's name.
+  const char* usage;
+  // After an option error; %1 is the program's name.
+  const char* try_help;
+
+  // Option errors. %1 is the option as typed where a text names none.
+  const char* takes_no_value;
+  const char* ready_fd_number;
+  const char* ready_fd_closed;  // %1: the number given
+  const char* needs_file_name;
+  const char* gif_fps_range;
+  const char* gif_steps_range;
+  const char* scale_range;
+  const char* speed_missing;
+  const char* speed_range;
+  const char* clock_missing;
+  const char* clock_bad;  // %1: the text given
+  const char* speaker_values;
+  const char* unknown_option;  // %1: the option, quoted
+  const char* window_only;     // %1: the window's options given
+  const char* and_word;        // joins two options in window_only
+  const char* headless_only;
+
+  // Outputs.
+  const char* cannot_write_stdout;
+  const char* cannot_write;  // %1: the file, %2: why
+  const char* write_error;   // why, when the system gives no reason
+  const char* stdout_closed;
+  const char* link_loop;
+  const char* is_folder;
+  const char* folder_missing;       // %1: the folder
+  const char* not_a_folder;         // %1: the folder
+  const char* folder_not_writable;  // %1: the folder, %2: the system's reason
+  const char* never_opened;
+  const char* same_file;  // %1: the later output, %2: the earlier, %3: the file
+  const char* sound_too_long;
+  const char* no_sample_rate;
+  const char* gif_failed;  // %1: the encoder's reason
+  const char* unknown_error;
+  const char* no_free_name;  // %1: the folder
+  const char* picture_not_saved;  // %1: why
+  const char* picture_saved;      // %1: the file
+  const char* recording_started;
+  const char* recording_not_saved;  // %1: why
+  const char* recording_saved;      // %1: the file, %2: one_frame or frames
+
+  // The window and the sound device.
+  const char* no_sound;        // %1: the device's reason
+  const char* no_window;       // %1: where, %2: the video system's reason
+  const char* where_driver;    // %1: the SDL video driver
+  const char* where_x;         // %1: DISPLAY
+  const char* where_wayland;   // %1: WAYLAND_DISPLAY
+  const char* where_nowhere;
+  const char* window_failed;   // %1: why
+
+  // The progress line of a headless run.
+  const char* progress_of;     // %1: seconds done, %2: of how many
+  const char* progress;        // %1: seconds done
+  const char* one_frame;
+  const char* frames;          // %1: how many
+  char decimal_mark;
+
+  // Key scripts: their errors, and where in a script they are.
+  const char* script_after_quote;  // %1: what follows
+  const char* script_no_closing_quote;
+  const char* script_hex_digits;
+  const char* script_unknown_escape;  // %1: the escape
+  const char* script_not_utf8;
+  const char* script_not_cp437;  // %1: the character
+  const char* script_type_needs_text;
+  const char* script_type_quotes;
+  const char* script_no_key_after_modifiers;  // %1: the key name
+  const char* script_break_only_ctrl;  // %1: the key name
+  const char* script_unknown_key;  // %1: the key name
+  const char* script_no_keystroke;  // %1: the key name
+  const char* script_key_needs_name;
+  const char* script_idle_needs;
+  const char* script_idle_only;
+  const char* script_idle_whole;  // %1: what was given
+  const char* script_idle_limit;
+  const char* script_wait_needs;
+  const char* script_wait_only;
+  const char* script_wait_number;  // %1: what was given
+  const char* script_wait_limit;
+  const char* script_shot_needs_name;
+  const char* script_unknown_command;  // %1: the command
+  const char* script_line;  // %1: the line number
+  const char* script_place;  // %1: the script, %2: the line number
+  const char* script_unnamed;
+  const char* script_stdin;
+  const char* script_named;  // %1: the file
+  const char* script_named_stdin;
+  const char* script_cannot_read;  // %1: the script, %2: why
+  const char* script_closed;
+  const char* script_too_large;  // %1: the limit in MB
+  const char* script_interrupted;
+  const char* script_shot_on_page;
+
+  // The page's address options.
+  const char* no_such_url_option;
+};
+
+// The edition's table: defined once in each app, by the table it links.
+const CommandLineTexts& command_line_texts();
+
+// `text` with %1 to %9 replaced by `args` in order.
+std::string fill(std::string_view text, std::initializer_list<std::string_view> args = {});
+
+// "1 frame", "N frames".
+std::string frame_count(size_t frames);
+
+// A number with one decimal, written with the edition's decimal mark.
+std::string one_decimal(double value);
+
+}  // namespace anglestep
