@@ -44,6 +44,7 @@
       linkHere: 'Link to this walk:',
       ended: (s) => `The program has ended (exit status ${s}). Reload the page to start again.`,
       failed: 'The program stopped with an internal error. Reload the page to start again.',
+      badEdition: (v) => `edition=${v}: edition takes en or nl`,
     },
     nl: {
       start: 'Klik of tik om te beginnen',
@@ -66,6 +67,7 @@
       linkHere: 'Link naar deze wandeling:',
       ended: (s) => `Het programma is beëindigd (afsluitstatus ${s}). Laad de pagina opnieuw om opnieuw te beginnen.`,
       failed: 'Het programma is gestopt door een interne fout. Laad de pagina opnieuw om opnieuw te beginnen.',
+      badEdition: (v) => `edition=${v}: edition verwacht en of nl`,
     },
   };
 
@@ -405,7 +407,7 @@
     }
 
     if (query.has('edition') && !EDITIONS.includes(query.get('edition'))) {
-      say(`edition=${query.get('edition')}: edition takes en or nl`, 'problem');
+      say(text.badEdition(query.get('edition')), 'problem');
     }
 
     // ---- what the program calls ----
