@@ -34,7 +34,7 @@ KeyStroke Keyboard::wait_key() {
   for (;;) {
     frame_.check_break();
     KeyStroke k;
-    if (platform_.look(k)) return k;
+    if (platform_.look_while_typing(k)) return k;
     platform_.wait_for_input();
   }
 }

@@ -18,11 +18,13 @@ Options:
   --help              show this text and exit
   --version           show the version and exit
   --scale N           window scale, a whole number (default: 2, or the
-                      largest that fits the desktop)
+                      largest that fits the desktop; a larger N is cut
+                      down to that)
   --fullscreen        start in desktop full screen
   --readout-strip     start with the readout beside the picture (Ctrl+F6)
-  --speed N|max       keyboard looks per second, one per walk step
-                      (default 2000); max never waits
+  --speed N|max       walk steps (keyboard looks) per second in the window
+                      (default 2000); max never waits; typing and the
+                      tunes keep their own pace
   --speaker raw|cone  the plain square wave, or (default) through a filter
                       like a small speaker cone
   --script FILE       feed the keyboard from a key script (- for standard
@@ -60,10 +62,12 @@ Keys in the window (they never reach the program):
                       figure closes (the typed angle as a fraction of a
                       turn), the steps, the near returns and the gaps
   Ctrl+F7             start, stop recording a GIF in the current folder
-  Ctrl+F11, Ctrl+F12  halve, double the speed (1 to 1000000; from max,
-                      Ctrl+F11 gives 500000)
+  Ctrl+F11, Ctrl+F12  slower, faster: 1, 2, 5, 10, 20, 50, ... 1000000
+                      looks a second, then max
   Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same)
   Pause               hold the program until the next key
+  Ctrl+F9             held: walk one step (one dot or radius) and hold
+                      again; running: hold
 
 Key script, one step a line ('#' starts a comment):
   type "TEXT"         the characters as keystrokes; escapes \" \\ \t
@@ -126,12 +130,13 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .recording_saved = "recording saved as %1 (%2)",
 
     .no_sound = "no sound (%1); the notes keep their time in silence",
-    .no_window = "cannot open a window %1: %2",
+    .no_window = "cannot open a window %1 (%2); --headless runs without one",
     .where_driver = "with the SDL video driver '%1'",
     .where_x = "on display '%1'",
     .where_wayland = "on the Wayland display '%1'",
     .where_nowhere = "(no display: DISPLAY is not set)",
     .window_failed = "cannot open the window: %1",
+    .scale_too_large = "--scale %1 does not fit the desktop (%2 x %3); using --scale %4",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",

@@ -19,12 +19,14 @@ Opties:
   --help              toont deze tekst en stopt
   --version           toont de versie en stopt
   --scale N           vergroting van het venster, een geheel getal (standaard:
-                      2, of de grootste die op het bureaublad past)
+                      2, of de grootste die op het bureaublad past; een
+                      grotere N wordt daartoe verkleind)
   --fullscreen        begint op het volledige scherm
   --readout-strip     begint met de uitleg naast het beeld (Ctrl+F6)
-  --speed N|max       hoe vaak per seconde het programma naar het toetsenbord
-                      kijkt, één keer per stap (standaard 2000); max wacht
-                      nooit
+  --speed N|max       hoe vaak per seconde het programma in het venster naar
+                      het toetsenbord kijkt, één keer per stap (standaard
+                      2000); max wacht nooit; typen en de deuntjes houden
+                      hun eigen tempo
   --speaker raw|cone  de kale blokgolf, of (standaard) door een filter dat
                       klinkt als de conus van een kleine luidspreker
   --script BESTAND    typt de toetsen van een toetsenscript (- voor
@@ -74,10 +76,12 @@ Toetsen in het venster (ze bereiken het programma nooit):
                       hele omwenteling), de stappen, waar het punt bijna
                       terug is en de bogen
   Ctrl+F7             begint of stopt een GIF-opname in de huidige map
-  Ctrl+F11, Ctrl+F12  halveert, verdubbelt de snelheid (1 tot 1000000; vanaf
-                      max geeft Ctrl+F11 500000)
+  Ctrl+F11, Ctrl+F12  langzamer, sneller: 1, 2, 5, 10, 20, 50, ... 1000000
+                      keer per seconde, dan max
   Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde)
   Pause               houdt het programma stil tot de volgende toets
+  Ctrl+F9             stilgehouden: één stap (één stip of straal) en weer
+                      stil; anders: houdt stil
 
 Toetsenscript, één stap per regel ('#' begint een opmerking):
   type "TEKST"        de tekens als toetsaanslagen; \" \\ \t \r (Enter)
@@ -143,12 +147,13 @@ SIGTERM (143) of SIGHUP (129).
     .recording_saved = "opname bewaard als %1 (%2)",
 
     .no_sound = "geen geluid (%1); de noten duren even lang, maar in stilte",
-    .no_window = "kan geen venster openen %1: %2",
+    .no_window = "kan geen venster openen %1 (%2); --headless werkt zonder venster",
     .where_driver = "met het SDL-videostuurprogramma '%1'",
     .where_x = "op beeldscherm '%1'",
     .where_wayland = "op het Wayland-beeldscherm '%1'",
     .where_nowhere = "(geen beeldscherm: DISPLAY is niet ingesteld)",
     .window_failed = "kan het venster niet openen: %1",
+    .scale_too_large = "--scale %1 past niet op het bureaublad (%2 x %3); --scale %4 wordt gebruikt",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",

@@ -71,6 +71,7 @@ struct CommandLineTexts {
   const char* where_wayland;   // %1: WAYLAND_DISPLAY
   const char* where_nowhere;
   const char* window_failed;   // %1: why
+  const char* scale_too_large;  // %1: --scale asked, %2 x %3: the desktop, %4: the scale used
 
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many

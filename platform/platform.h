@@ -108,6 +108,15 @@ class Platform {
   // walk ends it without walk_ended(): finish_outputs() finds it open.
   virtual void walk_began(const WalkStart& /*start*/) {}
   virtual void walk_ended() {}
+  // A look of the line editor, which waits for a typed key. It counts like
+  // any other; a real-time backend paces only the walk's looks, so typing
+  // keeps its own pace at every speed.
+  bool look_while_typing(KeyStroke& key) {
+    typing_ = true;
+    const bool got = look(key);
+    typing_ = false;
+    return got;
+  }
   // Drops every waiting keystroke.
   void flush_keys() { key_head_ = key_tail_; }
   // The break request (Ctrl+Break); reading it clears it.
@@ -181,6 +190,8 @@ class Platform {
   // Looks left before look_serviced() must run; 1 means every look. A
   // backend counts the looks done with a LookTally over it.
   int64_t looks_before_service_ = 1;
+  // The look in progress is the line editor's (look_while_typing).
+  bool typing_ = false;
 
  private:
   std::array<KeyStroke, key_capacity> keys_{};

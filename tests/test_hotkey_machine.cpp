@@ -33,7 +33,8 @@ constexpr KeyAction none = KeyAction::none, stroke = KeyAction::keystroke, text 
                     brk = KeyAction::break_request, pause = KeyAction::pause,
                     full = KeyAction::toggle_fullscreen, save = KeyAction::save_picture,
                     record = KeyAction::record_gif, readout = KeyAction::toggle_readout,
-                    slower = KeyAction::slower, faster = KeyAction::faster, modifier = KeyAction::modifier;
+                    slower = KeyAction::slower, faster = KeyAction::faster, modifier = KeyAction::modifier,
+                    step = KeyAction::single_step;
 
 TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
   const Case cases[] = {
@@ -62,11 +63,22 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
        2000},
       {"full screen and save act once per press", 2000, {{full}, {full, true}, {save}, {save, true}},
        {{full, true, false}, {none, true, false}, {save, true, false}, {none, true, false}}, 2000},
-      {"speed keys repeat", 2000, {{faster}, {faster, true}, {slower}},
-       {{faster, true, false}, {faster, true, false}, {slower, true, false}}, 4000},
-      {"slower from max", 0, {{slower}}, {{slower, true, false}}, 500000},
-      {"faster stays at max", 0, {{faster}}, {{faster, true, false}}, 0},
+      {"speed keys repeat, a rung each", 2000, {{faster}, {faster, true}, {slower}},
+       {{faster, true, false}, {faster, true, false}, {slower, true, false}}, 5000},
+      {"slower from max", 0, {{slower}}, {{slower, true, false}}, 1000000},
+      {"faster from the top rung is max, and stays there", 1000000, {{faster}, {faster}},
+       {{faster, true, false}, {faster, true, false}}, 0},
       {"never slower than 1", 1, {{slower}}, {{slower, true, false}}, 1},
+      {"the default 2000 is a rung", 2000, {{slower}, {slower}, {slower}},
+       {{slower, true, false}, {slower, true, false}, {slower, true, false}}, 200},
+      {"an off-ladder speed steps down to the rung below", 300, {{slower}}, {{slower, true, false}}, 200},
+      {"and up to the rung above", 300, {{faster}}, {{faster, true, false}}, 500},
+      {"just above a rung steps down onto it", 2001, {{slower}}, {{slower, true, false}}, 2000},
+      {"the step key holds a running program", 2000, {{step}}, {{none, true, true}}, 2000},
+      {"held, it steps and stays held, repeating too", 2000, {{pause}, {step}, {step, true}},
+       {{none, true, true}, {step, true, true}, {step, true, true}}, 2000},
+      {"a step does not end the pause; another key does", 2000, {{pause}, {step}, {stroke}},
+       {{none, true, true}, {step, true, true}, {none, true, false}}, 2000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,6 +113,25 @@ TEST(HotkeyMachine, ReadoutShownFollowsItsKeyFromTheStartGiven) {
     machine.key_down({KeyAction::toggle_readout, {}}, false);
     EXPECT_EQ(machine.readout_shown(), at_first);
   }
+}
+
+TEST(HotkeyMachine, EachStepLetsOneLookGoWhileHeld) {
+  HotkeyMachine machine(2000);
+  EXPECT_FALSE(machine.take_step()) << "running: no step to take";
+  machine.key_down({KeyAction::pause, {}}, false);
+  EXPECT_FALSE(machine.take_step()) << "held: the look waits";
+  machine.key_down({KeyAction::single_step, {}}, false);
+  machine.key_down({KeyAction::single_step, {}}, true);
+  EXPECT_TRUE(machine.take_step());
+  EXPECT_TRUE(machine.take_step());
+  EXPECT_FALSE(machine.take_step()) << "two presses, two looks";
+  EXPECT_TRUE(machine.paused());
+  // Steps granted but not taken go with the pause.
+  machine.key_down({KeyAction::single_step, {}}, false);
+  machine.key_down({KeyAction::keystroke, {'a', 0x1E}}, false);
+  EXPECT_FALSE(machine.paused());
+  machine.key_down({KeyAction::pause, {}}, false);
+  EXPECT_FALSE(machine.take_step());
 }
 
 }  // namespace

@@ -27,20 +27,6 @@ TEST(Timekeeping, BiosTicksFollowTheTimerCount) {
   for (const Case& c : cases) EXPECT_EQ(bios_ticks_since_midnight(c.ns), c.ticks) << c.ns;
 }
 
-TEST(Timekeeping, SpeedKeysHalveAndDoubleWithinRange) {
-  struct Case {
-    uint32_t speed, halved, doubled;
-  } cases[] = {
-      {2000, 1000, 4000}, {3, 1, 6},          {1, 1, 2},
-      {1000000, 500000, 1000000},             {700000, 350000, 1000000},
-      {0, 500000, 0},  // max: halving leaves max for a number, doubling stays
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(halved_speed(c.speed), c.halved) << c.speed;
-    EXPECT_EQ(doubled_speed(c.speed), c.doubled) << c.speed;
-  }
-}
-
 TEST(Timekeeping, NextTickIsWhereTheCountChanges) {
   constexpr uint64_t day = 86400ull * 1000000000u;
   for (uint64_t ns : {0ull, 54925493ull, 54925494ull, 3600ull * 1000000000u, 86399950000000ull, 86399997800000ull}) {

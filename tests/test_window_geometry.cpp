@@ -14,7 +14,8 @@ TEST(SdlWindowGeometry, StartingScale) {
   } cases[] = {
       {0, 1920, 1040, 2}, {0, 1366, 728, 1},  // 960 rows do not fit under a taskbar on 768
       {0, 1920, 1200, 2}, {0, 3840, 2160, 2}, {0, 1280, 960, 2}, {0, 1279, 960, 1},
-      {0, 600, 400, 1},   {3, 800, 600, 3},   {1, 3840, 2160, 1},
+      {0, 600, 400, 1},   {3, 800, 600, 1},   {1, 3840, 2160, 1},
+      {3, 1280, 1024, 2}, {4, 3840, 2160, 4}, {16, 3840, 2160, 4},  // --scale clamped to the desktop
   };
   for (const Case& c : cases)
     EXPECT_EQ(choose_scale(c.requested, c.w, c.h), c.scale) << c.requested << " " << c.w << "x" << c.h;
@@ -38,7 +39,7 @@ TEST(SdlWindowGeometry, TheStripGoesBesideThePictureAtItsScale) {
   EXPECT_EQ(choose_scale(0, 1920, 1040, 320), 2);
   EXPECT_EQ(choose_scale(0, 1919, 1040, 320), 1);
   EXPECT_EQ(choose_scale(0, 1366, 728, 320), 1);
-  EXPECT_EQ(choose_scale(2, 1366, 728, 320), 2);
+  EXPECT_EQ(choose_scale(2, 1366, 728, 320), 1);  // --scale 2 would be wider than the screen
   struct Case {
     int w, h;
     PictureRect picture, strip;

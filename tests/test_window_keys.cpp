@@ -45,10 +45,10 @@ TEST_F(SdlWindowTest, BreakAndTheWindowKeysNeverReachTheProgram) {
   const char* title = SDL_GetWindowTitle(platform_->window());
   EXPECT_STREQ(title, "anglestep-test \xE2\x80\x94 speed 2000");
   EXPECT_TRUE(type({"ctrl+F12", "ctrl+F12"}).empty());
-  EXPECT_EQ(platform_->speed(), 8000u);
+  EXPECT_EQ(platform_->speed(), 10000u);
   EXPECT_TRUE(type({"ctrl+F11"}).empty());
-  EXPECT_EQ(platform_->speed(), 4000u);
-  EXPECT_STREQ(SDL_GetWindowTitle(platform_->window()), "anglestep-test \xE2\x80\x94 speed 4000");
+  EXPECT_EQ(platform_->speed(), 5000u);
+  EXPECT_STREQ(SDL_GetWindowTitle(platform_->window()), "anglestep-test \xE2\x80\x94 speed 5000");
 
   auto full_screen = [this] {
     return (SDL_GetWindowFlags(platform_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;

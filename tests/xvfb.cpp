@@ -34,7 +34,8 @@ Xvfb& Xvfb::shared() {
   return server;
 }
 
-Xvfb::Xvfb() {
+Xvfb::Xvfb(int width, int height, bool managed) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string xvfb = find_program("Xvfb");
   if (xvfb.empty()) {
     problem_ = "Xvfb is not installed";
@@ -60,7 +61,7 @@ Xvfb::Xvfb() {
     else ::dup2(fds[1], 3);
     // -displayfd: the server picks a free display number and tells us.
     // -noreset: a server resetting as its last client goes can turn the next one away.
-    ::execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+    ::execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
             "-noreset", static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -81,9 +82,15 @@ Xvfb::Xvfb() {
     return;
   }
   display_ = ":" + number;
+  if (managed) start_window_manager();
 }
 
 Xvfb::~Xvfb() {
+  if (wm_pid_ > 0) {
+    ::kill(wm_pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(wm_pid_, &status, 0);
+  }
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
     int status = 0;
@@ -101,6 +108,12 @@ struct Xlib {
   decltype(&XSendEvent) send_event = nullptr;
   decltype(&XSync) sync = nullptr;
   decltype(&XSetErrorHandler) set_error_handler = nullptr;
+  decltype(&XSelectInput) select_input = nullptr;
+  decltype(&XGetWindowProperty) get_window_property = nullptr;
+  decltype(&XNextEvent) next_event = nullptr;
+  decltype(&XPending) pending = nullptr;
+  decltype(&XConnectionNumber) connection_number = nullptr;
+  decltype(&XFree) free = nullptr;
   bool loaded = false;
 
   Xlib() {
@@ -112,7 +125,14 @@ struct Xlib {
     send_event = reinterpret_cast<decltype(send_event)>(::dlsym(lib, "XSendEvent"));
     sync = reinterpret_cast<decltype(sync)>(::dlsym(lib, "XSync"));
     set_error_handler = reinterpret_cast<decltype(set_error_handler)>(::dlsym(lib, "XSetErrorHandler"));
-    loaded = open_display && close_display && intern_atom && send_event && sync && set_error_handler;
+    select_input = reinterpret_cast<decltype(select_input)>(::dlsym(lib, "XSelectInput"));
+    get_window_property = reinterpret_cast<decltype(get_window_property)>(::dlsym(lib, "XGetWindowProperty"));
+    next_event = reinterpret_cast<decltype(next_event)>(::dlsym(lib, "XNextEvent"));
+    pending = reinterpret_cast<decltype(pending)>(::dlsym(lib, "XPending"));
+    connection_number = reinterpret_cast<decltype(connection_number)>(::dlsym(lib, "XConnectionNumber"));
+    free = reinterpret_cast<decltype(free)>(::dlsym(lib, "XFree"));
+    loaded = open_display && close_display && intern_atom && send_event && sync && set_error_handler &&
+             select_input && get_window_property && next_event && pending && connection_number && free;
   }
 };
 
@@ -123,10 +143,81 @@ int count_x_error(Display*, XErrorEvent*) {
   return 0;
 }
 
+Xlib& xlib_functions() {
+  static Xlib loaded;
+  return loaded;
+}
+
+// Whether the root window has the property.
+bool root_has(Display* d, Atom property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  const int got = xlib_functions().get_window_property(d, DefaultRootWindow(d), property, 0, 1, False, AnyPropertyType, &type,
+                                             &format, &items, &left, &data);
+  if (data) xlib_functions().free(data);
+  return got == Success && type != 0;
+}
+
 }  // namespace
 
+void Xvfb::start_window_manager() {
+  const std::string openbox = find_program("openbox");
+  if (openbox.empty() || !xlib_functions().loaded) {
+    problem_ = openbox.empty() ? "openbox is not installed" : "libX11 could not be loaded";
+    return;
+  }
+  Display* d = xlib_functions().open_display(display_.c_str());
+  if (!d) {
+    problem_ = "cannot open display " + display_;
+    return;
+  }
+  // Watch the root window before the manager starts, so that its ready
+  // signal cannot come unseen: the check-window property comes early in its
+  // start, and a window mapped then can be lost; the client list comes once
+  // it has taken in the windows already there and manages new ones.
+  xlib_functions().select_input(d, DefaultRootWindow(d), PropertyChangeMask);
+  const Atom check = xlib_functions().intern_atom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom clients = xlib_functions().intern_atom(d, "_NET_CLIENT_LIST", False);
+  auto managing = [&] { return root_has(d, check) && root_has(d, clients); };
+  xlib_functions().sync(d, False);
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  wm_pid_ = ::fork();
+  if (wm_pid_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::setenv("DISPLAY", display_.c_str(), 1);
+    ::execl(openbox.c_str(), "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(null);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  bool ready = managing();
+  while (!ready && wm_pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (xlib_functions().pending(d) == 0) {
+      pollfd p{xlib_functions().connection_number(d), POLLIN, 0};
+      ::poll(&p, 1, 100);
+      if (xlib_functions().pending(d) == 0) continue;
+    }
+    XEvent event;
+    xlib_functions().next_event(d, &event);
+    if (event.type == PropertyNotify) ready = managing();
+  }
+  xlib_functions().close_display(d);
+  if (!ready) {
+    problem_ = "openbox did not start";
+    if (wm_pid_ > 0) ::kill(wm_pid_, SIGTERM);
+    int status = 0;
+    if (wm_pid_ > 0) ::waitpid(wm_pid_, &status, 0);
+    wm_pid_ = -1;
+  }
+}
+
 std::string request_window_close(const std::string& display, unsigned long window) {
-  static Xlib xlib;
+  Xlib& xlib = xlib_functions();
   // Xlib's error handler is global, and it is not set up for threads.
   static std::mutex one_at_a_time;
   std::lock_guard<std::mutex> lock(one_at_a_time);

@@ -14,8 +14,11 @@ std::string find_program(const std::string& name);
 
 class Xvfb {
  public:
-  // Starts a server on a display number nobody uses; see running().
-  Xvfb();
+  // Starts a server on a display number nobody uses, with a screen of
+  // `width` x `height`; with `managed`, also a small window manager
+  // (openbox), so that titles, geometry and focus are what a desktop gives.
+  // See running().
+  explicit Xvfb(int width = 1600, int height = 1200, bool managed = false);
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
@@ -27,9 +30,14 @@ class Xvfb {
   bool running() const { return pid_ > 0 && !display_.empty(); }
   const std::string& display() const { return display_; }  // ":N"
   const std::string& problem() const { return problem_; }
+  // Whether a window manager runs on it.
+  bool managed() const { return wm_pid_ > 0; }
 
  private:
+  void start_window_manager();
+
   pid_t pid_ = -1;
+  pid_t wm_pid_ = -1;
   std::string display_;
   std::string problem_;
 };

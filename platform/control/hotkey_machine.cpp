@@ -1,6 +1,6 @@
 #include "platform/control/hotkey_machine.h"
 
-#include "platform/control/timekeeping.h"
+#include "platform/control/speed_ladder.h"
 
 namespace anglestep {
 
@@ -21,6 +21,7 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
     // a held key repeating does not end it.
     if (repeat) return {KeyAction::none, {}, true};
     paused_ = false;
+    steps_ = 0;
     const KeyAction carried = key.action == KeyAction::break_request ? KeyAction::break_request : KeyAction::none;
     return {carried, {}, true, true};
   }
@@ -45,17 +46,28 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
       readout_shown_ = !readout_shown_;
       return {KeyAction::toggle_readout, {}, true};
     case KeyAction::slower:
-      speed_ = halved_speed(speed_);
+      speed_ = slower_speed(speed_);
       return {KeyAction::slower, {}, true};
     case KeyAction::faster:
-      speed_ = doubled_speed(speed_);
+      speed_ = faster_speed(speed_);
       return {KeyAction::faster, {}, true};
     case KeyAction::single_step:
-      if (paused_) return {KeyAction::single_step, {}, true};
+      // Held, it lets one look go by and holds again; running, it holds, so
+      // that the same key stops the walk and then steps it.
+      if (paused_) {
+        ++steps_;
+        return {KeyAction::single_step, {}, true};
+      }
       paused_ = true;
       return {KeyAction::none, {}, true, true};
   }
   return {};
+}
+
+bool HotkeyMachine::take_step() {
+  if (!paused_ || steps_ == 0) return false;
+  --steps_;
+  return true;
 }
 
 }  // namespace anglestep

@@ -15,8 +15,9 @@ struct HotkeyOutcome {
   // none: nothing. keystroke: `stroke` to the keyboard buffer. text: the
   // text the key types goes to the program, paired with `stroke.scan`.
   // break_request, toggle_fullscreen, save_picture, record_gif: that.
-  // toggle_readout: readout_shown() changed. slower, faster:
-  // the speed changed to speed(). modifier: not a key press of its own.
+  // toggle_readout: readout_shown() changed. slower, faster: the speed
+  // changed to speed(). single_step: a step was granted (see take_step).
+  // modifier: not a key press of its own.
   KeyAction action = KeyAction::none;
   KeyStroke stroke{};
   // The key was taken here (a hotkey, or the key that ended a pause): any
@@ -41,9 +42,15 @@ class HotkeyMachine {
   bool readout_shown() const { return readout_shown_; }
   uint32_t speed() const { return speed_; }
 
+  // While paused, the backend holds the program at its looks; this says
+  // (once per step granted) to let the look go, so that the program runs
+  // up to its next look, one step of the walk, and is held there again.
+  bool take_step();
+
  private:
   bool paused_ = false;
   bool readout_shown_;
+  uint32_t steps_ = 0;
   uint32_t speed_;
 };
 

@@ -25,14 +25,4 @@ uint64_t ns_until_next_bios_tick(uint64_t ns) {
   return std::min(next_tick_ns, day_ns) - ns;
 }
 
-uint32_t halved_speed(uint32_t looks_per_second) {
-  if (looks_per_second == 0) return max_speed_equivalent / 2;
-  return std::max<uint32_t>(1, looks_per_second / 2);
-}
-
-uint32_t doubled_speed(uint32_t looks_per_second) {
-  if (looks_per_second == 0) return 0;
-  return static_cast<uint32_t>(std::min<uint64_t>(max_speed_equivalent, uint64_t(looks_per_second) * 2));
-}
-
 }  // namespace anglestep

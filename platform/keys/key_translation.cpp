@@ -74,6 +74,7 @@ KeyDecision decide_key_down(const KeyDescription& d) {
   if (only_ctrl && key == PcKey::f7) return {KeyAction::record_gif, {}};
   if (only_ctrl && key == PcKey::f11) return {KeyAction::slower, {}};
   if (only_ctrl && key == PcKey::f12) return {KeyAction::faster, {}};
+  if (only_ctrl && key == PcKey::f9) return {KeyAction::single_step, {}};
 
   if (key == PcKey::pause || key == PcKey::scroll_lock) {
     if (mods.ctrl && !mods.alt && !mods.shift) return {KeyAction::break_request, {}};

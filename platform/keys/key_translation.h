@@ -32,7 +32,7 @@ enum class KeyAction {
   record_gif,         // Ctrl+F7: start or stop recording a GIF (Ctrl+F9 in a page: Ctrl+F5 is the browser's)
   slower,             // Ctrl+F11
   faster,             // Ctrl+F12
-  single_step,        // a page's Ctrl+F10: hold, or, held, let one look through
+  single_step,        // Ctrl+F9 (a page's Ctrl+F10): hold, or, held, let one look through
 };
 
 struct KeyDecision {

@@ -1,10 +1,35 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace anglestep {
 namespace {
 // The callback thread already holds the device lock (and the player calls
 // back into us from inside its tick).
 thread_local bool in_callback = false;
+
+// The sound libraries under SDL (ALSA's above all) tell standard error
+// about every device they fail to find; the program says it once, itself.
+// Called before any thread of ours or SDL's runs.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(2)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
 }  // namespace
 
 SdlAudio::SdlAudio(bool cone_filter) : synth_(sample_rate, cone_filter) {}
@@ -20,6 +45,7 @@ void SdlAudio::close() {
 
 bool SdlAudio::open(std::string& error) {
   if (device_) return true;
+  QuietStandardError quiet;
   if (!subsystem_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
@@ -57,7 +83,7 @@ void SdlAudio::unlock() {
 
 void SdlAudio::install(PlayerTicker* ticker, uint64_t now_cycles) {
   lock();
-  timer_.install(ticker, now_cycles);
+  timer_.install(ticker, player_cycles(now_cycles));
   unlock();
 }
 
@@ -80,7 +106,17 @@ void SdlAudio::set_on(bool on) {
 }
 
 void SdlAudio::run_owed_ticks(uint64_t now_cycles) {
-  if (!device_) timer_.run_due(now_cycles);
+  if (!device_ && !held_) timer_.run_due(player_cycles(now_cycles));
+}
+
+void SdlAudio::hold(bool held, uint64_t now_cycles) {
+  if (held == held_) return;
+  held_ = held;
+  if (held) held_since_ = now_cycles;
+  else held_cycles_ += now_cycles - held_since_;
+  // A paused device plays silence and asks for no samples, so its ticks
+  // wait too.
+  if (device_) SDL_PauseAudioDevice(device_, held ? 1 : 0);
 }
 
 void SDLCALL SdlAudio::fill_callback(void* self, Uint8* stream, int bytes) {

@@ -43,11 +43,21 @@ class SdlAudio {
   // Without a device: runs the ticks that fell due up to `now_cycles`.
   void run_owed_ticks(uint64_t now_cycles);
 
+  // Held (the Pause key): no ticks run and the speaker is silent; let go,
+  // the sound goes on where it stopped.
+  void hold(bool held, uint64_t now_cycles);
+
  private:
   static void SDLCALL fill_callback(void* self, Uint8* stream, int bytes);
   void fill(int16_t* out, size_t frames);
 
+  // The monotonic clock less the time spent held, for the ticks without a device.
+  uint64_t player_cycles(uint64_t now_cycles) const { return now_cycles - held_cycles_; }
+
   SDL_AudioDeviceID device_ = 0;
+  bool held_ = false;
+  uint64_t held_since_ = 0;
+  uint64_t held_cycles_ = 0;
   bool subsystem_ = false;
   SpeakerSynth synth_;
   PlayerTimer timer_{sample_rate};

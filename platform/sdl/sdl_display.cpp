@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/sdl/x11_identity.h"
+
 namespace anglestep {
 
 namespace {
@@ -47,7 +49,8 @@ bool has_render_node() {
 
 }  // namespace
 
-bool SdlDisplay::open(const std::string& title, int scale, bool fullscreen, std::string& error) {
+bool SdlDisplay::open(const std::string& title, const std::string& window_class, int scale, bool fullscreen,
+                      std::string& error) {
   if (window_) return true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -58,6 +61,8 @@ bool SdlDisplay::open(const std::string& title, int scale, bool fullscreen, std:
     return false;
   }
   SDL_SetWindowMinimumSize(window_, screen_width / 2, screen_height / 2);
+  set_window_title_utf8(window_, title);
+  set_window_class(window_, window_class);
   if (!choose_presentation(error)) {
     close();
     return false;
@@ -120,7 +125,9 @@ void SdlDisplay::close() {
 }
 
 void SdlDisplay::set_title(const std::string& title) {
-  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+  if (!window_) return;
+  SDL_SetWindowTitle(window_, title.c_str());
+  set_window_title_utf8(window_, title);
 }
 
 void SdlDisplay::toggle_fullscreen() {

@@ -27,9 +27,11 @@ class SdlDisplay {
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-  // A resizable window of 640 x 480 times `scale`, or desktop full screen.
-  // Video must be initialised. False with the reason.
-  bool open(const std::string& title, int scale, bool fullscreen, std::string& error);
+  // A resizable window of 640 x 480 times `scale`, or desktop full screen,
+  // of the window class `window_class`. Video must be initialised. False
+  // with the reason.
+  bool open(const std::string& title, const std::string& window_class, int scale, bool fullscreen,
+            std::string& error);
   void close();
   bool is_open() const { return window_ != nullptr; }
   SDL_Window* window() const { return window_; }

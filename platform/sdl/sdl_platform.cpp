@@ -104,6 +104,8 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
   // Presenting never waits for the display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // What the sound server and the desktop call us.
+  SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
   std::string error;
   if (!audio_.open(error))
     std::cerr << title_ << ": " << fill(command_line_texts().no_sound, {error}) << "\n";
@@ -146,13 +148,18 @@ bool SdlPlatform::display_available() {
 
 void SdlPlatform::open_display() {
   if (display_.is_open() || !display_available()) return;
-  SDL_Rect usable{0, 0, screen_width * 2, screen_height * 2};
-  if (options_.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
+  SDL_Rect usable{0, 0, 1 << 15, 1 << 15};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
   const int strip = strip_shown() ? StripPicture::width : 0;
   display_.set_strip_width(strip);
   const int scale = choose_scale(options_.scale, usable.w, usable.h, strip);
+  if (options_.scale > scale)
+    std::cerr << title_ << ": "
+              << fill(command_line_texts().scale_too_large, {std::to_string(options_.scale), std::to_string(usable.w),
+                                                             std::to_string(usable.h), std::to_string(scale)})
+              << "\n";
   std::string error;
-  if (!display_.open(window_title(), scale, options_.fullscreen, error)) {
+  if (!display_.open(window_title(), title_, scale, options_.fullscreen, error)) {
     std::cerr << title_ << ": " << fill(command_line_texts().window_failed, {error}) << "\n";
     return;
   }
@@ -169,7 +176,7 @@ void SdlPlatform::close_display() {
 
 std::string SdlPlatform::window_title() const {
   std::string t = title_ + " \xE2\x80\x94 speed " + (speed() == 0 ? std::string("max") : std::to_string(speed()));
-  if (paused()) t += " \xE2\x80\x94 paused";
+  if (paused()) t += " \xE2\x80\x94 paused (Ctrl+F9: one step)";
   if (recordings_.hotkey_recording()) t += " \xE2\x80\x94 recording";
   return t;
 }
@@ -330,6 +337,7 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
   const HotkeyOutcome o =
       control_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
   if (o.action == KeyAction::modifier) return;
+  if (o.pause_changed) audio_.hold(paused(), cycles_at(counter()));
   text_scan_ = o.action == KeyAction::text ? o.stroke.scan : 0;
   // A key a PC does not have may still type a character (scan code 0 then
   // gives way to the US layout's key for it); with Ctrl or Alt nothing does.
@@ -420,6 +428,7 @@ void SdlPlatform::hold_while_paused() {
   while (paused() && !quit_requested()) {
     pump(10);
     chores(counter());
+    if (control_.take_step()) break;
   }
   update_title();
 }
@@ -436,12 +445,15 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
     hold_while_paused();
     now = counter();
   }
-  if (const uint64_t until = pacer_.service(looked, now)) {
+  // The speed paces the walk; the line editor's looks wait for typing only,
+  // and a single step (still paused) holds again at the very next look.
+  const bool paced = !typing_ && !paused();
+  if (const uint64_t until = paced ? pacer_.service(looked, now) : 0) {
     sleep_until(until);
     now = counter();
   }
   pacer_.resumed(now);
-  looks_.allow(pacer_.batch());
+  looks_.allow(paced ? pacer_.batch() : 1);
   const bool got = pop_key(key);
   if (got) recordings_.key_taken(key, looks_.total(), cycles_at(now));
   // A quit noticed here comes at this look (a replay of the keys ends there).
@@ -484,6 +496,7 @@ uint32_t SdlPlatform::clock_ticks() {
     const uint64_t now = counter();
     next_pump_ = now + milliseconds(1);
     chores(now);
+    if (paused()) hold_while_paused();
     ticks = read_local_clock();
   } else {
     chores(counter());
@@ -497,6 +510,8 @@ uint32_t SdlPlatform::clock_ticks() {
 void SdlPlatform::wait_a_moment() {
   sleep_ms(1);
   pump(0);
+  // A note wait holds too: the player's ticks stand still meanwhile.
+  if (paused()) hold_while_paused();
   const uint64_t now = counter();
   next_pump_ = now + milliseconds(1);
   chores(now);

@@ -6,13 +6,13 @@
 
 namespace anglestep {
 
+int largest_scale_that_fits(int usable_width, int usable_height, int strip_width) {
+  return std::max(1, std::min(usable_width / (screen_width + strip_width), usable_height / screen_height));
+}
+
 int choose_scale(int requested, int usable_width, int usable_height, int strip_width) {
-  if (requested > 0) return requested;
-  auto fits = [&](int s) {
-    return (screen_width + strip_width) * s <= usable_width && screen_height * s <= usable_height;
-  };
-  if (fits(2)) return 2;
-  return 1;
+  const int fits = largest_scale_that_fits(usable_width, usable_height, strip_width);
+  return std::min(requested > 0 ? requested : 2, fits);
 }
 
 PictureRect letterbox(int output_width, int output_height, int strip_width) {

@@ -12,9 +12,12 @@ struct PictureRect {
 // The window shows the 640 x 480 picture and, when it is on, a strip of
 // `strip_width` pixels beside it on the right (at the picture's scale).
 
-// `requested` (--scale) when given; else 2 when twice the picture and strip
-// (1280 x 960 without one) fits the usable area, and 1 (the largest whole
-// scale below 2) when it does not.
+// The largest whole scale whose window fits the usable area (at least 1).
+int largest_scale_that_fits(int usable_width, int usable_height, int strip_width = 0);
+
+// `requested` (--scale, 0 when not given; else 2) as far as the window,
+// picture and strip, fits the usable area: a window larger than the screen
+// helps nobody.
 int choose_scale(int requested, int usable_width, int usable_height, int strip_width = 0);
 
 // Where the picture goes: the largest whole multiple of the picture and
