@@ -74,7 +74,7 @@ TEST(KeyRecorder, TheScriptReplaysEveryKeyAtItsLookAndEndsWhereTheRunEnded) {
       {"nothing typed, closed in the 500th look", {}, 500, true},
       {"nothing typed, ended after the 500th look", {}, 500, false},
       {"a key at the first look", {{x, false, 1}}, 2, true},
-      {"keys at looks one after another", {{x, false, 3}, {'6', 0x07}, {'0', 0x0B}}, 9, false},
+      {"keys at looks one after another", {{x, false, 3}, {{'6', 0x07}}, {{'0', 0x0B}}}, 9, false},
       {"keys with looks between", {{x, false, 10}, {enter, false, 11}, {f1, false, 4000}, {left, false, 4001}}, 9000, true},
       {"characters the script escapes", {{quote, false, 2}, {hash, false, 3}, {esc, false, 4}, {accented, false, 7}}, 8, true},
       {"keys that give no character", {{ctrl_home, false, 5}, {alt_f7, false, 6}, {f1, false, 6000}}, 6001, false},
