@@ -89,6 +89,12 @@ void SpeakerSynth::set_divisor(uint16_t divisor) {
 
 void SpeakerSynth::set_on(bool on) { on_ = on; }
 
+bool SpeakerSynth::sounding() const { return on_ && audible(divisor_) && frequency_hz_ > 0.0; }
+
+bool SpeakerSynth::at_rest() const {
+  return !sounding() && ramp_ == 0.0 && lowpass_.at_rest() && highpass_.at_rest();
+}
+
 void SpeakerSynth::tune(uint16_t divisor) {
   const double hz = pit_frequency(divisor);
   if (hz == frequency_hz_) return;
@@ -128,8 +134,7 @@ double SpeakerSynth::square_sample() const {
 }
 
 void SpeakerSynth::render(int16_t* out, size_t frames) {
-  const bool sounding = on_ && audible(divisor_) && frequency_hz_ > 0.0;
-  const double target = sounding ? 1.0 : 0.0;
+  const double target = sounding() ? 1.0 : 0.0;
   const double phase_step_periods = frequency_hz_ / sample_rate_hz_;
   for (size_t i = 0; i < frames; ++i) {
     if (ramp_ < target) ramp_ = std::min(target, ramp_ + ramp_step_per_sample_);

@@ -23,6 +23,8 @@ class SpeakerSynth {
   void render(int16_t* out, size_t frames);
 
   int sample_rate() const { return sample_rate_hz_; }
+  // Silent from now on until the state changes: faded out, no filter tail.
+  bool at_rest() const;
 
  private:
   // A second-order section, transposed direct form II.
@@ -33,6 +35,7 @@ class SpeakerSynth {
     bool at_rest() const { return z1 == 0.0 && z2 == 0.0; }
   };
   bool audible(uint16_t divisor) const;
+  bool sounding() const;
   void tune(uint16_t divisor);
   double square_sample() const;
 

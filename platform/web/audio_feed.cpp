@@ -48,11 +48,11 @@ void AudioFeed::apply(const Change& c) {
   }
 }
 
-void AudioFeed::anchor(uint64_t cycle, int64_t sample, uint64_t now_cycle) {
+void AudioFeed::anchor(uint64_t cycle, int64_t sample, uint64_t now_cycle, int64_t end) {
   anchored_ = true;
   anchor_cycle_ = cycle;
   anchor_sample_ = sample;
-  latency_ = position(now_cycle) - static_cast<int64_t>(rendered_);
+  latency_ = position(now_cycle) - end;
 }
 
 int64_t AudioFeed::age(uint64_t cycle, uint64_t now_cycle) const {
@@ -69,6 +69,7 @@ int64_t AudioFeed::position(uint64_t cycle) const {
 void AudioFeed::render(int16_t* out, size_t frames, uint64_t now_cycle) {
   const int64_t lead = lead_;
   const int64_t start = static_cast<int64_t>(rendered_);
+  const int64_t end = start + static_cast<int64_t>(frames);
   if (!anchored_) {
     // A tune with changes older than this by now is past hearing: the rest
     // of it goes too, up to the next tune (the speaker turned on again).
@@ -83,19 +84,19 @@ void AudioFeed::render(int16_t* out, size_t frames, uint64_t now_cycle) {
     }
     if (!pending_.empty()) {
       const uint64_t first = pending_.front().cycle;
-      anchor(first, start + std::max<int64_t>(0, lead - age(first, now_cycle)), now_cycle);
+      anchor(first, std::max(start, end + lead - age(first, now_cycle)), now_cycle, end);
     }
-  } else if (const int64_t drift = position(now_cycle) - start - latency_; drift > lead || drift < -lead) {
+  } else if (const int64_t drift = position(now_cycle) - end - latency_; drift > lead || drift < -lead) {
     // The two clocks have parted (the page was held up, or they run at
     // slightly different rates): count afresh from now.
-    anchor(now_cycle, start + lead, now_cycle);
+    anchor(now_cycle, end + lead, now_cycle, end);
   }
 
   size_t done = 0;
   while (!pending_.empty()) {
     const Change c = pending_.front();
     const int64_t at = position(c.cycle);
-    if (at >= start + static_cast<int64_t>(frames)) break;
+    if (at >= end) break;
     if (at >= start) {
       const size_t offset = static_cast<size_t>(at - start);
       if (offset > done) {
@@ -116,8 +117,15 @@ std::string AudioFeed::note_log() const {
   const double ticks_per_sample =
       static_cast<double>(timer_input_hz) / (static_cast<double>(cycles_per_player_tick) * synth_.sample_rate());
   auto ticks = [&](uint64_t samples) {
-    return std::to_string(static_cast<uint64_t>(std::llround(static_cast<double>(samples) * ticks_per_sample)));
+    return static_cast<uint64_t>(std::llround(static_cast<double>(samples) * ticks_per_sample));
   };
+  // Times count from the first entry's, rounded once: rounding each
+  // position on its own would put a note a tick early now and then (a
+  // position is a whole sample, a tick 82.4 of them).
+  const uint64_t first_sample = log_.empty() ? 0 : log_.front().sample;
+  const uint64_t first_tick = ticks(first_sample);
+  auto at = [&](uint64_t sample) { return std::to_string(first_tick + ticks(sample - first_sample)); };
+  auto span = [&](uint64_t samples) { return std::to_string(ticks(samples)); };
   // The first divisor or gate change after entry i, or the end.
   auto next_change = [this](size_t i) {
     for (++i; i < log_.size(); ++i)
@@ -136,8 +144,8 @@ std::string AudioFeed::note_log() const {
       if (silence_end == log_.size()) break;
       silent = log_[silence_end].sample - log_[sound_end].sample;
     }
-    text += "note " + ticks(r.sample) + " " + std::to_string(r.change.divisor) + " " +
-            ticks(log_[sound_end].sample - r.sample) + " " + ticks(silent) + "\n";
+    text += "note " + at(r.sample) + " " + std::to_string(r.change.divisor) + " " +
+            span(log_[sound_end].sample - r.sample) + " " + span(silent) + "\n";
   }
   return text;
 }

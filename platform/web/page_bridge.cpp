@@ -15,9 +15,13 @@ EM_JS(int, js_audio_rate, (), {
   return page && page.audioRate ? page.audioRate : 0;
 });
 
-EM_JS(int, js_audio_frames, (), {
+EM_JS(int, js_audio_lead, (), {
   const page = Module.anglestepPage;
-  return page && page.audioFrames ? page.audioFrames : 0;
+  return page && page.audioLead ? page.audioLead : 0;
+});
+
+EM_JS(void, js_sound_wanted, (), {
+  if (Module.anglestepPage) Module.anglestepPage.soundWanted();
 });
 
 EM_JS(double, js_time_of_day_ms, (), {
@@ -71,7 +75,8 @@ namespace anglestep {
 
 bool page_has_canvas() { return js_has_canvas() != 0; }
 int page_audio_rate() { return js_audio_rate(); }
-int page_audio_frames() { return js_audio_frames(); }
+int page_audio_lead() { return js_audio_lead(); }
+void page_sound_wanted() { js_sound_wanted(); }
 double page_time_of_day_ms() { return js_time_of_day_ms(); }
 void page_show_display(bool picture) { js_show_display(picture ? 1 : 0); }
 void page_write_console(std::string_view text) {

@@ -10,9 +10,12 @@ namespace anglestep {
 // The page has a canvas to draw on.
 bool page_has_canvas();
 // The sample rate of the page's audio output, or 0 when it has none, and
-// how many samples it asks for at a time.
+// by how many samples its requests may come early or late.
 int page_audio_rate();
-int page_audio_frames();
+int page_audio_lead();
+// The speaker turned on: an output that stopped asking while all was quiet
+// is to start again (the page asks soon, never from inside this call).
+void page_sound_wanted();
 // Milliseconds since local midnight, by the computer's clock.
 double page_time_of_day_ms();
 // Shows the picture (true) or the text console (false).

@@ -53,6 +53,12 @@ EMSCRIPTEN_KEEPALIVE const float* anglestep_web_audio(int frames) {
   return platform->render_audio(static_cast<size_t>(frames));
 }
 
+// 1 when the sound has died away and nothing waits to be played.
+EMSCRIPTEN_KEEPALIVE int anglestep_web_audio_quiet() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  return !platform || platform->audio_quiet() ? 1 : 0;
+}
+
 // The name for the picture saved now (NUL-terminated).
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_picture_name() {
   static std::string name;

@@ -50,10 +50,10 @@ WebPlatform::WebPlatform(const Options& options, std::string program, std::vecto
   // A link's script reads its first step at the very first look.
   looks_.allow(script_finished_ ? pacer_.batch() : 1);
   if (const int rate = page_audio_rate(); rate > 0) {
-    // A tune starts two of the page's buffers behind the audio side's
-    // present: it asks for the next buffer at most one buffer late.
-    const int frames = std::max(page_audio_frames(), 256);
-    audio_.emplace(rate, !options.raw_speaker, static_cast<uint32_t>(2 * frames));
+    // A tune starts a lead beyond the samples being rendered: the page asks
+    // for the next ones at most that much late (or early).
+    const int lead = std::max(page_audio_lead(), 256);
+    audio_.emplace(rate, !options.raw_speaker, static_cast<uint32_t>(lead));
   }
   rgba_.resize(static_cast<size_t>(screen_width) * screen_height * 4);
   active_platform = this;
@@ -182,7 +182,10 @@ void WebPlatform::set_speaker_divisor(uint16_t divisor) {
 }
 
 void WebPlatform::set_speaker_on(bool on) {
-  if (audio_) audio_->set_on(stamp(), on);
+  if (!audio_) return;
+  audio_->set_on(stamp(), on);
+  // An output that stopped asking while all was quiet starts again.
+  if (on) page_sound_wanted();
 }
 
 void WebPlatform::note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) {

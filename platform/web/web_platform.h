@@ -74,6 +74,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   const uint8_t* frame_if_changed();
   // The next `frames` mono samples, -1 to 1; nullptr without audio.
   const float* render_audio(size_t frames);
+  // Nothing more to sound until the speaker turns on again (and the page
+  // hears of it through page_sound_wanted()).
+  bool audio_quiet() const { return !audio_ || audio_->quiet(); }
   const AudioFeed* audio() const { return audio_ ? &*audio_ : nullptr; }
   // The name a picture saved now gets.
   std::string picture_name() const;

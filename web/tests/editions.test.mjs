@@ -127,6 +127,8 @@ test('the pages open from the built folder on disk, with no server', { timeout: 
     await page.goto(pathToFileURL(join(siteFolder, 'index.html')).href);
     await page.click('a[href="anglestep-en.html"]');
     await startProgram(page);
+    // A worklet's module from a Blob URL loads from the disk too.
+    assert.equal(await page.getAttribute('html', 'data-sound'), 'worklet');
     await waitForInk(page, KEY_PROMPT);
     await page.keyboard.press('x');
     await waitForInk(page, PROMPT_ROW);

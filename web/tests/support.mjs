@@ -172,3 +172,128 @@ export function headlessTunes(edition, script) {
 export function fromFirst(notes) {
   return notes.map((n) => ({ ...n, t: n.t - notes[0].t }));
 }
+
+// ---- the sound itself, recorded where the page's audio node meets the output ----
+
+// Before the page runs: every node the page connects to the output is also
+// connected to a recorder of our own, whose samples (with the audio clock's
+// time at their end) gather in window.recorded.
+export function recordSound(page) {
+  return page.addInitScript(() => {
+    window.recorded = { chunks: [], time: -1, rate: 0 };
+    const source = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
+      constructor() { super(); this.buffer = new Float32Array(1024); this.filled = 0; }
+      process(inputs) {
+        const x = inputs[0] && inputs[0][0];
+        if (!x) return true;
+        this.buffer.set(x, this.filled);
+        this.filled += x.length;
+        if (this.filled === this.buffer.length) {
+          this.port.postMessage({ samples: this.buffer, time: currentTime });
+          this.buffer = new Float32Array(1024);
+          this.filled = 0;
+        }
+        return true;
+      }
+    });`;
+    // Ours, kept before a test takes them from the page.
+    const connect = AudioNode.prototype.connect;
+    const addModule = AudioWorklet.prototype.addModule;
+    const WorkletNode = window.AudioWorkletNode;
+    const tap = async (node) => {
+      const context = node.context;
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      await addModule.call(context.audioWorklet, url);
+      const recorder = new WorkletNode(context, 'test-recorder', { outputChannelCount: [1] });
+      recorder.port.onmessage = (e) => {
+        window.recorded.chunks.push(e.data.samples);
+        window.recorded.time = e.data.time;
+      };
+      window.recorded.rate = context.sampleRate;
+      connect.call(node, recorder);
+      connect.call(recorder, context.destination);
+    };
+    AudioNode.prototype.connect = function (target, ...rest) {
+      const result = connect.call(this, target, ...rest);
+      if (target instanceof AudioDestinationNode) tap(this);
+      return result;
+    };
+  });
+}
+
+// Waits until the recording has had sound and then half a second of silence.
+export function waitForSoundToEnd(page, timeout = 20000) {
+  return page.waitForFunction(() => {
+    const { chunks, rate } = window.recorded;
+    const quiet = Math.ceil((rate / 2) / 1024);
+    if (chunks.length <= quiet) return false;
+    const silent = (c) => c.every((x) => x === 0);
+    return chunks.slice(-quiet).every(silent) && !chunks.slice(0, -quiet).every(silent);
+  }, null, { timeout, polling: 50 });
+}
+
+// The recorded samples from a little before the first sound on, and their rate.
+export async function recordedSound(page) {
+  const { samples, rate } = await page.evaluate(() => {
+    const all = new Float32Array(window.recorded.chunks.reduce((n, c) => n + c.length, 0));
+    let at = 0;
+    for (const c of window.recorded.chunks) {
+      all.set(c, at);
+      at += c.length;
+    }
+    const first = Math.max(0, all.findIndex((x) => x !== 0) - 100);
+    return { samples: Array.from(all.subarray(first)), rate: window.recorded.rate };
+  });
+  return { samples: Float32Array.from(samples), rate };
+}
+
+const TIMER_HZ = 1193180;
+const CYCLES_PER_TICK = 2048;
+
+// The notes in a sound, found as a listener would: a note is on while its
+// samples reach a quarter of the loudest (with no lull of more than 3 ms);
+// its divisor is the one whose pitch the upward zero crossings in its
+// middle give. Times in player ticks, as the note log counts them.
+export function notesInSound(samples, rate) {
+  let peak = 0;
+  for (const x of samples) peak = Math.max(peak, Math.abs(x));
+  const loud = peak / 4;
+  const lull = Math.round(rate * 0.003);
+  const ticks = (n) => (n * TIMER_HZ) / (CYCLES_PER_TICK * rate);
+  const runs = [];
+  let start = -1;
+  let last = -1;
+  for (let i = 0; i < samples.length; ++i) {
+    if (Math.abs(samples[i]) < loud) continue;
+    if (start < 0 || i - last > lull) {
+      if (start >= 0) runs.push([start, last + 1]);
+      start = i;
+    }
+    last = i;
+  }
+  if (start >= 0) runs.push([start, last + 1]);
+  return runs.map(([from, to]) => {
+    const margin = Math.floor((to - from) / 10);
+    const ups = [];
+    for (let i = from + margin + 1; i < to - margin; ++i) {
+      const a = samples[i - 1];
+      const b = samples[i];
+      if (a < 0 && b >= 0) ups.push(i - 1 + -a / (b - a));
+    }
+    const hz = ups.length > 1 ? ((ups.length - 1) * rate) / (ups[ups.length - 1] - ups[0]) : 0;
+    return { t: ticks(from), divisor: hz ? TIMER_HZ / hz : 0, sounded: ticks(to - from) };
+  });
+}
+
+// Whether the notes heard match a note log's: the same divisors, each
+// started and ended within a tick of its own time (counted from the first).
+export function assertSoundMatches(heard, expected) {
+  const shown = JSON.stringify(heard.map((n) => [n.t.toFixed(1), n.divisor.toFixed(1), n.sounded.toFixed(1)]));
+  assert.equal(heard.length, expected.length, `notes heard: ${shown}`);
+  for (let i = 0; i < expected.length; ++i) {
+    const what = `note ${i}: ${shown}`;
+    assert.ok(Math.abs(heard[i].divisor - expected[i].divisor) < 0.5, what);
+    assert.ok(Math.abs(heard[i].t - heard[0].t - (expected[i].t - expected[0].t)) <= 1, what);
+    assert.ok(Math.abs(heard[i].sounded - expected[i].sounded) <= 1, what);
+  }
+}

@@ -75,7 +75,7 @@ class Session {
     }
   }
 
-  AudioFeed feed_{rate, false, 2 * frames};
+  AudioFeed feed_{rate, false, frames};
   std::vector<Event> events_;
   size_t next_ = 0;
   std::vector<int16_t> sound_;
@@ -148,7 +148,7 @@ TEST(AudioFeed, ATuneFromLongBeforeTheOutputStartedIsNotHeardButTheNextOneIs) {
 }
 
 TEST(AudioFeed, WithNoOutputTheWaitingChangesStayBounded) {
-  AudioFeed feed(rate, true, 2 * frames);
+  AudioFeed feed(rate, true, frames);
   for (uint64_t i = 0; i < 3 * AudioFeed::pending_limit; ++i) feed.set_divisor(i * tick, uint16_t(1000 + i % 7));
   EXPECT_EQ(feed.pending(), AudioFeed::pending_limit);
 }
