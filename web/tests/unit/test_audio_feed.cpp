@@ -155,3 +155,43 @@ TEST(AudioFeed, WithNoOutputTheWaitingChangesStayBounded) {
 
 }  // namespace
 }  // namespace anglestep
+
+namespace anglestep {
+namespace {
+
+// The page renders ahead in uneven top-ups, holding SOUND_AHEAD queued, and
+// is now and then held up: the tune's notes keep their spacing and lengths.
+TEST(AudioFeed, UnevenTopUpsAndAHeldUpPageKeepEveryNoteInPlace) {
+  const std::vector<Event> events = tune(second, jingle);
+  AudioFeed feed(rate, false, 2048);
+  const uint64_t ahead = rate / 5;
+  uint64_t sent = 0;
+  size_t next = 0;
+  // Calls every 21 ms of program time, with three holds of 100 ms.
+  for (uint64_t now = second; now < 3 * second;) {
+    while (next < events.size() && events[next].cycle <= now) {
+      const Event& e = events[next++];
+      if (e.kind == Event::divisor) feed.set_divisor(e.cycle, e.value);
+      else if (e.kind == Event::gate) feed.set_on(e.cycle, e.on);
+      else feed.note_started(e.cycle, e.value, 49, 6);
+    }
+    const uint64_t played = (now - second) * rate / second;
+    if (played + ahead > sent) {
+      std::vector<int16_t> buffer(played + ahead - sent);
+      feed.render(buffer.data(), buffer.size(), now);
+      sent += buffer.size();
+    }
+    const bool hold = now > second + second / 5 && now < second + second * 7 / 10 && next % 5 == 0;
+    now += hold ? second / 10 : second * 21 / 1000;
+  }
+  const std::vector<Note> notes = notes_of(feed.note_log());
+  ASSERT_EQ(notes.size(), jingle.size());
+  for (size_t i = 0; i < notes.size(); ++i) {
+    EXPECT_EQ(notes[i].t - notes[0].t, long(55 * i)) << i;
+    EXPECT_EQ(notes[i].sounded, 49) << i;
+  }
+  EXPECT_TRUE(feed.quiet());
+}
+
+}  // namespace
+}  // namespace anglestep
