@@ -97,3 +97,11 @@ measure: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DANGLESTEP_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j$(JOBS) --target anglestep-en
 	bash scripts/measure.sh build-bench
+
+.PHONY: measure-present
+# The share of a core that presenting takes at --speed max, program and X
+# server, walks of radii and of dots, best of 5 (optimised, in build-bench).
+measure-present: setup
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DANGLESTEP_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j$(JOBS) --target anglestep-en
+	bash scripts/present_share.sh window=build-bench/anglestep-en renderer=build-bench/anglestep-en,SDL_RENDER_DRIVER=software

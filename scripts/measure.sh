@@ -16,39 +16,8 @@ bin="$build/anglestep-en"
 command -v Xvfb >/dev/null || { echo "measure: Xvfb is not installed (scripts/setup.sh)" >&2; exit 2; }
 
 tmp=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill -TERM "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# -displayfd: the server picks a free display number and writes it to fd 9.
-Xvfb -displayfd 9 -screen 0 1600x1200x24 -nolisten tcp 9>"$tmp/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 150); do
-  grep -q '^[0-9]' "$tmp/display" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^[0-9]' "$tmp/display" || { echo "measure: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$tmp/display")"
-export DISPLAY
-export SDL_AUDIODRIVER=dummy ANGLESTEP_TIMING=1
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-
-hz=$(getconf CLK_TCK)
-now_us() { local t=$EPOCHREALTIME; echo $((10#${t/./})); }
-# Processor time of a process (all its threads), in milliseconds.
-cpu_ms() {
-  local stat
-  stat=$(<"/proc/$1/stat")
-  stat=${stat##*) }
-  # shellcheck disable=SC2086
-  set -- $stat
-  echo $(( (${12} + ${13}) * 1000 / hz ))
-}
+# shellcheck source=scripts/private_xvfb.sh
+source "$(dirname "$0")/private_xvfb.sh"
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 verdict() { awk "BEGIN { print ($1) ? \"met\" : \"missed\" }"; }
 

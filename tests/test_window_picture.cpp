@@ -1,6 +1,8 @@
 // The picture as the X server shows the window: exact colours, scaled, letterboxed, small changes at any size.
 #ifdef ANGLESTEP_HAVE_SDL
 
+#include <random>
+
 #include "tests/sdl_fixture.h"
 
 namespace anglestep {
@@ -87,6 +89,41 @@ TEST_P(SdlSpans, SmallChangesReachTheWindowAtAnySize) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlSpans, ::testing::Values(nullptr, "software"));
+
+// Presents of only the changed parts, one after another, leave the window
+// showing exactly the whole picture: discs and rings as walks leave them,
+// scattered dots, lines of text, at a whole scale and a letterboxed size.
+class SdlChangedParts : public SdlWindowTest, public ::testing::WithParamInterface<const char*> {};
+TEST_P(SdlChangedParts, AddUpToTheWholePicture) {
+  if (GetParam()) ::setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  open(2);
+  SDL_SetWindowPosition(platform_->window(), 0, 0);
+  std::vector<uint8_t> picture = test_pattern();
+  std::mt19937 random(5);
+  for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1100, 900}}) {
+    SDL_SetWindowSize(platform_->window(), w, h);
+    draw(picture);
+    expect_window_shows(picture.data(), w, h);
+    for (int round = 0; round < 6; ++round) {
+      const int r = 40 + static_cast<int>(random() % 200);
+      const uint8_t colour = static_cast<uint8_t>(random() % 16);
+      for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) {
+          const int d = (x - 300) * (x - 300) + (y - 240) * (y - 240);
+          if (round % 2 == 0 ? d <= r * r && (x + y + round) % 3 != 0 : std::abs(d - r * r) < r)
+            picture[y * screen_width + x] = static_cast<uint8_t>((colour + x / 9) % 16);
+        }
+      for (int k = 0; k < 30; ++k)
+        picture[(random() % screen_height) * screen_width + random() % screen_width] = static_cast<uint8_t>(random() % 16);
+      const int row = static_cast<int>(random() % 30) * 16;
+      for (int y = row; y < row + 16; ++y)
+        for (int x = 8; x < 400; ++x) picture[y * screen_width + x] = static_cast<uint8_t>((x + round) % 16);
+      draw(picture);
+      expect_window_shows(picture.data(), w, h);
+    }
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlChangedParts, ::testing::Values(nullptr, "software"));
 
 }  // namespace
 }  // namespace anglestep

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/sdl/x11_identity.h"
 
@@ -107,7 +109,7 @@ bool SdlDisplay::start_renderer(SDL_Renderer* renderer, std::string& error) {
     return false;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  colours_ = packed_palette(16, 8, 0);  // the texture's RGB888
+  set_colours(packed_palette(16, 8, 0));  // the texture's RGB888
   output_width_ = output_height_ = 0;
   full_redraw_ = true;
   return true;
@@ -216,65 +218,75 @@ void widen_row(uint32_t* out, const uint8_t* in, int left, int right, const uint
   }
 }
 
-// The output of two neighbouring picture pixels at scale 1 or 2, for each
-// pair of colour indices: one wide store instead of two or four narrow ones,
-// which is what the conversion spends its time on.
-template <int Repeat>
-struct PairTable {
-  struct Entry {
-    uint32_t pixels[2 * Repeat];
-  };
-  Entry entries[256];
-  explicit PairTable(const uint32_t* colours) {
-    for (int i = 0; i < 256; ++i)
-      for (int k = 0; k < 2 * Repeat; ++k) entries[i].pixels[k] = colours[k < Repeat ? i & 15 : i >> 4];
-  }
-  // `left` even, `right` odd.
-  void widen_row(uint32_t* out, const uint8_t* in, int left, int right) const {
-    for (int x = left; x < right; x += 2) {
-      const Entry& e = entries[(in[x] & 15) | (in[x + 1] & 15) << 4];
-      std::memcpy(out + (x - left) * Repeat, e.pixels, sizeof e.pixels);
-    }
-  }
-};
+// By pairs of pixels: `left` even, `right` odd.
+// The output goes to memory that the display server reads next, not this
+// program: streaming stores skip fetching each line into the cache before
+// writing it, which halves the conversion's time, and leave the cache to
+// the walk. Plain stores where the address does not suit them.
+bool aligned(const void* p, uintptr_t to) { return (reinterpret_cast<uintptr_t>(p) & (to - 1)) == 0; }
 
-// Widens left..right to take in every byte where the two rows differ; the
-// bytes from left to right are already in, so the search stops there.
-// Start from left = screen_width, right = -1 for nothing.
-void widen_span(const uint8_t* a, const uint8_t* b, int& left, int& right) {
-  auto same_word = [&](int at) { return std::memcmp(a + at, b + at, 8) == 0; };
-  int x = 0;
-  while (x + 8 <= left && same_word(x)) x += 8;
-  for (; x < left; ++x) {
-    if (a[x] != b[x]) {
-      left = x;
-      break;
+// Scale 1 by pairs: `left` even, `right` odd.
+void widen_pairs(uint32_t* out, const uint8_t* in, int left, int right,
+                 const std::array<std::array<uint32_t, 2>, 256>& pairs) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  if (aligned(out, 8)) {
+    for (int x = left; x < right; x += 2, out += 2) {
+      long long v;
+      std::memcpy(&v, pairs[(in[x] & 15) | (in[x + 1] & 15) << 4].data(), sizeof v);
+      _mm_stream_si64(reinterpret_cast<long long*>(out), v);
     }
+    return;
   }
-  x = screen_width;
-  while (x - 8 > right && same_word(x - 8)) x -= 8;
-  for (--x; x > right; --x) {
-    if (a[x] != b[x]) {
-      right = x;
-      break;
+#endif
+  for (int x = left; x < right; x += 2, out += 2)
+    std::memcpy(out, pairs[(in[x] & 15) | (in[x + 1] & 15) << 4].data(), 8);
+}
+
+// Scale 2 by pairs into both output rows at once, so that the second is
+// not read back from the first.
+void widen_pairs_twice(uint32_t* out, uint32_t* below, const uint8_t* in, int left, int right,
+                       const std::array<std::array<uint32_t, 4>, 256>& pairs) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  if (aligned(out, 16) && aligned(below, 16)) {
+    for (int x = left; x < right; x += 2, out += 4, below += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[(in[x] & 15) | (in[x + 1] & 15) << 4].data()));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out), v);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(below), v);
     }
+    return;
+  }
+#endif
+  for (int x = left; x < right; x += 2, out += 4, below += 4) {
+    const uint32_t* p = pairs[(in[x] & 15) | (in[x + 1] & 15) << 4].data();
+    std::memcpy(out, p, 16);
+    std::memcpy(below, p, 16);
   }
 }
 
 }  // namespace
 
-void SdlDisplay::convert(uint8_t* area, int pitch, int w, int h, const Changed& c) const {
+void SdlDisplay::set_colours(const PackedPalette& colours) {
+  colours_ = colours;
+  for (int i = 0; i < 256; ++i) {
+    pairs1_[i] = {colours[i & 15], colours[i >> 4]};
+    pairs2_[i] = {colours[i & 15], colours[i & 15], colours[i >> 4], colours[i >> 4]};
+  }
+}
+
+SDL_Rect SdlDisplay::output_rect(const PictureArea& part, int w, int h) {
+  const int top = output_begin(part.first, screen_height, h);
+  const int left = output_begin(part.left, screen_width, w);
+  return SDL_Rect{left, top, output_begin(part.right + 1, screen_width, w) - left,
+                  output_begin(part.last + 1, screen_height, h) - top};
+}
+
+void SdlDisplay::convert(uint8_t* area, int pitch, int w, int h, const PictureArea& c) const {
   const int begin = output_begin(c.first, screen_height, h);
   const int end = output_begin(c.last + 1, screen_height, h);
   const int column = output_begin(c.left, screen_width, w);
   const int columns = output_begin(c.right + 1, screen_width, w) - column;
   const int repeat = w % screen_width == 0 ? w / screen_width : 0;
-  uint32_t colours[16];
-  std::copy(colours_.begin(), colours_.end(), colours);
-  std::optional<PairTable<1>> single;
-  std::optional<PairTable<2>> twice;
-  if (repeat == 1 && c.left % 2 == 0 && c.right % 2 == 1) single.emplace(colours);
-  if (repeat == 2 && c.left % 2 == 0 && c.right % 2 == 1) twice.emplace(colours);
+  const bool by_pairs = (repeat == 1 || repeat == 2) && c.left % 2 == 0 && c.right % 2 == 1;
   int previous_source = -1;
   const uint32_t* previous = nullptr;
   for (int y = begin; y < end; ++y) {
@@ -285,18 +297,27 @@ void SdlDisplay::convert(uint8_t* area, int pitch, int w, int h, const Changed& 
       continue;
     }
     const uint8_t* in = shown_.data() + source_row * screen_width;
-    if (single) {
-      single->widen_row(out, in, c.left, c.right);
-    } else if (twice) {
-      twice->widen_row(out, in, c.left, c.right);
+    if (by_pairs && repeat == 2) {  // a whole scale: rows come in twos
+      auto* below = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + pitch);
+      widen_pairs_twice(out, below, in, c.left, c.right, pairs2_);
+      ++y;
+      previous_source = source_row;
+      previous = out;
+      continue;
+    }
+    if (by_pairs) {
+      widen_pairs(out, in, c.left, c.right, pairs1_);
     } else if (repeat > 0) {
-      widen_row(out, in, c.left, c.right, colours, repeat);
+      widen_row(out, in, c.left, c.right, colours_.data(), repeat);
     } else {
-      for (int x = 0; x < columns; ++x) out[x] = colours[in[source_column_[static_cast<size_t>(column + x)]] & 15];
+      for (int x = 0; x < columns; ++x) out[x] = colours_[in[source_column_[static_cast<size_t>(column + x)]] & 15];
     }
     previous_source = source_row;
     previous = out;
   }
+#if defined(__SSE2__) && defined(__x86_64__)
+  _mm_sfence();  // all of it written before the server is told
+#endif
 }
 
 void SdlDisplay::convert_strip(uint8_t* area, int pitch, int w, int h, const StripFrame& strip, int first,
@@ -315,69 +336,56 @@ void SdlDisplay::present(const uint8_t* pixels, const StripFrame* strip) {
   if (strip_width_ == 0 || (strip && !strip->pixels)) strip = nullptr;
   // With nothing new in the strip, only the picture may need showing.
   const bool strip_new = strip && (full_redraw_ || strip->first <= strip->last);
-  Changed changed;
-  if (!full_redraw_) {
-    auto row_differs = [&](int y) {
-      return std::memcmp(shown_.data() + y * screen_width, pixels + y * screen_width, screen_width) != 0;
-    };
-    while (changed.first < screen_height && !row_differs(changed.first)) ++changed.first;
-    if (changed.first == screen_height) {
-      if (!strip_new) return;  // nothing new to show
-      if (use_surface_ && !present_to_surface(nullptr, strip)) use_surface_ = false;
-      if (!use_surface_) present_with_renderer(nullptr, strip);
-      return;
-    }
-    while (changed.last > changed.first && !row_differs(changed.last)) --changed.last;
-    // The columns that changed, over those rows: a walk or a line of text
-    // rarely spans the whole width.
-    changed.left = screen_width;
-    changed.right = -1;
-    for (int y = changed.first; y <= changed.last; ++y) {
-      if (changed.left == 0 && changed.right == screen_width - 1) break;
-      if (y != changed.first && y != changed.last && !row_differs(y)) continue;
-      widen_span(shown_.data() + y * screen_width, pixels + y * screen_width, changed.left, changed.right);
-    }
-    // Pairs of pixels, for the conversion's wide stores.
-    changed.left &= ~1;
-    changed.right |= 1;
+  if (full_redraw_) {
+    changed_.assign(1, PictureArea{0, screen_height - 1, 0, screen_width - 1});
+  } else {
+    find_changed_areas(shown_.data(), pixels, changed_);
+    changed_.insert(changed_.end(), refresh_.begin(), refresh_.end());
+    if (changed_.empty() && !strip_new) return;  // nothing new to show
   }
-  std::memcpy(shown_.data() + changed.first * screen_width, pixels + changed.first * screen_width,
-              static_cast<size_t>(changed.last - changed.first + 1) * screen_width);
-  if (use_surface_ && !present_to_surface(&changed, strip_new ? strip : nullptr)) {
+  refresh_.clear();
+  for (const PictureArea& a : changed_)
+    for (int y = a.first; y <= a.last; ++y)
+      std::memcpy(shown_.data() + y * screen_width + a.left, pixels + y * screen_width + a.left,
+                  static_cast<size_t>(a.right - a.left + 1));
+  if (use_surface_ && !present_to_surface(strip_new ? strip : nullptr)) {
     // A surface this code cannot fill: fall back on SDL's own drawing.
     use_surface_ = false;
+    full_redraw_ = true;
+    changed_.assign(1, PictureArea{0, screen_height - 1, 0, screen_width - 1});
     std::string ignored;
     if (!start_renderer(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE), ignored)) return;
   }
-  if (!use_surface_) present_with_renderer(&changed, strip);
+  if (!use_surface_) present_with_renderer(strip);
 }
 
-bool SdlDisplay::present_to_surface(const Changed* picture, const StripFrame* strip) {
+bool SdlDisplay::present_to_surface(const StripFrame* strip) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return true;  // minimised or being resized: try again later
+  if (!surface) {  // minimised or being resized: all of it next time
+    full_redraw_ = true;
+    return true;
+  }
   if (surface->format->BytesPerPixel != 4) return false;
   if (surface->w != output_width_ || surface->h != output_height_ || surface->format->format != surface_format_) {
     layout(surface->w, surface->h);
     surface_format_ = surface->format->format;
-    for (size_t i = 0; i < colours_.size(); ++i)
-      colours_[i] = SDL_MapRGB(surface->format, palette_rgb[i].r, palette_rgb[i].g, palette_rgb[i].b);
+    PackedPalette colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+      colours[i] = SDL_MapRGB(surface->format, palette_rgb[i].r, palette_rgb[i].g, palette_rgb[i].b);
+    set_colours(colours);
   }
   const bool full = full_redraw_;
-  Changed changed = full || !picture ? Changed{} : *picture;
+  if (full) changed_.assign(1, PictureArea{0, screen_height - 1, 0, screen_width - 1});
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  SDL_Rect areas[2];
-  int count = 0;
   auto* const origin = static_cast<uint8_t*>(surface->pixels);
-  if (full || picture) {
-    const int top = output_begin(changed.first, screen_height, rect_.h);
-    const int left = output_begin(changed.left, screen_width, rect_.w);
-    const SDL_Rect area{rect_.x + left, rect_.y + top,
-                        output_begin(changed.right + 1, screen_width, rect_.w) - left,
-                        output_begin(changed.last + 1, screen_height, rect_.h) - top};
-    convert(origin + static_cast<ptrdiff_t>(area.y) * surface->pitch + area.x * 4, surface->pitch, rect_.w, rect_.h,
-            changed);
-    areas[count++] = area;
+  updates_.clear();
+  for (const PictureArea& part : changed_) {
+    SDL_Rect r = output_rect(part, rect_.w, rect_.h);
+    r.x += rect_.x;
+    r.y += rect_.y;
+    convert(origin + static_cast<ptrdiff_t>(r.y) * surface->pitch + r.x * 4, surface->pitch, rect_.w, rect_.h, part);
+    if (r.w > 0 && r.h > 0) updates_.push_back(r);
   }
   if (strip && strip_rect_.w > 0) {
     const int first = full ? 0 : strip->first, last = full ? screen_height - 1 : strip->last;
@@ -386,21 +394,21 @@ bool SdlDisplay::present_to_surface(const Changed* picture, const StripFrame* st
                         output_begin(last + 1, screen_height, strip_rect_.h) - top};
     convert_strip(origin + static_cast<ptrdiff_t>(area.y) * surface->pitch + area.x * 4, surface->pitch,
                   strip_rect_.w, strip_rect_.h, *strip, first, last);
-    areas[count++] = area;
+    updates_.push_back(area);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (full) SDL_UpdateWindowSurface(window_);
-  else if (count > 0) SDL_UpdateWindowSurfaceRects(window_, areas, count);
+  else if (!updates_.empty()) SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
   full_redraw_ = false;
   return true;
 }
 
-void SdlDisplay::present_with_renderer(const Changed* picture, const StripFrame* strip) {
+void SdlDisplay::present_with_renderer(const StripFrame* strip) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   if (w != output_width_ || h != output_height_) layout(w, h);
   const bool full = full_redraw_;
-  const Changed changed = full || !picture ? Changed{} : *picture;
+  if (full) changed_.assign(1, PictureArea{0, screen_height - 1, 0, screen_width - 1});
   bool fresh = false;  // a new strip texture is filled whole
   if (strip && !strip_texture_) {
     strip_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, strip_width_,
@@ -421,14 +429,15 @@ void SdlDisplay::present_with_renderer(const Changed* picture, const StripFrame*
       }
     }
   }
-  if (texture_ && (full || picture)) {
-    const SDL_Rect area{changed.left, changed.first, changed.right - changed.left + 1,
-                        changed.last - changed.first + 1};
-    void* data = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &area, &data, &pitch) == 0) {
-      convert(static_cast<uint8_t*>(data), pitch, screen_width, screen_height, changed);
-      SDL_UnlockTexture(texture_);
+  if (texture_) {
+    for (const PictureArea& part : changed_) {
+      const SDL_Rect area{part.left, part.first, part.right - part.left + 1, part.last - part.first + 1};
+      void* data = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(texture_, &area, &data, &pitch) == 0) {
+        convert(static_cast<uint8_t*>(data), pitch, screen_width, screen_height, part);
+        SDL_UnlockTexture(texture_);
+      }
     }
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

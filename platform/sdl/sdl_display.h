@@ -4,8 +4,8 @@
 // on the way: into a streaming texture when the renderer is a real GPU
 // one, or straight into the window's own surface when rendering would go
 // through a software rasterizer (as under a virtual X server), which is
-// several times cheaper. Only the rows and columns that changed since the
-// last present are converted.
+// several times cheaper. Only the parts that changed since the last present
+// are converted and sent (changed_areas.h).
 
 #include <SDL.h>
 
@@ -16,6 +16,7 @@
 
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/sdl/changed_areas.h"
 #include "platform/sdl/window_geometry.h"
 
 namespace anglestep {
@@ -41,7 +42,11 @@ class SdlDisplay {
   // The window's content was lost or its size changed: the next present
   // draws everything.
   void invalidate() { full_redraw_ = true; }
-  bool needs_redraw() const { return window_ && full_redraw_; }
+  // Shows this part of the picture afresh at the next present, changed or
+  // not: for a layer drawn over the picture in the window (it then sends
+  // its own area along) that has gone away.
+  void refresh(const PictureArea& part) { refresh_.push_back(part); }
+  bool needs_redraw() const { return window_ && (full_redraw_ || !refresh_.empty()); }
   // The renderer lost its textures.
   void renderer_reset();
 
@@ -66,21 +71,19 @@ class SdlDisplay {
   bool choose_presentation(std::string& error);
   // Presents through `renderer` from now on (taking it over).
   bool start_renderer(SDL_Renderer* renderer, std::string& error);
-  // The part of the picture to show afresh: rows first..last, columns
-  // left..right.
-  struct Changed {
-    int first = 0, last = screen_height - 1;
-    int left = 0, right = screen_width - 1;
-  };
-  bool present_to_surface(const Changed* changed, const StripFrame* strip);
-  void present_with_renderer(const Changed* changed, const StripFrame* strip);
+  // The parts in changed_, and the strip when given.
+  bool present_to_surface(const StripFrame* strip);
+  void present_with_renderer(const StripFrame* strip);
   // The strip's rows first..last (all of them on a full redraw) into an
   // output of the strip rectangle's size; `area` is its top left pixel.
   void convert_strip(uint8_t* area, int pitch, int w, int h, const StripFrame& strip, int first, int last) const;
-  // Converts that part of the shown picture into an output picture of
-  // w x h pixels; `area` is where the part's top left output pixel goes.
-  void convert(uint8_t* area, int pitch, int w, int h, const Changed& changed) const;
+  // Converts part of the shown picture into an output picture of w x h
+  // pixels; `out` is where the part's top left output pixel goes.
+  void convert(uint8_t* out, int pitch, int w, int h, const PictureArea& part) const;
+  // Where `part` lands in an output picture of w x h pixels.
+  static SDL_Rect output_rect(const PictureArea& part, int w, int h);
   void layout(int output_width, int output_height);
+  void set_colours(const PackedPalette& colours);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -94,6 +97,13 @@ class SdlDisplay {
   PictureRect strip_rect_;
   SDL_Texture* strip_texture_ = nullptr;
   std::array<uint32_t, 16> colours_{};   // the palette in the output's pixel format
+  // Two neighbouring picture pixels at scale 1 and 2, for each pair of
+  // colour indices: one wide store instead of two or four narrow ones.
+  std::array<std::array<uint32_t, 2>, 256> pairs1_{};
+  std::array<std::array<uint32_t, 4>, 256> pairs2_{};
+  std::vector<PictureArea> changed_;      // what the next present shows afresh
+  std::vector<SDL_Rect> updates_;         // and where that goes in the output
+  std::vector<PictureArea> refresh_;
   std::vector<uint16_t> source_column_;  // per output column of rect_, when not a whole multiple
   std::array<uint8_t, screen_width * screen_height> shown_{};
 };
