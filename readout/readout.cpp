@@ -182,4 +182,18 @@ std::vector<std::string> strip_lines(const WalkRecord& w, const WalkProgress& p,
   return out.take();
 }
 
+std::string begin_news(const WalkRecord& w, Language language) {
+  const ReadoutLabels& l = readout_labels(language);
+  return std::string(l.turn) + " " + short_fraction(w.turn) + ": " + std::string(l.closes_after) + " " +
+         short_natural(w.turn.q) + " " + std::string(l.steps_unit) + ", " + short_natural(w.turn.p) + " " +
+         std::string(l.turns_to_close);
+}
+
+std::string near_return_news(const NearReturn& r, Language language) {
+  const ReadoutLabels& l = readout_labels(language);
+  if (r.miss == 0)
+    return std::string(l.closes_after) + " " + std::to_string(r.step) + " " + std::string(l.steps_unit);
+  return std::string(l.near_returns) + ": " + std::to_string(r.step) + " " + signed_degrees(r.miss);
+}
+
 }  // namespace anglestep

@@ -64,4 +64,9 @@ std::string end_json(const WalkRecord& walk, const WalkProgress& progress);
 std::vector<std::string> strip_lines(const WalkRecord& walk, const WalkProgress& progress, Language language,
                                      std::size_t width = 80);
 
+// What a live region says as a walk goes on (code page 437): its turn when
+// it begins, and each new near return, the one with no miss as the close.
+std::string begin_news(const WalkRecord& walk, Language language);
+std::string near_return_news(const NearReturn& near_return, Language language);
+
 }  // namespace anglestep

@@ -71,5 +71,22 @@ TEST(ReadoutRecords, StripInBothLanguagesFitsItsWidth) {
   EXPECT_NE(all.find("speed 2000/s running"), std::string::npos) << all;
 }
 
+TEST(ReadoutRecords, WhatTheLiveRegionSaysInBothLanguages) {
+  const WalkRecord w(1, "60.5", 60.5, 1, -60.5, 220);
+  EXPECT_EQ(begin_news(w, Language::english), "turn 121/720: closes after 720 steps, 121 turns round");
+  EXPECT_EQ(begin_news(w, Language::dutch), "omwenteling 121/720: sluit na 720 stappen, 121 keer rond");
+  struct Case {
+    NearReturn r;
+    Language language;
+    const char* said;
+  } cases[] = {
+      {{119, -0.5}, Language::english, "near returns: 119 -0.5\xF8"},
+      {{6, 3}, Language::dutch, "bijna terug: 6 +3\xF8"},
+      {{720, 0}, Language::english, "closes after 720 steps"},
+      {{720, 0}, Language::dutch, "sluit na 720 stappen"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(near_return_news(c.r, c.language), c.said);
+}
+
 }  // namespace
 }  // namespace anglestep

@@ -120,6 +120,7 @@ DomKeyMeaning translate_dom_key(const DomKeyEvent& e) {
                                                    : hotkey(KeyAction::break_request);
   if (e.key == "Pause") return hotkey(KeyAction::pause);
   if (e.alt && !e.ctrl && e.key == "Enter") return hotkey(KeyAction::toggle_fullscreen);
+  if (plain_ctrl && e.key == "F6") return hotkey(KeyAction::toggle_readout);
   if (plain_ctrl && e.key == "F9") return hotkey(KeyAction::save_picture);
   if (plain_ctrl && e.key == "F10") return hotkey(KeyAction::single_step);
   if (plain_ctrl && e.key == "F11") return hotkey(KeyAction::slower);

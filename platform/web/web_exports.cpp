@@ -75,6 +75,26 @@ EMSCRIPTEN_KEEPALIVE const char* anglestep_web_walk_script() {
   return script.c_str();
 }
 
+// The readout panel's lines, one a line, when they changed since the last
+// call, else 0; then anglestep_web_readout_news() gives what the live region
+// is to say, one a line, oldest first ("" for nothing): "!" and the words
+// for what must be said (a walk's turn, its close), "-" and the words for a
+// near return a newer one may replace.
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_readout() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  const std::string* panel = platform ? platform->readout_if_changed() : nullptr;
+  return panel ? panel->c_str() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_readout_news() {
+  static std::string news;
+  news.clear();
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  if (platform)
+    for (const anglestep::ReadoutNews& n : platform->news()) news += (n.kept ? "!" : "-") + n.text + "\n";
+  return news.c_str();
+}
+
 // What reached the audio output so far, as note log lines (NUL-terminated).
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_note_log() {
   static std::string log;

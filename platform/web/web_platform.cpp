@@ -8,7 +8,9 @@
 
 #include "platform/control/timekeeping.h"
 #include "platform/files/picture_name.h"
+#include "platform/cp437.h"
 #include "platform/web/page_bridge.h"
+#include "readout/readout.h"
 
 namespace anglestep {
 
@@ -42,9 +44,10 @@ WebPlatform::WebPlatform(const Options& options, std::string program, std::vecto
       program_(std::move(program)),
       start_ms_(now_ms()),
       pacer_(options.speed, 1000000, 0),
-      control_(options.speed),
+      control_(options.speed, true),
       script_(std::move(keys)),
-      script_finished_(!script_.steps_left()) {
+      script_finished_(!script_.steps_left()),
+      language_(options.language == "nl" ? Language::dutch : Language::english) {
   const double day_ms = page_time_of_day_ms();
   day_offset_us_ = static_cast<uint64_t>(std::max(0.0, day_ms) * 1000.0);
   // A link's script reads its first step at the very first look.
@@ -231,6 +234,41 @@ const uint8_t* WebPlatform::frame_if_changed() {
   return rgba_.data();
 }
 
+// ---- the readout ----
+
+void WebPlatform::walk_began(const WalkStart& start) {
+  readout_.begin(start);
+  returns_told_ = 0;
+}
+
+void WebPlatform::walk_ended() { readout_.end(); }
+
+const std::string* WebPlatform::readout_if_changed() {
+  news_.clear();
+  const WalkSnapshot& walk = walk_snapshot();
+  const PanelState now{readout_.walks(), walk.steps, readout_.current() != nullptr, control_.paused(),
+                       control_.speed()};
+  if (panel_state_ && *panel_state_ == now) return nullptr;
+  const bool new_walk = !panel_state_ || panel_state_->walks != now.walks;
+  panel_state_ = now;
+  std::vector<std::string> lines;
+  if (const WalkRecord* w = readout_.last()) {
+    const WalkProgress p = progress_of(*w, snapshot_of(walk, w->dots ? 1 : 2, now.paused, now.speed));
+    // One line a group: the page wraps them to its width.
+    lines = strip_lines(*w, p, language_, 400);
+    if (new_walk) news_.push_back({utf8_of_cp437(begin_news(*w, language_)), true});
+    for (; returns_told_ < p.near_returns.size(); ++returns_told_) {
+      const NearReturn& r = p.near_returns[returns_told_];
+      news_.push_back({utf8_of_cp437(near_return_news(r, language_)), r.miss == 0});
+    }
+  } else {
+    lines.emplace_back(readout_labels(language_).waiting);
+  }
+  panel_.clear();
+  for (const std::string& line : lines) panel_ += utf8_of_cp437(line) + "\n";
+  return &panel_;
+}
+
 std::string WebPlatform::picture_name() const { return picture_file_name(program_, std::time(nullptr)); }
 
 // ---- keyboard ----
@@ -295,6 +333,7 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     case KeyAction::break_request: request_break(); break;
     case KeyAction::toggle_fullscreen: action |= key_action_fullscreen; break;
     case KeyAction::save_picture: action |= key_action_save; break;
+    case KeyAction::toggle_readout: action |= key_action_readout; break;
     case KeyAction::single_step: step_ = true; break;
     case KeyAction::slower:
     case KeyAction::faster:

@@ -22,6 +22,8 @@
 #include "platform/web/audio_feed.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/link_script.h"
+#include "readout/labels.h"
+#include "readout/walk_readout.h"
 
 namespace anglestep {
 
@@ -31,6 +33,7 @@ enum PageKeyAction : int {
   key_action_fullscreen = 2,  // toggle full screen
   key_action_save = 4,        // save the picture as a PNG
   key_action_wake = 8,        // a sleep that waits for keys may end
+  key_action_readout = 16,    // show or hide the readout panel
 };
 
 // What the program is doing, for the page's controls and readiness signals.
@@ -38,6 +41,12 @@ enum class PageRest : int {
   running = 0,  // walking, drawing, playing
   prompt = 1,   // waiting for a key at a prompt: nothing changes
   paused = 2,   // held by the pause control
+};
+
+// One thing the page's live region is to say about the walk.
+struct ReadoutNews {
+  std::string text;  // UTF-8
+  bool kept;         // a walk's turn or its close: never replaced by a newer one
 };
 
 class WebPlatform final : public Platform, private KeyScriptTarget {
@@ -67,6 +76,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   void set_speaker_on(bool on) override;
   void wait_a_moment() override;
   void note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) override;
+  void walk_began(const WalkStart& start) override;
+  void walk_ended() override;
 
   // ---- calls from the page ----
   int key_down(const DomKeyEvent& event);  // PageKeyAction bits
@@ -82,6 +93,12 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::string picture_name() const;
   // The keys the program took so far, as a key script for a link.
   std::string walk_script() const { return recorder_.script(); }
+  // The readout panel's lines (UTF-8, one a line) when they changed since
+  // the last call, else nullptr; read from the walk's snapshot, at the
+  // page's frames. news() then holds what the live region is to say (the
+  // newest first), emptied by the call after.
+  const std::string* readout_if_changed();
+  const std::vector<ReadoutNews>& news() const { return news_; }
 
  protected:
   bool look_serviced(KeyStroke& key) override;
@@ -129,6 +146,19 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::vector<float> audio_out_;
   std::vector<int16_t> audio_samples_;
   std::vector<uint8_t> rgba_;
+
+  WalkReadout readout_;
+  Language language_;
+  struct PanelState {
+    uint64_t walks = 0, steps = 0;
+    bool walking = false, paused = false;
+    uint32_t speed = 0;
+    bool operator==(const PanelState&) const = default;
+  };
+  std::optional<PanelState> panel_state_;
+  std::string panel_;
+  std::vector<ReadoutNews> news_;
+  size_t returns_told_ = 0;  // near returns of this walk the live region has had
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };
 

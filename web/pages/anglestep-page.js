@@ -21,13 +21,16 @@
   // this long (100 ms, and the program's own stretch of 12) without a gap.
   const SOUND_AHEAD = 0.2;  // seconds
   const PUMP_MIN_FRAMES = 512;
-  const ACTION = { swallow: 1, fullscreen: 2, save: 4, wake: 8 };
+  const ACTION = { swallow: 1, fullscreen: 2, save: 4, wake: 8, readout: 16 };
   const MODIFIER = { shift: 1, ctrl: 2, alt: 4, altGraph: 8, meta: 16 };
   const SCRATCH_HALF = 256;
   const REST = ['running', 'prompt', 'paused'];
   // A whole number of device pixels per picture pixel is taken when it
   // keeps at least this much of the largest size that fits.
   const SHARP_SHARE = 0.9;
+  // The live region speaks at most this often, so a screen reader can
+  // follow the walk: the newest near return waits its turn, older ones go.
+  const CALM_MS = 2500;
 
   const TEXTS = {
     en: {
@@ -42,11 +45,12 @@
       pause: 'Pause', resume: 'Resume', step: 'Step', slower: 'Slower', faster: 'Faster',
       save: 'Save picture', fullscreen: 'Full screen', copyLink: 'Copy link', keys: 'Keys',
       record: 'Record', stopRecording: 'Stop recording',
+      readout: 'Readout', readoutHeading: 'Why the figure closes',
       keyNames: { ' ': 'Space', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Both editions',
       speed: (s) => (s === 0 ? 'Speed: max' : `Speed: ${s} steps/s`),
       hints: 'Keys: Pause pauses and resumes · Ctrl+F10 one step · Ctrl+F11 / Ctrl+F12 slower / faster · ' +
-             'Ctrl+F9 saves the picture · Alt+Enter full screen · Ctrl+Break stops',
+             'Ctrl+F9 saves the picture · Ctrl+F6 the readout · Alt+Enter full screen · Ctrl+Break stops',
       copied: 'Link copied:',
       linkHere: 'Link to this walk:',
       ended: (s) => `The program has ended (exit status ${s}). Reload the page to start again.`,
@@ -65,11 +69,12 @@
       pause: 'Pauze', resume: 'Verder', step: 'Stap', slower: 'Langzamer', faster: 'Sneller',
       save: 'Beeld bewaren', fullscreen: 'Volledig scherm', copyLink: 'Link kopiëren', keys: 'Toetsen',
       record: 'Opnemen', stopRecording: 'Opname stoppen',
+      readout: 'Uitleg', readoutHeading: 'Waarom de figuur sluit',
       keyNames: { ' ': 'Spatie', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Beide edities',
       speed: (s) => (s === 0 ? 'Snelheid: max' : `Snelheid: ${s} stappen/s`),
       hints: 'Toetsen: Pause pauzeert en gaat verder · Ctrl+F10 één stap · Ctrl+F11 / Ctrl+F12 langzamer / sneller · ' +
-             'Ctrl+F9 bewaart het beeld · Alt+Enter volledig scherm · Ctrl+Break stopt',
+             'Ctrl+F9 bewaart het beeld · Ctrl+F6 de uitleg · Alt+Enter volledig scherm · Ctrl+Break stopt',
       copied: 'Link gekopieerd:',
       linkHere: 'Link naar deze wandeling:',
       ended: (s) => `Het programma is beëindigd (afsluitstatus ${s}). Laad de pagina opnieuw om opnieuw te beginnen.`,
@@ -91,6 +96,7 @@
     { id: 'slower', key: 'F11', code: 'F11', modifiers: MODIFIER.ctrl },
     { id: 'faster', key: 'F12', code: 'F12', modifiers: MODIFIER.ctrl },
     { id: 'save', key: 'F9', code: 'F9', modifiers: MODIFIER.ctrl },
+    { id: 'show-readout', label: 'readout', key: 'F6', code: 'F6', modifiers: MODIFIER.ctrl },
     { id: 'fullscreen', key: 'Enter', code: 'Enter', modifiers: MODIFIER.alt },
   ];
   const EDITIONS = ['en', 'nl'];
@@ -376,6 +382,62 @@
         image.data.set(Module.HEAPU8.subarray(at, at + WIDTH * HEIGHT * 4));
         context.putImageData(image, 0, 0);
       }
+      showReadout();
+    }
+
+    // ---- the readout: the walk explained in text beside the picture ----
+    const readoutHeading = document.createElement('h2');
+    readoutHeading.id = 'readout-heading';
+    readoutHeading.textContent = text.readoutHeading;
+    const readoutLines = document.createElement('div');
+    readoutLines.id = 'readout-lines';
+    const readoutNews = document.createElement('p');
+    readoutNews.id = 'readout-news';
+    readoutNews.className = 'visually-hidden';
+    readoutNews.setAttribute('role', 'status');
+    readoutNews.setAttribute('aria-live', 'polite');
+    readout.setAttribute('aria-labelledby', 'readout-heading');
+    readout.append(readoutHeading, readoutLines, readoutNews);
+    // The panel's text changes its size: the picture takes the room left.
+    new ResizeObserver(fit).observe(readout);
+    // What waits to be said: a walk's turn and its close are kept; of the
+    // near returns in between only the newest waits.
+    const newsQueue = [];
+    let newsTimer = 0;
+    let newsSaid = -Infinity;
+    function tell(line, kept) {
+      const last = newsQueue[newsQueue.length - 1];
+      if (last && !last.kept) newsQueue.pop();
+      newsQueue.push({ line, kept });
+      if (!newsTimer) newsTimer = setTimeout(sayNews, Math.max(0, newsSaid + CALM_MS - performance.now()));
+    }
+    function sayNews() {
+      newsTimer = 0;
+      const next = newsQueue.shift();
+      if (!next) return;
+      readoutNews.textContent = next.line;
+      newsSaid = performance.now();
+      if (newsQueue.length) newsTimer = setTimeout(sayNews, CALM_MS);
+    }
+    function showReadout() {
+      const at = Module._anglestep_web_readout();
+      if (!at) return;
+      const lines = Module.UTF8ToString(at).split('\n').filter((l) => l);
+      const shown = readoutLines.children;
+      for (let i = 0; i < lines.length; ++i) {
+        if (i >= shown.length) readoutLines.appendChild(document.createElement('p'));
+        if (shown[i].textContent !== lines[i]) shown[i].textContent = lines[i];
+      }
+      while (shown.length > lines.length) shown[shown.length - 1].remove();
+      // Each line is "!" (kept) or "-" (may give way to a newer one), then the words.
+      const news = Module.UTF8ToString(Module._anglestep_web_readout_news()).split('\n').filter((l) => l);
+      for (const line of news) tell(line.slice(1), line[0] === '!');
+    }
+    function showReadoutPanel(show) {
+      readout.hidden = !show;
+      const control = controlButtons['show-readout'];
+      if (control) control.setAttribute('aria-pressed', show ? 'true' : 'false');
+      fit();
     }
     function presentSoon() {
       if (drawPending) return;
@@ -439,6 +501,7 @@
       const action = Module._anglestep_web_key(modifiers);
       if (action & ACTION.fullscreen) toggleFullscreen();
       if (action & ACTION.save) savePicture();
+      if (action & ACTION.readout) showReadoutPanel(readout.hidden);
       if (action & ACTION.wake && keyWake) keyWake();
       return action;
     }
@@ -478,7 +541,7 @@
 
     const controlButtons = {};
     for (const c of CONTROLS) {
-      controlButtons[c.id] = button(c.id, text[c.id], () => sendKey(c.key, c.code, c.modifiers));
+      controlButtons[c.id] = button(c.id, text[c.label || c.id], () => sendKey(c.key, c.code, c.modifiers));
       controls.appendChild(controlButtons[c.id]);
     }
     controls.appendChild(button('copy-link', text.copyLink, copyLink));
@@ -533,6 +596,7 @@
       cover.hidden = true;
       setState('running');
       running = true;
+      showReadoutPanel(true);
       const args = [];
       for (const [name, value] of query) if (name !== 'edition') args.push(`${name}=${value}`);
       Module.callMain(args);

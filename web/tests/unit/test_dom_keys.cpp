@@ -138,6 +138,7 @@ TEST(DomKeys, Hotkeys) {
   };
   const std::vector<HotkeyCase> cases = {
       {"Enter", "Enter", alt, KeyAction::toggle_fullscreen},
+      {"F6", "F6", ctrl, KeyAction::toggle_readout},
       {"F9", "F9", ctrl, KeyAction::save_picture},
       {"F10", "F10", ctrl, KeyAction::single_step},
       {"F11", "F11", ctrl, KeyAction::slower},
