@@ -5,17 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/number_reader.h"
+#include "readout/exact_real.h"
+
 namespace anglestep {
 
 // libc++ of the web build has no to_chars for reals: the shortest of the
-// printf forms that reads back.
+// printf forms that reads back, read back exactly by the readout's own
+// arithmetic (the page then needs no strtod).
 std::string json_number(double v) {
   if (!std::isfinite(v)) return "null";
   char text[40];
   int digits = 1;
   for (; digits < 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
-    if (std::strtod(text, nullptr) == v) break;
+    if (to_double(exact_of(scan_number(text))) == v) break;
   }
   // Whole numbers below 10^17 in all their digits (720, not 7.2e+02).
   const int exponent = std::atoi(std::strchr(text, 'e') + 1);

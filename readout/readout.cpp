@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/cp437.h"
 #include "readout/json_text.h"
@@ -30,6 +31,17 @@ std::string short_natural(const BigNatural& n) {
 
 std::string short_fraction(const Fraction& f) {
   return (f.negative ? "-" : "") + short_natural(f.p) + "/" + short_natural(f.q);
+}
+
+// The parts one after the other: one call instead of a chain of
+// temporaries at every place a line is put together.
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view part : parts) out += part;
+  return out;
 }
 
 // Words and items joined by blanks, wrapped at `width`; items never split.
@@ -135,33 +147,32 @@ std::vector<std::string> strip_lines(const WalkRecord& w, const WalkProgress& p,
                                      std::size_t width) {
   const ReadoutLabels& l = readout_labels(language);
   Lines out(width);
-  out.add(std::string(l.typed) + " " + w.typed);
-  out.add(std::string(l.value) + " " + json_number(w.value));
-  out.add(std::string(w.dots ? l.dots : l.radii));
+  out.add(cat({l.typed, " ", w.typed}));
+  out.add(cat({l.value, " ", json_number(w.value)}));
+  out.add(cat({w.dots ? l.dots : l.radii}));
   out.next();
-  out.add(std::string(l.turn) + " " + short_fraction(w.turn) + ":");
-  out.add(std::string(l.closes_after) + " " + short_natural(w.turn.q) + " " + std::string(l.steps_unit) + ",");
-  out.add(short_natural(w.turn.p) + " " + std::string(l.turns_to_close));
+  out.add(cat({l.turn, " ", short_fraction(w.turn), ":"}));
+  out.add(cat({l.closes_after, " ", short_natural(w.turn.q), " ", l.steps_unit, ","}));
+  out.add(cat({short_natural(w.turn.p), " ", l.turns_to_close}));
   out.next();
   if (w.difference.differs) {
-    out.add(std::string(l.value_differs) + " " + signed_degrees(w.difference.degrees) + ",");
-    out.add(std::string(l.pixel_after) + " " + short_number(w.difference.pixel_after) + " " +
-            std::string(l.steps_unit));
+    out.add(cat({l.value_differs, " ", signed_degrees(w.difference.degrees), ","}));
+    out.add(cat({l.pixel_after, " ", short_number(w.difference.pixel_after), " ", l.steps_unit}));
   } else {
-    out.add(std::string(l.value_same));
+    out.add(cat({l.value_same}));
   }
   out.next();
-  out.add(std::string(l.steps) + " " + std::to_string(p.steps));
-  out.add(std::string(l.angle) + " " + short_number(p.angle) + "\xF8");
-  out.add(std::string(l.speed) + " " + (p.speed == 0 ? std::string(l.speed_max) : std::to_string(p.speed) + std::string(l.per_second)));
-  out.add(std::string(p.paused ? l.paused : l.running));
+  out.add(cat({l.steps, " ", std::to_string(p.steps)}));
+  out.add(cat({l.angle, " ", short_number(p.angle), "\xF8"}));
+  out.add(p.speed == 0 ? cat({l.speed, " ", l.speed_max}) : cat({l.speed, " ", std::to_string(p.speed), l.per_second}));
+  out.add(cat({p.paused ? l.paused : l.running}));
   out.next();
   // The latest near returns, as many as two lines hold.
-  out.add(std::string(l.near_returns) + ":");
+  out.add(cat({l.near_returns, ":"}));
   std::vector<std::string> returns;
   std::size_t room = 2 * width - l.near_returns.size() - 6;
   for (std::size_t i = p.near_returns.size(); i-- > 0;) {
-    std::string item = std::to_string(p.near_returns[i].step) + " " + signed_degrees(p.near_returns[i].miss) + ",";
+    std::string item = cat({std::to_string(p.near_returns[i].step), " ", signed_degrees(p.near_returns[i].miss), ","});
     if (item.size() + 1 > room) {
       returns.push_back("...");
       break;
@@ -172,28 +183,26 @@ std::vector<std::string> strip_lines(const WalkRecord& w, const WalkProgress& p,
   if (!returns.empty() && returns.front().back() == ',') returns.front().pop_back();
   for (std::size_t i = returns.size(); i-- > 0;) out.add(returns[i]);
   out.next();
-  out.add(std::string(l.gaps) + ":");
-  for (const Gap& g : p.gaps) out.add(std::to_string(g.count) + " x " + short_number(g.length) + "\xF8");
+  out.add(cat({l.gaps, ":"}));
+  for (const Gap& g : p.gaps) out.add(cat({std::to_string(g.count), " x ", short_number(g.length), "\xF8"}));
   out.next();
   if (p.drift.parted) {
-    out.add(std::string(l.sum_parted) + " " + signed_degrees(p.drift.degrees));
-    if (p.drift.stuck) out.add(std::string(l.sum_stuck));
+    out.add(cat({l.sum_parted, " ", signed_degrees(p.drift.degrees)}));
+    if (p.drift.stuck) out.add(cat({l.sum_stuck}));
   }
   return out.take();
 }
 
 std::string begin_news(const WalkRecord& w, Language language) {
   const ReadoutLabels& l = readout_labels(language);
-  return std::string(l.turn) + " " + short_fraction(w.turn) + ": " + std::string(l.closes_after) + " " +
-         short_natural(w.turn.q) + " " + std::string(l.steps_unit) + ", " + short_natural(w.turn.p) + " " +
-         std::string(l.turns_to_close);
+  return cat({l.turn, " ", short_fraction(w.turn), ": ", l.closes_after, " ", short_natural(w.turn.q), " ",
+              l.steps_unit, ", ", short_natural(w.turn.p), " ", l.turns_to_close});
 }
 
 std::string near_return_news(const NearReturn& r, Language language) {
   const ReadoutLabels& l = readout_labels(language);
-  if (r.miss == 0)
-    return std::string(l.closes_after) + " " + std::to_string(r.step) + " " + std::string(l.steps_unit);
-  return std::string(l.near_returns) + ": " + std::to_string(r.step) + " " + signed_degrees(r.miss);
+  if (r.miss == 0) return cat({l.closes_after, " ", std::to_string(r.step), " ", l.steps_unit});
+  return cat({l.near_returns, ": ", std::to_string(r.step), " ", signed_degrees(r.miss)});
 }
 
 }  // namespace anglestep
