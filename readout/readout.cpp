@@ -44,17 +44,19 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-// Words and items joined by blanks, wrapped at `width`; items never split.
+// Words and items joined by blanks, wrapped at `width`; an item is split
+// only when it is wider than a line, and then at its blanks.
 class Lines {
  public:
   explicit Lines(std::size_t width) : width_(width) {}
   void add(const std::string& item) {
-    if (lines_.empty() || (!lines_.back().empty() && lines_.back().size() + 1 + item.size() > width_)) {
-      lines_.emplace_back();
-    } else if (!lines_.back().empty()) {
-      lines_.back() += ' ';
+    if (item.size() <= width_) return put(item);
+    for (std::size_t start = 0; start < item.size();) {
+      std::size_t end = item.find(' ', start);
+      if (end == std::string::npos) end = item.size();
+      if (end > start) put(item.substr(start, end - start));
+      start = end + 1;
     }
-    lines_.back() += item.substr(0, width_);
   }
   void next() { lines_.emplace_back(); }
   std::vector<std::string> take() {
@@ -63,6 +65,15 @@ class Lines {
   }
 
  private:
+  void put(const std::string& item) {
+    if (lines_.empty() || (!lines_.back().empty() && lines_.back().size() + 1 + item.size() > width_)) {
+      lines_.emplace_back();
+    } else if (!lines_.back().empty()) {
+      lines_.back() += ' ';
+    }
+    lines_.back() += item.substr(0, width_);
+  }
+
   std::size_t width_;
   std::vector<std::string> lines_;
 };

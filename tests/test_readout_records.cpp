@@ -71,6 +71,24 @@ TEST(ReadoutRecords, StripInBothLanguagesFitsItsWidth) {
   EXPECT_NE(all.find("speed 2000/s running"), std::string::npos) << all;
 }
 
+// The window's strip is 38 cells wide: phrases longer than that wrap at
+// their blanks and lose no word.
+TEST(ReadoutRecords, LongPhrasesWrapWholeInANarrowStrip) {
+  const WalkRecord w(1, "137.50776405", 137.50776405, 2, 365, 220);
+  const WalkProgress p = progress_of(w, after(365, 137.50776405, 1085));
+  ASSERT_TRUE(p.drift.parted);
+  const std::vector<std::string> lines = strip_lines(w, p, Language::dutch, 38);
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 38u) << line;
+    joined += line + " ";
+  }
+  for (const char* phrase : {"opgeslagen met een afwijking van -8.41537257656e-15\xF8,",
+                             "een pixel verschil na 3.09475735095e+13 stappen",
+                             "de afgeronde som wijkt af van de ideale wandeling met"})
+    EXPECT_NE(joined.find(phrase), std::string::npos) << phrase << "\n" << joined;
+}
+
 TEST(ReadoutRecords, WhatTheLiveRegionSaysInBothLanguages) {
   const WalkRecord w(1, "60.5", 60.5, 1, -60.5, 220);
   EXPECT_EQ(begin_news(w, Language::english), "turn 121/720: closes after 720 steps, 121 turns round");
