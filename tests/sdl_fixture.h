@@ -92,10 +92,14 @@ class SdlWindowTest : public SdlBackendTest {
   }
 
   SdlPlatform& open(int scale = 2, uint32_t speed = 2000) {
-    platform_.reset();  // one backend at a time
     Options options;
     options.scale = scale;
     options.speed = speed;
+    return open_with(options);
+  }
+
+  SdlPlatform& open_with(const Options& options) {
+    platform_.reset();  // one backend at a time
     platform_ = std::make_unique<SdlPlatform>(options, "anglestep-test");
     platform_->set_quit_handler([this] { ++quit_calls_; });
     EXPECT_TRUE(platform_->display_available());

@@ -14,18 +14,12 @@ constexpr int strip_width = 320;  // 38 cells and a cell's margin either side
 class SdlReadoutStrip : public SdlWindowTest {
  protected:
   void open_with_strip(bool strip, const char* language) {
-    platform_.reset();
     Options options;
     options.scale = 1;
     options.readout_strip = strip;
     options.language = language;
-    platform_ = std::make_unique<SdlPlatform>(options, "anglestep-test");
-    platform_->set_quit_handler([this] { ++quit_calls_; });
-    ASSERT_TRUE(platform_->display_available());
-    platform_->open_display();
-    ASSERT_NE(platform_->window(), nullptr);
+    open_with(options);
     SDL_SetWindowPosition(platform_->window(), 0, 0);
-    run_looks([this] { return (SDL_GetWindowFlags(platform_->window()) & SDL_WINDOW_SHOWN) != 0; });
   }
 
   // Walk 1 of 60.5 from -60.5, as the English edition starts it, 720 steps on.
@@ -78,23 +72,26 @@ class SdlReadoutStrip : public SdlWindowTest {
   }
 };
 
+// The strip of that walk, worked out by hand.
+const std::vector<std::string> walk_720_lines = {
+    "typed 60.5 value 60.5 dots",
+    "turn 121/720: closes after 720 steps,",
+    "121 turns round",
+    "stored exactly as typed",
+    "steps 720 angle 299.5\xF8 speed 2000/s",
+    "running",
+    "near returns: 1 +60.5\xF8, 5 -57.5\xF8,",
+    "6 +3\xF8, 119 -0.5\xF8, 720 0\xF8",
+    "gaps: 720 x 0.5\xF8",
+};
+
 TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF6) {
   if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
   open_with_strip(true, "en");
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
   walk_720_steps_of_60_5();
-  expect_strip_reads({
-      "typed 60.5 value 60.5 dots",
-      "turn 121/720: closes after 720 steps,",
-      "121 turns round",
-      "stored exactly as typed",
-      "steps 720 angle 299.5\xF8 speed 2000/s",
-      "running",
-      "near returns: 1 +60.5\xF8, 5 -57.5\xF8,",
-      "6 +3\xF8, 119 -0.5\xF8, 720 0\xF8",
-      "gaps: 720 x 0.5\xF8",
-  });
+  expect_strip_reads(walk_720_lines);
   // The picture's part of the window is the picture, pixel for pixel.
   const std::optional<Screenshot> shot = screenshot();
   ASSERT_TRUE(shot);
@@ -110,17 +107,7 @@ TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF
   expect_window_shows(picture.data(), screen_width, screen_height);
   EXPECT_FALSE(platform_->strip_shown());
   xdotool({"key", "ctrl+F6"});
-  expect_strip_reads({
-      "typed 60.5 value 60.5 dots",
-      "turn 121/720: closes after 720 steps,",
-      "121 turns round",
-      "stored exactly as typed",
-      "steps 720 angle 299.5\xF8 speed 2000/s",
-      "running",
-      "near returns: 1 +60.5\xF8, 5 -57.5\xF8,",
-      "6 +3\xF8, 119 -0.5\xF8, 720 0\xF8",
-      "gaps: 720 x 0.5\xF8",
-  });
+  expect_strip_reads(walk_720_lines);
 }
 
 TEST_F(SdlReadoutStrip, OffAtFirstThenInTheEditionsLanguage) {
