@@ -57,7 +57,7 @@ into place; a device, a FIFO or - (standard output) is written when due.
 
 Keys in the window (they never reach the program):
   Alt+Enter           toggle full screen
-  Ctrl+F5             save the picture as a PNG in the current folder
+  Ctrl+F5, Ctrl+F10   save the picture as a PNG in the current folder
   Ctrl+F6             show, hide the readout beside the picture: why the
                       figure closes (the typed angle as a fraction of a
                       turn), the steps, the near returns and the gaps

@@ -70,7 +70,7 @@ krijgt de uitvoer op het moment zelf.
 
 Toetsen in het venster (ze bereiken het programma nooit):
   Alt+Enter           volledig scherm aan of uit
-  Ctrl+F5             bewaart het beeld als PNG in de huidige map
+  Ctrl+F5, Ctrl+F10   bewaart het beeld als PNG in de huidige map
   Ctrl+F6             toont of verbergt de uitleg naast het beeld: waarom de
                       figuur zich sluit (de ingetypte hoek als breuk van een
                       hele omwenteling), de stappen, waar het punt bijna

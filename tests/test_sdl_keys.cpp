@@ -60,6 +60,8 @@ TEST(SdlKeys, KeyDownDecisions) {
       {"ctrl+f11", SDL_SCANCODE_F11, KMOD_LCTRL, KeyAction::slower},
       {"ctrl+f9", SDL_SCANCODE_F9, KMOD_RCTRL, KeyAction::single_step},
       {"f9 alone goes to the program", SDL_SCANCODE_F9, 0, KeyAction::keystroke, 0, 0x43},
+      {"ctrl+f10 saves as ctrl+f5 does", SDL_SCANCODE_F10, KMOD_LCTRL, KeyAction::save_picture},
+      {"alt+f10 goes to the program", SDL_SCANCODE_F10, KMOD_LALT, KeyAction::keystroke, 0, 0x71},
       {"ctrl+shift+f12", SDL_SCANCODE_F12, KMOD_LCTRL | KMOD_LSHIFT, KeyAction::faster},
       {"shift alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, KeyAction::modifier},
       {"num lock", SDL_SCANCODE_NUMLOCKCLEAR, 0, KeyAction::modifier},

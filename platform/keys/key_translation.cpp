@@ -53,6 +53,27 @@ std::optional<KeypadKey> keypad_key(PcKey key) {
   }
 }
 
+// The hotkeys: Alt with Enter, Ctrl with an F key (Shift may be held as
+// well; AltGr is neither).
+struct Hotkey {
+  PcKey key;
+  bool with_alt;  // else with Ctrl
+  KeyAction action;
+  bool in_page;
+};
+
+constexpr Hotkey hotkeys[] = {
+    {PcKey::enter, true, KeyAction::toggle_fullscreen, true},
+    {PcKey::kp_enter, true, KeyAction::toggle_fullscreen, true},
+    {PcKey::f5, false, KeyAction::save_picture, false},  // a page's Ctrl+F5 reloads it
+    {PcKey::f6, false, KeyAction::toggle_readout, true},
+    {PcKey::f7, false, KeyAction::record_gif, false},  // a page records with its own control
+    {PcKey::f9, false, KeyAction::single_step, true},
+    {PcKey::f10, false, KeyAction::save_picture, true},
+    {PcKey::f11, false, KeyAction::slower, true},
+    {PcKey::f12, false, KeyAction::faster, true},
+};
+
 KeyDecision stroke_or_none(std::optional<KeyStroke> k) {
   if (!k) return {};
   return {KeyAction::keystroke, *k};
@@ -60,21 +81,20 @@ KeyDecision stroke_or_none(std::optional<KeyStroke> k) {
 
 }  // namespace
 
+KeyAction hotkey_for(PcKey key, KeyModifiers mods, HotkeyHost host) {
+  if (mods.ctrl == mods.alt) return KeyAction::none;
+  for (const Hotkey& h : hotkeys)
+    if (h.key == key && h.with_alt == mods.alt && (host == HotkeyHost::window || h.in_page)) return h.action;
+  return KeyAction::none;
+}
+
 KeyDecision decide_key_down(const KeyDescription& d) {
   const PcKey key = d.key;
   const KeyModifiers mods = d.modifiers;
   if (key == PcKey::modifier) return {KeyAction::modifier, {}};
 
   // The backend's own keys come first: the program never sees them.
-  const bool only_alt = mods.alt && !mods.ctrl;
-  const bool only_ctrl = mods.ctrl && !mods.alt;
-  if (only_alt && (key == PcKey::enter || key == PcKey::kp_enter)) return {KeyAction::toggle_fullscreen, {}};
-  if (only_ctrl && key == PcKey::f5) return {KeyAction::save_picture, {}};
-  if (only_ctrl && key == PcKey::f6) return {KeyAction::toggle_readout, {}};
-  if (only_ctrl && key == PcKey::f7) return {KeyAction::record_gif, {}};
-  if (only_ctrl && key == PcKey::f11) return {KeyAction::slower, {}};
-  if (only_ctrl && key == PcKey::f12) return {KeyAction::faster, {}};
-  if (only_ctrl && key == PcKey::f9) return {KeyAction::single_step, {}};
+  if (const KeyAction h = hotkey_for(key, mods, HotkeyHost::window); h != KeyAction::none) return {h, {}};
 
   if (key == PcKey::pause || key == PcKey::scroll_lock) {
     if (mods.ctrl && !mods.alt && !mods.shift) return {KeyAction::break_request, {}};

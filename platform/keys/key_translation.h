@@ -27,13 +27,22 @@ enum class KeyAction {
   break_request,      // Ctrl+Break or Ctrl+Scroll Lock
   pause,              // Pause without Ctrl: hold until the next key
   toggle_fullscreen,  // Alt+Enter
-  save_picture,       // Ctrl+F5
+  save_picture,       // Ctrl+F5 (the window only: a page's is the browser's reload) or Ctrl+F10
   toggle_readout,     // Ctrl+F6: show or hide the readout beside the picture
-  record_gif,         // Ctrl+F7: start or stop recording a GIF (Ctrl+F9 in a page: Ctrl+F5 is the browser's)
+  record_gif,         // Ctrl+F7 (the window only): start or stop recording a GIF
   slower,             // Ctrl+F11
   faster,             // Ctrl+F12
-  single_step,        // Ctrl+F9 (a page's Ctrl+F10): hold, or, held, let one look through
+  single_step,        // Ctrl+F9: hold, or, held, let one look through
 };
+
+// Who takes the hotkeys: the window, or a page, which leaves the browser
+// its own keys.
+enum class HotkeyHost { window, page };
+
+// The hotkey `key` with `modifiers` is in `host`, or KeyAction::none. Both
+// backends take their hotkeys from this one table, so that a key does the
+// same in the window and in the page.
+KeyAction hotkey_for(PcKey key, KeyModifiers modifiers, HotkeyHost host);
 
 struct KeyDecision {
   KeyAction action = KeyAction::none;

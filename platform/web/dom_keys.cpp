@@ -119,12 +119,9 @@ DomKeyMeaning translate_dom_key(const DomKeyEvent& e) {
   if (break_key && e.ctrl) return e.shift || e.alt ? DomKeyMeaning{std::nullopt, KeyAction::none, true}
                                                    : hotkey(KeyAction::break_request);
   if (e.key == "Pause") return hotkey(KeyAction::pause);
-  if (e.alt && !e.ctrl && e.key == "Enter") return hotkey(KeyAction::toggle_fullscreen);
-  if (plain_ctrl && e.key == "F6") return hotkey(KeyAction::toggle_readout);
-  if (plain_ctrl && e.key == "F9") return hotkey(KeyAction::save_picture);
-  if (plain_ctrl && e.key == "F10") return hotkey(KeyAction::single_step);
-  if (plain_ctrl && e.key == "F11") return hotkey(KeyAction::slower);
-  if (plain_ctrl && e.key == "F12") return hotkey(KeyAction::faster);
+  if (const PcKey key = named_key(e.key); key != PcKey::none)
+    if (const KeyAction h = hotkey_for(key, {e.shift, e.ctrl, e.alt}, HotkeyHost::page); h != KeyAction::none)
+      return hotkey(h);
   // Reload, full screen and the developer tools, with any modifiers.
   if (e.key == "F5" || e.key == "F11" || e.key == "F12") return {};
 

@@ -25,8 +25,8 @@ struct DomKeyEvent {
 
 struct DomKeyMeaning {
   std::optional<KeyStroke> stroke;
-  // none, or one of the keys the page keeps (toggle_fullscreen,
-  // save_picture, slower, faster), the break or the pause.
+  // none, or one of the hotkeys the page takes (hotkey_for's page ones),
+  // the break or the pause.
   KeyAction hotkey = KeyAction::none;
   // The browser's own action for the key is to be prevented.
   bool swallow = false;

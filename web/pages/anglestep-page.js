@@ -49,8 +49,8 @@
       keyNames: { ' ': 'Space', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Both editions',
       speed: (s) => (s === 0 ? 'Speed: max' : `Speed: ${s} steps/s`),
-      hints: 'Keys: Pause pauses and resumes · Ctrl+F10 one step · Ctrl+F11 / Ctrl+F12 slower / faster · ' +
-             'Ctrl+F9 saves the picture · Ctrl+F6 the readout · Alt+Enter full screen · Ctrl+Break stops',
+      hints: 'Keys: Pause pauses and resumes · Ctrl+F9 one step · Ctrl+F11 / Ctrl+F12 slower / faster · ' +
+             'Ctrl+F10 saves the picture · Ctrl+F6 the readout · Alt+Enter full screen · Ctrl+Break stops',
       copied: 'Link copied:',
       linkHere: 'Link to this walk:',
       ended: (s) => `The program has ended (exit status ${s}). Reload the page to start again.`,
@@ -73,8 +73,8 @@
       keyNames: { ' ': 'Spatie', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Beide edities',
       speed: (s) => (s === 0 ? 'Snelheid: max' : `Snelheid: ${s} stappen/s`),
-      hints: 'Toetsen: Pause pauzeert en gaat verder · Ctrl+F10 één stap · Ctrl+F11 / Ctrl+F12 langzamer / sneller · ' +
-             'Ctrl+F9 bewaart het beeld · Ctrl+F6 de uitleg · Alt+Enter volledig scherm · Ctrl+Break stopt',
+      hints: 'Toetsen: Pause pauzeert en gaat verder · Ctrl+F9 één stap · Ctrl+F11 / Ctrl+F12 langzamer / sneller · ' +
+             'Ctrl+F10 bewaart het beeld · Ctrl+F6 de uitleg · Alt+Enter volledig scherm · Ctrl+Break stopt',
       copied: 'Link gekopieerd:',
       linkHere: 'Link naar deze wandeling:',
       ended: (s) => `Het programma is beëindigd (afsluitstatus ${s}). Laad de pagina opnieuw om opnieuw te beginnen.`,
@@ -92,10 +92,10 @@
   // its key take the same way into the program.
   const CONTROLS = [
     { id: 'pause', key: 'Pause', code: 'Pause', modifiers: 0 },
-    { id: 'step', key: 'F10', code: 'F10', modifiers: MODIFIER.ctrl },
+    { id: 'step', key: 'F9', code: 'F9', modifiers: MODIFIER.ctrl },
     { id: 'slower', key: 'F11', code: 'F11', modifiers: MODIFIER.ctrl },
     { id: 'faster', key: 'F12', code: 'F12', modifiers: MODIFIER.ctrl },
-    { id: 'save', key: 'F9', code: 'F9', modifiers: MODIFIER.ctrl },
+    { id: 'save', key: 'F10', code: 'F10', modifiers: MODIFIER.ctrl },
     { id: 'show-readout', label: 'readout', key: 'F6', code: 'F6', modifiers: MODIFIER.ctrl },
     { id: 'fullscreen', key: 'Enter', code: 'Enter', modifiers: MODIFIER.alt },
   ];

@@ -75,6 +75,11 @@ test('the controls: pause and resume, one step, slower and faster, save the pict
     await page.click('#step');
     await page.waitForFunction((b) => document.getElementById('screen').toDataURL() !== b, before);
     assert.equal(await page.getAttribute('html', 'data-rest'), 'paused');
+    // Its key is the window's: Ctrl+F9.
+    const stepped = await page.evaluate(() => document.getElementById('screen').toDataURL());
+    await page.keyboard.press('Control+F9');
+    await page.waitForFunction((b) => document.getElementById('screen').toDataURL() !== b, stepped);
+    assert.equal(await page.getAttribute('html', 'data-rest'), 'paused');
     await page.click('#pause');
     await page.waitForFunction(() => document.documentElement.dataset.rest === 'running');
     assert.equal(await page.textContent('#pause'), 'Pause');
@@ -87,6 +92,9 @@ test('the controls: pause and resume, one step, slower and faster, save the pict
 
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
     assert.match(download.suggestedFilename(), /^anglestep-en-\d{8}T\d{6}\.png$/);
+    // And by its key, Ctrl+F10 as in the window.
+    const [byKey] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+F10')]);
+    assert.match(byKey.suggestedFilename(), /^anglestep-en-\d{8}T\d{6}\.png$/);
 
     // Record, a moment of the walk, stop: a video to download.
     const shown = await page.evaluate(() => document.getElementById('screen').toDataURL());

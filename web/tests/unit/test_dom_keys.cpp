@@ -83,6 +83,9 @@ TEST(DomKeys, KeysWithoutCharacterAreKeptFromTheBrowser) {
       {"F9", "F9", none, 0, 0x43, true},
       {"F1", "F1", shift, 0, 0x54, true},
       {"Enter", "Enter", ctrl, 0x0A, 0x1C, true},
+      {"F10", "F10", alt, 0, 0x71, true},
+      // The window's GIF key: the page records with a control of its own.
+      {"F7", "F7", ctrl, 0, 0x64, true},
       // Alt+Left would go back a page.
       {"ArrowLeft", "ArrowLeft", alt, 0, 0x9B, true},
   });
@@ -139,8 +142,9 @@ TEST(DomKeys, Hotkeys) {
   const std::vector<HotkeyCase> cases = {
       {"Enter", "Enter", alt, KeyAction::toggle_fullscreen},
       {"F6", "F6", ctrl, KeyAction::toggle_readout},
-      {"F9", "F9", ctrl, KeyAction::save_picture},
-      {"F10", "F10", ctrl, KeyAction::single_step},
+      {"F9", "F9", ctrl, KeyAction::single_step},
+      {"F9", "F9", ctrl | shift, KeyAction::single_step},
+      {"F10", "F10", ctrl, KeyAction::save_picture},
       {"F11", "F11", ctrl, KeyAction::slower},
       {"F12", "F12", ctrl, KeyAction::faster},
       {"Cancel", "Pause", ctrl, KeyAction::break_request},
@@ -154,6 +158,32 @@ TEST(DomKeys, Hotkeys) {
     EXPECT_TRUE(m.swallow) << c.key;
     EXPECT_FALSE(m.stroke.has_value()) << c.key;
   }
+}
+
+// The page's hotkeys come from the window's table: every key the page
+// takes does there what it does in the window, and the window's other
+// hotkeys are the two the page leaves alone.
+TEST(DomKeys, HotkeysAreTheWindowsExceptTheBrowsersAndTheGif) {
+  struct Named {
+    const char* dom;
+    PcKey key;
+  };
+  const Named keys[] = {{"Enter", PcKey::enter}, {"F1", PcKey::f1},  {"F2", PcKey::f2},   {"F3", PcKey::f3},
+                        {"F4", PcKey::f4},       {"F5", PcKey::f5},  {"F6", PcKey::f6},   {"F7", PcKey::f7},
+                        {"F8", PcKey::f8},       {"F9", PcKey::f9},  {"F10", PcKey::f10}, {"F11", PcKey::f11},
+                        {"F12", PcKey::f12}};
+  for (const Named& k : keys)
+    for (const int mods : std::initializer_list<int>{none, shift, ctrl, alt, ctrl | shift, alt | shift, ctrl | alt}) {
+      const KeyAction window =
+          decide_key_down({k.key, {(mods & shift) != 0, (mods & ctrl) != 0, (mods & alt) != 0}}).action;
+      const KeyAction page = translate_dom_key(event_of({k.dom, k.dom, mods, 0, 0, true})).hotkey;
+      const bool window_hotkey = window != KeyAction::keystroke && window != KeyAction::none;
+      if (page != KeyAction::none) {
+        EXPECT_EQ(page, window) << k.dom << " mods " << mods;
+      } else if (window_hotkey) {
+        EXPECT_TRUE((k.key == PcKey::f5 || k.key == PcKey::f7) && (mods & ctrl) && !(mods & alt)) << k.dom << " mods " << mods;
+      }
+    }
 }
 
 }  // namespace
