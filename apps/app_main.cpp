@@ -9,6 +9,7 @@
 #include "platform/backends.h"
 #include "platform/command_line_texts.h"
 #include "platform/control/quit_signals.h"
+#include "platform/files/settings_file.h"
 #include "platform/options.h"
 
 namespace anglestep {
@@ -42,8 +43,14 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
   std::unique_ptr<Platform> platform;
   try {
 #ifdef ANGLESTEP_HAVE_SDL
-    if (options.headless) platform = make_headless_platform(options);
-    else platform = make_sdl_platform(options, name);
+    if (options.headless) {
+      platform = make_headless_platform(options);
+    } else {
+      // What the user chose in the window last time; the headless mode's
+      // outputs never depend on it.
+      if (!options.no_config) use_saved_settings(options, name);
+      platform = make_sdl_platform(options, name);
+    }
 #else
     options.headless = true;
     platform = make_headless_platform(options);

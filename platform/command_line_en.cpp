@@ -22,6 +22,11 @@ Options:
                       down to that)
   --fullscreen        start in desktop full screen
   --readout-strip     start with the readout beside the picture (Ctrl+F6)
+  --no-config         neither read nor write the window's settings: the
+                      speed, scale, full screen and readout strip chosen in
+                      the window are kept in $XDG_CONFIG_HOME/anglestep/settings
+                      (~/.config/anglestep/settings), for both editions; the
+                      command line wins over them
   --speed N|max       walk steps (keyboard looks) per second in the window
                       (default 2000); max never waits; typing and the
                       tunes keep their own pace
@@ -137,6 +142,19 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .where_nowhere = "(no display: DISPLAY is not set)",
     .window_failed = "cannot open the window: %1",
     .scale_too_large = "--scale %1 does not fit the desktop (%2 x %3); using --scale %4",
+
+    .settings_ignored = "%1: %2; the settings there are neither used nor changed this time",
+    .settings_line = "line %1: %2",
+    .settings_not_setting = "not a setting (key = value)",
+    .settings_unknown = "unknown setting %1 (the settings: speed, scale, fullscreen, fill, readout-strip)",
+    .settings_twice = "%1 is set twice",
+    .settings_bad_value = "%1 takes %3, not %2",
+    .settings_speed_values = "a whole number from 1 to 1000000 or max",
+    .settings_scale_values = "a whole number from 1 to 16",
+    .settings_switch_values = "on or off",
+    .settings_too_long = "too long for a settings file",
+    .settings_not_a_file = "not a regular file",
+    .settings_not_saved = "the window's settings were not saved: %1",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",

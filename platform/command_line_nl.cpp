@@ -23,6 +23,12 @@ Opties:
                       grotere N wordt daartoe verkleind)
   --fullscreen        begint op het volledige scherm
   --readout-strip     begint met de uitleg naast het beeld (Ctrl+F6)
+  --no-config         leest en schrijft de instellingen van het venster niet:
+                      de snelheid, vergroting, het volledige scherm en de
+                      uitleg die in het venster gekozen zijn, staan in
+                      $XDG_CONFIG_HOME/anglestep/settings
+                      (~/.config/anglestep/settings), voor beide edities; de
+                      opdrachtregel gaat daarboven
   --speed N|max       hoe vaak per seconde het programma in het venster naar
                       het toetsenbord kijkt, één keer per stap (standaard
                       2000); max wacht nooit; typen en de deuntjes houden
@@ -154,6 +160,19 @@ SIGTERM (143) of SIGHUP (129).
     .where_nowhere = "(geen beeldscherm: DISPLAY is niet ingesteld)",
     .window_failed = "kan het venster niet openen: %1",
     .scale_too_large = "--scale %1 past niet op het bureaublad (%2 x %3); --scale %4 wordt gebruikt",
+
+    .settings_ignored = "%1: %2; de instellingen daarin worden deze keer niet gebruikt en niet gewijzigd",
+    .settings_line = "regel %1: %2",
+    .settings_not_setting = "geen instelling (sleutel = waarde)",
+    .settings_unknown = "onbekende instelling %1 (de instellingen: speed, scale, fullscreen, fill, readout-strip)",
+    .settings_twice = "%1 staat er twee keer in",
+    .settings_bad_value = "%1 verwacht %3, niet %2",
+    .settings_speed_values = "een geheel getal van 1 tot 1000000 of max",
+    .settings_scale_values = "een geheel getal van 1 tot 16",
+    .settings_switch_values = "on of off",
+    .settings_too_long = "te lang voor een instellingenbestand",
+    .settings_not_a_file = "geen gewoon bestand",
+    .settings_not_saved = "de instellingen van het venster zijn niet bewaard: %1",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",

@@ -73,6 +73,20 @@ struct CommandLineTexts {
   const char* window_failed;   // %1: why
   const char* scale_too_large;  // %1: --scale asked, %2 x %3: the desktop, %4: the scale used
 
+  // The settings file of the window.
+  const char* settings_ignored;      // %1: the file, %2: what is wrong with it
+  const char* settings_line;         // %1: the line's number, %2: what is wrong with it
+  const char* settings_not_setting;
+  const char* settings_unknown;      // %1: the key, quoted
+  const char* settings_twice;        // %1: the key
+  const char* settings_bad_value;    // %1: the key, %2: the value (quoted), %3: what it takes
+  const char* settings_speed_values;
+  const char* settings_scale_values;
+  const char* settings_switch_values;
+  const char* settings_too_long;
+  const char* settings_not_a_file;
+  const char* settings_not_saved;    // %1: why
+
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many
   const char* progress;        // %1: seconds done

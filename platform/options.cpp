@@ -43,18 +43,30 @@ std::optional<uint64_t> parse_clock(const std::string& text) {
   return whole + static_cast<uint64_t>(fraction * 1193180.0L + 0.5L);
 }
 
+std::optional<uint64_t> parse_whole_number(std::string_view text, uint64_t limit) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (!std::isdigit((unsigned char)c)) return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v == 0 || v > limit) return std::nullopt;
+  return v;
+}
+
+std::optional<uint32_t> parse_speed(std::string_view text) {
+  if (text == "max") return 0;
+  const auto n = parse_whole_number(text, max_speed_equivalent);
+  if (!n) return std::nullopt;
+  return static_cast<uint32_t>(*n);
+}
+
 namespace {
 
 bool parse_count(std::string_view text, uint64_t limit, uint64_t& out) {
-  if (text.empty() || text.size() > 12) return false;
-  uint64_t v = 0;
-  for (char c : text) {
-    if (!std::isdigit((unsigned char)c)) return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v == 0 || v > limit) return false;
-  out = v;
-  return true;
+  const auto n = parse_whole_number(text, limit);
+  if (n) out = *n;
+  return n.has_value();
 }
 
 }  // namespace
@@ -85,7 +97,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     std::string v;
     const bool is_flag = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
                          arg == "--fullscreen" || arg == "--gif-once" || arg == "--quiet" ||
-                         arg == "--readout-strip";
+                         arg == "--readout-strip" || arg == "--no-config";
     // "--headless=no" must not turn the headless mode on.
     if (is_flag && has_value) return fill(t.takes_no_value, {arg});
     if (arg == "--help" || arg == "-h") {
@@ -95,11 +107,13 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--readout-strip") {
-      o.readout_strip = true;
+      o.readout_strip = o.given.readout_strip = true;
       window_only.push_back("--readout-strip");
     } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
+      o.fullscreen = o.given.fullscreen = true;
       window_only.push_back("--fullscreen");
+    } else if (arg == "--no-config") {
+      o.no_config = true;
     } else if (arg == "--ready-fd") {
       uint64_t n = 0;
       if (!need(v) || !parse_count(v, 1u << 20, n) || n < 3)
@@ -133,13 +147,14 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       uint64_t n = 0;
       if (!need(v) || !parse_count(v, 16, n)) return t.scale_range;
       o.scale = static_cast<int>(n);
+      o.given.scale = true;
       window_only.push_back("--scale");
     } else if (arg == "--speed") {
-      uint64_t n = 0;
       if (!need(v)) return t.speed_missing;
-      if (v == "max") o.speed = 0;
-      else if (parse_count(v, max_speed_equivalent, n)) o.speed = static_cast<uint32_t>(n);
-      else return t.speed_range;
+      const auto speed = parse_speed(v);
+      if (!speed) return t.speed_range;
+      o.speed = *speed;
+      o.given.speed = true;
     } else if (arg == "--clock") {
       if (!need(v)) return t.clock_missing;
       auto c = parse_clock(v);

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/control/settings.h"
 
 namespace anglestep {
 
@@ -36,6 +39,12 @@ struct Options {
   bool gif_once = false;       // --gif-once: plays once instead of looping
   std::string record_keys;     // --record-keys FILE: what reached the keyboard, as a key script
   bool quiet = false;          // --quiet: no progress line on the terminal
+  bool no_config = false;      // --no-config: the settings file is neither read nor written
+  GivenOnCommandLine given;    // the window's settings the command line gave
+  // Where the window keeps what the user chooses in it ("" nowhere), and
+  // what the file held at the start.
+  std::string settings_file;
+  WindowSettings saved;
 };
 
 // Parses argv. On a bad option returns the message to print on standard
@@ -44,6 +53,11 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& options
 
 // Says "ready" on --ready-fd and closes it.
 void say_ready(const Options& options);
+
+// A whole number from 1 to `limit`, in decimal digits only.
+std::optional<uint64_t> parse_whole_number(std::string_view text, uint64_t limit);
+// --speed's value: 1 to max_speed_equivalent, or "max" (0).
+std::optional<uint32_t> parse_speed(std::string_view text);
 
 // The --help text.
 std::string usage_text(const std::string& program);

@@ -12,6 +12,10 @@
 #undef True
 #undef False
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -133,6 +137,144 @@ TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneL
       EXPECT_EQ(said, "");
     }
   }
+}
+
+TEST_F(WindowOnADesktop, TheWindowStartsWithTheSavedSettingsUnlessTheCommandLineSaysOtherwise) {
+  if (!use_desktop(1280, 1024)) GTEST_SKIP() << desktop(1280, 1024).problem();
+  const std::string config = folder.path() + "/config", file = config + "/anglestep/settings";
+  fs::create_directories(config + "/anglestep");
+  const std::string damaged_en = "anglestep-en: " + file +
+                                 ": line 2: speed takes a whole number from 1 to 1000000 or max, not 'fast'; the "
+                                 "settings there are neither used nor changed this time\n";
+  const std::string damaged_nl = "anglestep-nl: " + file +
+                                 ": regel 2: speed verwacht een geheel getal van 1 tot 1000000 of max, niet 'fast'; "
+                                 "de instellingen daarin worden deze keer niet gebruikt en niet gewijzigd\n";
+  const struct {
+    const char* binary;
+    std::string saved;
+    std::vector<std::string> options;
+    std::string speed;
+    std::pair<int, int> size;
+    std::string said;
+  } cases[] = {
+      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {}, "100", {640, 480}, ""},
+      {ANGLESTEP_BIN_NL, "speed = 100\nscale = 1\n", {}, "100", {640, 480}, ""},
+      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--speed", "50"}, "50", {640, 480}, ""},
+      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--scale", "2"}, "100", {1280, 960}, ""},
+      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--no-config"}, "2000", {1280, 960}, ""},
+      // Too large for this screen: cut down without a word about a --scale never given.
+      {ANGLESTEP_BIN_EN, "scale = 3\n", {}, "2000", {1280, 960}, ""},
+      {ANGLESTEP_BIN_EN, "scale = 1\nspeed = fast\n", {}, "2000", {1280, 960}, damaged_en},
+      {ANGLESTEP_BIN_NL, "scale = 1\nspeed = fast\n", {}, "2000", {1280, 960}, damaged_nl},
+  };
+  for (const auto& c : cases) {
+    const std::string name = fs::path(c.binary).filename().string();
+    SCOPED_TRACE(name + " " + c.saved + (c.options.empty() ? "" : c.options[0]));
+    testing::write_file(file, c.saved);
+    std::vector<std::string> argv{c.binary};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> environment = env();
+    environment.push_back("XDG_CONFIG_HOME=" + config);
+    testing::Child child(argv, environment);
+    const std::string window = testing::find_window(child, xdotool, display);
+    ASSERT_FALSE(window.empty()) << child.err();
+    EXPECT_EQ(tool_output({xprop, "-id", window, "_NET_WM_NAME"}),
+              "_NET_WM_NAME(UTF8_STRING) = \"" + name + " \xE2\x80\x94 speed " + c.speed + "\"\n");
+    EXPECT_EQ(window_size(window), c.size);
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.wait_for(testing::stage_limit));
+    EXPECT_EQ(child.err(), c.said);
+    // Nothing was changed in the window: the file stays as it was, damaged or not.
+    EXPECT_EQ(testing::read_file(file), c.saved);
+  }
+}
+
+// Until a file is renamed into the folder `inotify` watches (the shared
+// writer's last step): its name, or "" when `limit` passed first.
+std::string next_renamed(int inotify, milliseconds limit = testing::stage_limit) {
+  pollfd p{inotify, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(limit.count())) != 1) return {};
+  alignas(inotify_event) char buffer[4096];
+  const ssize_t n = ::read(inotify, buffer, sizeof buffer);
+  if (n < static_cast<ssize_t>(sizeof(inotify_event))) return {};
+  const auto* e = reinterpret_cast<const inotify_event*>(buffer);
+  return e->len ? e->name : "";
+}
+
+TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartButNotWithNoConfig) {
+  if (!use_desktop(1280, 1024)) GTEST_SKIP() << desktop(1280, 1024).problem();
+  const std::string config = folder.path() + "/config", file = config + "/anglestep/settings";
+  fs::create_directories(config + "/anglestep");
+  const int inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(inotify, 0);
+  ASSERT_GE(::inotify_add_watch(inotify, (config + "/anglestep").c_str(), IN_MOVED_TO), 0);
+  std::vector<std::string> environment = env();
+  environment.push_back("XDG_CONFIG_HOME=" + config);
+  auto title = [&](const std::string& window) {
+    return tool_output({xprop, "-id", window, "_NET_WM_NAME"});
+  };
+  auto title_saying = [](const std::string& binary, const std::string& speed) {
+    return "_NET_WM_NAME(UTF8_STRING) = \"" + fs::path(binary).filename().string() + " \xE2\x80\x94 speed " + speed +
+           "\"\n";
+  };
+  auto press = [&](const std::string& window, const std::string& keys) {
+    ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window}, {"DISPLAY=" + display}), 0);
+    ASSERT_EQ(testing::run_tool({xdotool, "key", "--delay", "30", keys}, {"DISPLAY=" + display}), 0);
+  };
+  const std::string header =
+      "# anglestep: what was chosen in the window, read at its next start.\n"
+      "# speed = 1 to 1000000 or max, scale = 1 to 16, fullscreen / fill /\n"
+      "# readout-strip = on or off; a line left out is the default.\n";
+  {
+    SCOPED_TRACE("the English edition, a step faster and the readout strip on");
+    testing::Child child({ANGLESTEP_BIN_EN}, environment);
+    const std::string window = testing::find_window(child, xdotool, display);
+    ASSERT_FALSE(window.empty()) << child.err();
+    press(window, "ctrl+F12");
+    EXPECT_EQ(next_renamed(inotify), "settings");
+    EXPECT_EQ(testing::read_file(file), header + "speed = 5000\n");
+    press(window, "ctrl+F6");
+    EXPECT_EQ(next_renamed(inotify), "settings");
+    EXPECT_EQ(testing::read_file(file), header + "speed = 5000\nreadout-strip = on\n");
+    EXPECT_EQ(title(window), title_saying(ANGLESTEP_BIN_EN, "5000"));
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.wait_for(testing::stage_limit));
+    EXPECT_EQ(child.status(), 128 + SIGTERM);
+    EXPECT_EQ(child.err(), "");
+    EXPECT_EQ(testing::read_file(file), header + "speed = 5000\nreadout-strip = on\n") << "the window as it opened";
+  }
+  {
+    SCOPED_TRACE("the Dutch edition reads what the English one kept");
+    testing::Child child({ANGLESTEP_BIN_NL}, environment);
+    const std::string window = testing::find_window(child, xdotool, display);
+    ASSERT_FALSE(window.empty()) << child.err();
+    EXPECT_EQ(title(window), title_saying(ANGLESTEP_BIN_NL, "5000"));
+    const auto [width, height] = window_size(window);
+    EXPECT_GT(width * 3, height * 4) << "the strip beside the picture";
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.wait_for(testing::stage_limit));
+    EXPECT_EQ(child.err(), "");
+  }
+  const std::string kept = testing::read_file(file);
+  {
+    SCOPED_TRACE("--no-config: the defaults, and the file left alone");
+    testing::Child child({ANGLESTEP_BIN_EN, "--no-config"}, environment);
+    const std::string window = testing::find_window(child, xdotool, display);
+    ASSERT_FALSE(window.empty()) << child.err();
+    EXPECT_EQ(title(window), title_saying(ANGLESTEP_BIN_EN, "2000"));
+    press(window, "ctrl+F11");
+    // The title says the hotkey was handled; a file would have been written before.
+    const auto limit = Clock::now() + testing::stage_limit;
+    while (title(window) != title_saying(ANGLESTEP_BIN_EN, "1000") && Clock::now() < limit)
+      std::this_thread::sleep_for(milliseconds(5));
+    EXPECT_EQ(title(window), title_saying(ANGLESTEP_BIN_EN, "1000"));
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.wait_for(testing::stage_limit));
+    EXPECT_EQ(child.err(), "");
+  }
+  EXPECT_EQ(next_renamed(inotify, milliseconds(0)), "") << "nothing was renamed into the folder";
+  EXPECT_EQ(testing::read_file(file), kept);
+  ::close(inotify);
 }
 
 TEST_F(WindowOnADesktop, TypingKeepsItsOwnPaceAtTheSlowestSpeed) {

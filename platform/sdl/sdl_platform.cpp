@@ -96,6 +96,7 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       control_(options.speed, options.readout_strip),
       script_(checked_script(options)),
       recordings_(options, title_),
+      settings_(options.settings_file, options.saved, title_),
       language_(options.language == "nl" ? Language::dutch : Language::english) {
   // Ctrl+C and the like come to us as a flag, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -153,7 +154,8 @@ void SdlPlatform::open_display() {
   const int strip = strip_shown() ? StripPicture::width : 0;
   display_.set_strip_width(strip);
   const int scale = choose_scale(options_.scale, usable.w, usable.h, strip);
-  if (options_.scale > scale)
+  // A saved scale too large for today's screen is no --scale to mention.
+  if (options_.scale > scale && options_.given.scale)
     std::cerr << title_ << ": "
               << fill(command_line_texts().scale_too_large, {std::to_string(options_.scale), std::to_string(usable.w),
                                                              std::to_string(usable.h), std::to_string(scale)})
@@ -164,12 +166,14 @@ void SdlPlatform::open_display() {
     return;
   }
   shown_title_ = window_title();
+  scale_ = scale;
   SDL_StartTextInput();
   picture_changed_ = true;
   last_present_ = 0;
 }
 
 void SdlPlatform::close_display() {
+  keep_window_scale();
   display_.close();
   shown_title_.clear();
 }
@@ -257,6 +261,22 @@ void SdlPlatform::save_picture() {
   else std::cerr << title_ << ": " << fill(command_line_texts().picture_saved, {path}) << "\n";
 }
 
+void SdlPlatform::keep_window_scale() {
+  // A window the user made taller or shorter chose a scale, in whole steps
+  // of the picture and the strip. Taken when the window goes, settled: not
+  // at each step of a drag, nor from the sizes a full screen passes through.
+  // The height alone says it was the user: the strip changes only the
+  // width, and a desktop may cut a window widened for it to the screen.
+  SDL_Window* w = window();
+  const Uint32 not_chosen = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+  if (!w || scale_ == 0 || (SDL_GetWindowFlags(w) & not_chosen)) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  if (height == screen_height * scale_) return;
+  const int scale = std::clamp(largest_scale_that_fits(width, height, display_.strip_width()), 1, 16);
+  if (scale != scale_) settings_.change([&](WindowSettings& s) { s.scale = scale; });
+}
+
 void SdlPlatform::toggle_recording() {
   char folder[4096];
   const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
@@ -268,6 +288,7 @@ void SdlPlatform::toggle_recording() {
 }
 
 bool SdlPlatform::finish_outputs() {
+  keep_window_scale();
   std::vector<std::string> said;
   for (const std::string& failure : recordings_.finish(frame_now(counter()), quit_in_look_, said))
     report_failed_output(failure);
@@ -350,13 +371,22 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       recordings_.break_requested(looks_.total(), cycles_at(counter()));
       break;
     case KeyAction::record_gif: toggle_recording(); break;
-    case KeyAction::toggle_readout: show_strip(strip_shown()); break;
-    case KeyAction::toggle_fullscreen: display_.toggle_fullscreen(); break;
+    case KeyAction::toggle_readout:
+      show_strip(strip_shown());
+      settings_.change([&](WindowSettings& s) { s.readout_strip = strip_shown(); });
+      break;
+    case KeyAction::toggle_fullscreen:
+      display_.toggle_fullscreen();
+      if (SDL_Window* w = window())
+        settings_.change([&](WindowSettings& s) { s.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; });
+      break;
+    // Fill mode, where the window has it, is kept the same way: s.fill.
     case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:
     case KeyAction::faster:
       pacer_.set_speed(control_.speed(), counter());
       update_title();
+      settings_.change([&](WindowSettings& s) { s.speed = speed(); });
       break;
     default: break;
   }

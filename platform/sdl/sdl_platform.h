@@ -12,6 +12,7 @@
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
 #include "platform/control/quit_signals.h"
+#include "platform/files/settings_file.h"
 #include "platform/keys/key_script_player.h"
 #include "platform/options.h"
 #include "platform/platform.h"
@@ -91,6 +92,8 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   void update_title();
   void save_picture();
   void toggle_recording();
+  // A window the user resized chose a scale, kept for the next start.
+  void keep_window_scale();
   PresentedFrame frame_now(uint64_t now) const { return {pixels(), cycles_at(now), looks_.total() + looks_.pending()}; }
   void script_key(KeyStroke key) override { push_key(key); }
   void script_break() override;
@@ -124,6 +127,8 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
 
   KeyScriptPlayer script_;
   Recordings recordings_;
+  SettingsKeeper settings_;
+  int scale_ = 0;  // the window's whole scale as opened
   bool quit_in_look_ = false;
 
   // The readout strip: the walks followed always, drawn only while shown,

@@ -1,0 +1,95 @@
+#include "platform/files/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "platform/command_line_texts.h"
+#include "platform/files/output_file.h"
+#include "platform/options.h"
+#include "platform/printable.h"
+
+namespace anglestep {
+
+std::optional<WindowSettings> read_settings_file(const std::string& path, std::string& problem) {
+  // Non-blocking: a FIFO put there must not hold the start up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return WindowSettings{};
+    problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : command_line_texts().settings_not_a_file;
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  // One byte past the limit is enough to turn it down.
+  while (text.size() <= longest_settings_file) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return parse_settings(text, problem);
+}
+
+bool write_settings_file(const std::string& path, const WindowSettings& settings, std::string& error) {
+  // The folders the XDG rules say to make when missing, private to the user.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = fill(command_line_texts().cannot_write, {printable(folder), std::strerror(errno)});
+      return false;
+    }
+  }
+  // A FIFO or a device under the name would hold the window up at a
+  // hotkey; the file is only ever a regular one.
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = fill(command_line_texts().cannot_write,
+                 {printable(path), S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : command_line_texts().settings_not_a_file});
+    return false;
+  }
+  return write_output(path, format_settings(settings), error);
+}
+
+void use_saved_settings(Options& options, const std::string& name) {
+  options.settings_file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (options.settings_file.empty()) return;
+  std::string problem;
+  if (const auto saved = read_settings_file(options.settings_file, problem)) {
+    options.saved = *saved;
+    apply_settings(*saved, options.given, options);
+  } else {
+    std::cerr << name << ": "
+              << fill(command_line_texts().settings_ignored, {printable(options.settings_file), problem}) << "\n";
+    options.settings_file.clear();
+  }
+}
+
+void SettingsKeeper::keep(const WindowSettings& now) {
+  if (now == settings_) return;
+  settings_ = now;
+  if (path_.empty()) return;
+  std::string error;
+  if (write_settings_file(path_, settings_, error) || failure_said_) return;
+  failure_said_ = true;
+  std::cerr << name_ << ": " << fill(command_line_texts().settings_not_saved, {error}) << "\n";
+}
+
+}  // namespace anglestep
