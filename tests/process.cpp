@@ -152,6 +152,7 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
   if (pid < 0) return;
   setpgid(pid, pid);  // also here, so the group exists whichever side runs first
   pid_ = pid;
+  exit_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
 Child::~Child() {
@@ -165,6 +166,7 @@ Child::~Child() {
   if (out_fd_ >= 0) close(out_fd_);
   if (err_fd_ >= 0) close(err_fd_);
   if (ready_fd_ >= 0) close(ready_fd_);
+  if (exit_fd_ >= 0) close(exit_fd_);
 }
 
 void Child::reap(int wait_status) {
@@ -207,24 +209,29 @@ bool Child::wait_ready(std::chrono::milliseconds limit) {
 }
 
 bool Child::wait_for(std::chrono::milliseconds limit) {
+  if (!running()) return pid_ > 0;
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  // The kernel says when the child ends; the loop below is for old kernels.
-  if (const int pidfd = running() ? static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)) : -1; pidfd >= 0) {
+  if (exit_fd_ >= 0) {
     for (;;) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd p{pidfd, POLLIN, 0};
+      pollfd p{exit_fd_, POLLIN, 0};
       const int n = left.count() > 0 ? poll(&p, 1, static_cast<int>(left.count())) : 0;
       if (n < 0 && errno == EINTR) continue;
-      break;
+      if (n <= 0) return !running();
+      // It has ended: reaping it now cannot block.
+      int st = 0;
+      if (waitpid(pid_, &st, 0) == pid_) reap(st);
+      return ended_;
     }
-    close(pidfd);
   }
+  // Only kernels without pidfds (before 5.3) come here: nothing says when
+  // a child ends but asking, so ask every millisecond.
   while (running()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     usleep(1000);
   }
-  return pid_ > 0;
+  return true;
 }
 
 bool Child::group_alive() const { return pid_ > 0 && (kill(-pid_, 0) == 0 || errno == EPERM); }

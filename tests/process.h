@@ -39,6 +39,9 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   pid_t pid() const { return pid_; }
+  // A descriptor that becomes readable when the child ends (a pidfd), for
+  // waits on other events to poll beside; -1 on kernels without pidfds.
+  int exit_fd() const { return exit_fd_; }
   // Whether it is still running (it is reaped when it has ended).
   bool running();
   // Sends a signal to the child alone, or with `group` to its whole group,
@@ -64,6 +67,7 @@ class Child {
   int out_fd_ = -1;
   int err_fd_ = -1;
   int ready_fd_ = -1;  // the test's end of the pipe
+  int exit_fd_ = -1;
   bool ended_ = false;
   int status_ = -1;
 };

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <thread>
 
+#include "tests/xvfb.h"
+
 namespace anglestep::testing {
 
 namespace fs = std::filesystem;
@@ -28,16 +30,6 @@ int run_tool(const std::vector<std::string>& argv, const std::vector<std::string
   if (!tool.wait_for(tool_limit)) return -1;
   if (out) *out = tool.out();
   return tool.status();
-}
-
-bool wait_for_file(Child& child, const fs::path& file) {
-  const auto deadline = Clock::now() + stage_limit;
-  while (Clock::now() < deadline) {
-    if (fs::exists(file)) return true;
-    if (!child.running()) return fs::exists(file);
-    std::this_thread::sleep_for(milliseconds(1));
-  }
-  return false;
 }
 
 Ending wait_end(Child& child, milliseconds limit) {
@@ -66,12 +58,14 @@ bool StageMarker::wait(Child& child, milliseconds limit) {
   bytes_.clear();
   const auto deadline = Clock::now() + limit;
   bool writer_came = false;
-  while (Clock::now() < deadline) {
-    pollfd p{fd_, POLLIN, 0};
-    // A short poll, so that a run that ends without writing is noticed.
-    const int n = poll(&p, 1, 50);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    // The picture, or the run's end: whichever comes first.
+    pollfd p[2] = {{fd_, POLLIN, 0}, {child.exit_fd(), POLLIN, 0}};
+    const int n = poll(p, child.exit_fd() >= 0 ? 2 : 1, child.exit_fd() >= 0 ? static_cast<int>(left) : 50);
     if (n < 0 && errno != EINTR) return false;
-    if (n > 0) {
+    if (n > 0 && (p[0].revents & (POLLIN | POLLHUP))) {
       char buffer[65536];
       const ssize_t got = read(fd_, buffer, sizeof buffer);
       if (got > 0) {
@@ -83,23 +77,56 @@ bool StageMarker::wait(Child& child, milliseconds limit) {
       if (got == 0 && writer_came) return true;
       if (got < 0 && errno != EAGAIN) return false;
     }
+    // Ended without writing: what it wrote before it ended was read above.
     if (!writer_came && !child.running()) return false;
   }
-  return false;
 }
 
 std::string find_window(Child& child, const std::string& xdotool, const std::string& display) {
-  const auto deadline = Clock::now() + stage_limit;
-  while (child.running() && Clock::now() < deadline) {
-    std::string out;
-    if (run_tool({xdotool, "search", "--onlyvisible", "--pid", std::to_string(child.pid())}, {"DISPLAY=" + display},
-                 &out) == 0) {
-      const std::string id = out.substr(0, out.find('\n'));
-      if (!id.empty()) return id;
-    }
-    std::this_thread::sleep_for(milliseconds(5));
-  }
-  return {};
+  // Watched before the first search: a window mapped meanwhile is an event.
+  XWatch x(display);
+  x.watch_windows();
+  std::string id;
+  x.until(
+      [&] {
+        std::string out;
+        if (run_tool({xdotool, "search", "--onlyvisible", "--pid", std::to_string(child.pid())},
+                     {"DISPLAY=" + display}, &out) == 0)
+          id = out.substr(0, out.find('\n'));
+        return !id.empty();
+      },
+      child.exit_fd(), Clock::now() + stage_limit);
+  return id;
+}
+
+std::optional<Screenshot> screenshot(const std::string& xwd, const std::string& display, const std::string& window) {
+  const ProcessResult r = run_process({xwd, "-silent", "-id", window, "-display", display});
+  if (r.status != 0) return std::nullopt;
+  return parse_xwd(r.out);
+}
+
+bool wait_for_screen(Child& child, const std::string& xwd, const std::string& display, const std::string& window,
+                     const std::function<bool(const Screenshot&)>& seen, milliseconds limit,
+                     std::optional<Screenshot>* last) {
+  XWatch x(display);
+  x.watch_drawing(std::stoul(window));
+  std::optional<Screenshot> shot;
+  const bool found = x.until(
+      [&] {
+        shot = screenshot(xwd, display, window);
+        return shot && seen(*shot);
+      },
+      child.exit_fd(), Clock::now() + limit);
+  if (last) *last = std::move(shot);
+  return found;
+}
+
+bool wait_for_title(const std::string& display, const std::string& window,
+                    const std::function<bool(const std::string&)>& seen, int also_fd, milliseconds limit) {
+  XWatch x(display);
+  const unsigned long id = std::stoul(window);
+  x.watch_properties(id);
+  return x.until([&] { return seen(x.property(id, "_NET_WM_NAME")); }, also_fd, Clock::now() + limit);
 }
 
 }  // namespace anglestep::testing

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/process.h"
+#include "tests/xwd.h"
 
 namespace anglestep::testing {
 
@@ -21,9 +23,6 @@ void write_file(const std::filesystem::path& path, const std::string& text);
 // Runs a helper program to its end; its status, or -1 when it hung.
 int run_tool(const std::vector<std::string>& argv, const std::vector<std::string>& env,
              std::string* out = nullptr);
-
-// Until the file exists; false when the run ended without writing it.
-bool wait_for_file(Child& child, const std::filesystem::path& file);
 
 // How a run ended: waited for up to `limit`, then what it printed.
 struct Ending {
@@ -57,5 +56,22 @@ class StageMarker {
 
 // The run's window, once it is on the screen; empty if it never comes.
 std::string find_window(Child& child, const std::string& xdotool, const std::string& display);
+
+// The window's content, read with xwd; nullopt if it could not be read.
+std::optional<Screenshot> screenshot(const std::string& xwd, const std::string& display, const std::string& window);
+
+// Until the window shows what `seen` looks for: asked at once and each time
+// the server says the window was drawn on. False when `limit` passed or the
+// run ended first. The last screenshot taken is left in `last`.
+bool wait_for_screen(Child& child, const std::string& xwd, const std::string& display, const std::string& window,
+                     const std::function<bool(const Screenshot&)>& seen, std::chrono::milliseconds limit = stage_limit,
+                     std::optional<Screenshot>* last = nullptr);
+
+// Until the window's title (_NET_WM_NAME) is what `seen` looks for, asked
+// each time a property of the window changes; -1 for `also_fd` when no
+// child's end is to cut the wait short.
+bool wait_for_title(const std::string& display, const std::string& window,
+                    const std::function<bool(const std::string&)>& seen, int also_fd = -1,
+                    std::chrono::milliseconds limit = stage_limit);
 
 }  // namespace anglestep::testing

@@ -283,13 +283,17 @@ TEST_F(WindowOnADesktop, TypingKeepsItsOwnPaceAtTheSlowestSpeed) {
   // seconds; typing is not the walk and takes none of that.
   const fs::path typed = fs::path(folder.path()) / "typed.png", walked = fs::path(folder.path()) / "walked.png";
   const fs::path script = fs::path(folder.path()) / "keys.txt";
+  // The pictures come through FIFOs: each one's arrival is the run's word
+  // that it got there.
+  testing::StageMarker typed_came(typed), walked_came(walked);
   testing::write_file(script, "key x\ntype \"" + std::string(36, '0') + "90\\r.\\r\"\nshot " + typed.string() +
                                   "\nidle 2\nshot " + walked.string() + "\n");
   testing::Child child({ANGLESTEP_BIN_EN, "--speed", "1", "--script", script.string()}, env());
-  ASSERT_TRUE(testing::wait_for_file(child, typed)) << child.err();
-  // And the walk still goes at its one step a second.
+  ASSERT_TRUE(typed_came.wait(child)) << child.err();
+  // And the walk still goes at its one step a second: two steps are 2 s
+  // apart; the bound leaves half a second for this test to be woken late.
   const auto typed_at = Clock::now();
-  ASSERT_TRUE(testing::wait_for_file(child, walked)) << child.err();
+  ASSERT_TRUE(walked_came.wait(child)) << child.err();
   EXPECT_GE(Clock::now() - typed_at, milliseconds(1500));
 }
 
@@ -330,11 +334,17 @@ TEST(PauseInTheWindow, HoldsTheNotePlayerUntilTheNextKey) {
     ASSERT_GE(ticker.ticks, 20);
 
     push_key(SDL_SCANCODE_PAUSE);
-    const int before = ticker.ticks;
     const auto held_from = Clock::now();
-    // Another hand lets go after 300 ms (about 175 ticks).
-    std::thread later([] {
-      std::this_thread::sleep_for(milliseconds(300));
+    // Another hand lets go after 300 ms, counting the ticks over the last
+    // 150 (about 87 unheld). The pauses are what is tested, not waits for
+    // the run: the hold begins as soon as the wait below takes the key,
+    // long before the first count.
+    int held_ticks = -1;
+    std::thread later([&] {
+      std::this_thread::sleep_for(milliseconds(150));
+      const int first = ticker.ticks;
+      std::this_thread::sleep_for(milliseconds(150));
+      held_ticks = ticker.ticks - first;
       push_key(SDL_SCANCODE_C);
     });
     platform->wait_a_moment();
@@ -343,8 +353,7 @@ TEST(PauseInTheWindow, HoldsTheNotePlayerUntilTheNextKey) {
     later.join();
     EXPECT_GE(held, milliseconds(300));
     EXPECT_FALSE(platform->paused());
-    // A tick or a buffer's worth may fall between the key and its handling.
-    EXPECT_LE(after - before, 12);
+    EXPECT_LE(held_ticks, 1);
     // And the ticks go on.
     while (ticker.ticks < after + 20 && Clock::now() < limit) platform->wait_a_moment();
     EXPECT_GE(ticker.ticks, after + 20);

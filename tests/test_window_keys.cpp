@@ -1,6 +1,7 @@
 // The window's keyboard: keystrokes as the BIOS reports them, text input, the window's own keys, pause.
 #ifdef ANGLESTEP_HAVE_SDL
 
+#include "tests/run_helpers.h"
 #include "tests/sdl_fixture.h"
 
 namespace anglestep {
@@ -157,27 +158,41 @@ TEST_F(SdlWindowTest, PauseHoldsTheLooksUntilTheNextKeyWhichIsDropped) {
   if (testing::find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
   open(1, 2000);
   EXPECT_TRUE(type({}).empty());
+  const std::string window = window_id();
   xdotool({"key", "Pause"});
-  std::atomic<bool> typed{false};
+  // Another hand waits until the title says the walk is paused, then lets
+  // go 400 ms later: the 400 ms is the hold under test, not a wait.
+  std::atomic<bool> held_seen{false}, typed{false};
   std::thread later([&] {
+    const bool seen = testing::wait_for_title(testing::Xvfb::shared().display(), window, [](const std::string& t) {
+      return t.find("paused") != std::string::npos;
+    });
+    held_seen = seen;
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     typed = true;
     testing::run_process({xdotool_, "key", "--delay", "15", "b", "c"});
   });
   keys_.clear();
-  int looks = 0;
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  int looks_once_held = 0;
+  bool typed_before_key = false;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (keys_.empty() && Clock::now() < deadline) {
+    const bool held = held_seen && !typed;
     KeyStroke k;
-    if (platform_->look(k)) keys_.push_back(k);
-    ++looks;
+    if (platform_->look(k)) {
+      keys_.push_back(k);
+      typed_before_key = typed;
+    }
+    looks_once_held += held;
   }
   later.join();
-  EXPECT_TRUE(typed);
+  EXPECT_TRUE(held_seen) << "the title never said paused";
+  EXPECT_TRUE(typed_before_key);
   ASSERT_EQ(keys_.size(), 1u);
   EXPECT_EQ(keys_[0].character, 'c') << "the key that ends the pause is dropped";
-  // Unheld, 400 ms at 2000 looks a second would have been 800 looks.
-  EXPECT_LT(looks, 100);
+  // Looks begun between the hold seen and the typing: unheld, the 400 ms
+  // at 2000 looks a second would have been 800 of them; held, none begins.
+  EXPECT_LT(looks_once_held, 100);
 }
 
 }  // namespace

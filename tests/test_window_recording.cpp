@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -42,15 +43,10 @@ class WindowRecording : public ::testing::Test {
     argv.insert(argv.end(), words.begin(), words.end());
     return testing::run_tool(argv, {"DISPLAY=" + display});
   }
-  // Until the window (at scale 1) shows what `seen` looks for; false after
-  // a few seconds.
-  bool wait_for(const std::string& window, bool (*seen)(const testing::Screenshot&)) {
-    for (int attempt = 0; attempt < 250; ++attempt) {
-      const auto r = testing::run_process({xwd, "-silent", "-id", window, "-display", display});
-      if (const auto shot = testing::parse_xwd(r.out); shot && shot->width == 640 && seen(*shot)) return true;
-      std::this_thread::sleep_for(milliseconds(20));
-    }
-    return false;
+  // Until the window (at scale 1) shows what `seen` looks for.
+  bool wait_for(testing::Child& child, const std::string& window, bool (*seen)(const testing::Screenshot&)) {
+    return testing::wait_for_screen(child, xwd, display, window,
+                                    [&](const testing::Screenshot& s) { return s.width == 640 && seen(s); });
   }
   static bool lit(const testing::Screenshot& s, int left, int top, int width, int height) {
     for (int y = top; y < top + height; ++y)
@@ -86,15 +82,17 @@ TEST_F(WindowRecording, KeysTypedIntoTheWindowReplayHeadlessToTheSamePicture) {
     testing::Child child({c.binary, "--scale", "1", "--record-keys", keys.string(), "--gif", gif.string()}, env());
     const std::string window = testing::find_window(child, xdotool, display);
     ASSERT_FALSE(window.empty()) << child.err();
-    ASSERT_TRUE(wait_for(window, key_prompt));
+    ASSERT_TRUE(wait_for(child, window, key_prompt));
     for (const auto& words : c.typing) {
       ASSERT_EQ(type(window, words), 0);
-      // Keys at different moments: the walk goes on between them.
+      // Keys at different moments, so that the recording holds looks
+      // between them; a deliberate pause, not a wait for the run: the
+      // replay must match whatever the gap came to.
       std::this_thread::sleep_for(milliseconds(150));
     }
     // Closed while walking: the run ends at a look at the keyboard, which
     // is where a replay of its keys ends too.
-    ASSERT_TRUE(wait_for(window, walking));
+    ASSERT_TRUE(wait_for(child, window, walking));
     EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
     ASSERT_TRUE(child.wait_for(milliseconds(5000)));
     ASSERT_EQ(child.status(), 0) << child.err();
@@ -120,21 +118,23 @@ TEST_F(WindowRecording, TheHotkeyStartsAndStopsAGifNamedLikeASavedPicture) {
   testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + ANGLESTEP_BIN_EN + "' --scale 1"}, env());
   const std::string window = testing::find_window(child, xdotool, display);
   ASSERT_FALSE(window.empty()) << child.err();
+  // The title says "recording" from the first Ctrl+F7 until the GIF is
+  // saved and the word said.
+  auto recording = [](const std::string& title) { return title.find("recording") != std::string::npos; };
   ASSERT_EQ(type(window, {"key", "ctrl+F7"}), 0);
+  ASSERT_TRUE(testing::wait_for_title(display, window, recording, child.exit_fd())) << child.err();
   ASSERT_EQ(type(window, {"key", "x"}), 0);
   ASSERT_EQ(type(window, {"type", "90"}), 0);
   ASSERT_EQ(type(window, {"key", "Return", "period", "Return"}), 0);
-  ASSERT_TRUE(wait_for(window, walking));
+  ASSERT_TRUE(wait_for(child, window, walking));
   ASSERT_EQ(type(window, {"key", "ctrl+F7"}), 0);
+  ASSERT_TRUE(testing::wait_for_title(display, window, std::not_fn(recording), child.exit_fd())) << child.err();
   // The word on standard error says where it went.
   std::string saved;
-  for (int attempt = 0; attempt < 250 && saved.empty(); ++attempt) {
-    std::smatch m;
-    const std::string err = child.err();
-    if (std::regex_search(err, m, std::regex("recording saved as (\\S+\\.gif)"))) saved = m[1];
-    else std::this_thread::sleep_for(milliseconds(20));
-  }
-  ASSERT_FALSE(saved.empty()) << child.err();
+  std::smatch m;
+  const std::string err = child.err();
+  if (std::regex_search(err, m, std::regex("recording saved as (\\S+\\.gif)"))) saved = m[1];
+  ASSERT_FALSE(saved.empty()) << err;
   EXPECT_NE(child.err().find("recording a GIF"), std::string::npos) << child.err();
   EXPECT_TRUE(std::regex_match(fs::path(saved).filename().string(),
                                std::regex("anglestep-en-[0-9]{8}T[0-9]{6}\\.gif")))

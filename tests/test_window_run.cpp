@@ -6,7 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
+#include <functional>
+#include <optional>
 
 #include "platform/palette.h"
 #include "platform/platform.h"
@@ -36,9 +37,21 @@ class WindowRun : public ::testing::Test {
   std::vector<std::string> env(const std::string& audio = "SDL_AUDIODRIVER=dummy") const {
     return {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", audio};
   }
-  std::optional<testing::Screenshot> screenshot(const std::string& window) {
-    const auto r = testing::run_process({xwd, "-silent", "-id", window, "-display", display});
-    return testing::parse_xwd(r.out);
+  bool wait_for_screen(testing::Child& child, const std::string& window,
+                       const std::function<bool(const testing::Screenshot&)>& seen,
+                       std::optional<testing::Screenshot>* last = nullptr) {
+    return testing::wait_for_screen(child, xwd, display, window, seen, testing::stage_limit, last);
+  }
+  static bool lit(const testing::Screenshot& s, int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y)
+      for (int x = left; x < left + width; ++x)
+        if (s.at(x, y) != 0) return true;
+    return false;
+  }
+  // At scale 1: the angle is asked at the top left, and the title's
+  // credits are gone.
+  static bool asking(const testing::Screenshot& s) {
+    return s.width == 640 && lit(s, 0, 0, 80, 16) && !lit(s, 200, 368, 220, 16);
   }
   // Pixels of the window that differ from the picture scaled up (window
   // and picture exactly `scale` times apart, as at the start).
@@ -58,26 +71,26 @@ class WindowRun : public ::testing::Test {
 TEST_F(WindowRun, ScreenShowsThePictureScaledUpAndClosingEndsWith0) {
   const fs::path dir = folder.path(), shot = dir / "walk.png", script = dir / "keys.txt";
   // The English walk at 90 visits four pixels and then only repaints them:
-  // the picture stands still for the screenshot.
+  // the picture stands still for the screenshot. The picture comes through
+  // a FIFO: its arrival is the run's word that it got there.
+  testing::StageMarker picture_came(shot);
   testing::write_file(script, "key x\ntype \"90\\r.\\r\"\nidle 8\nshot " + shot.string() + "\n");
   testing::Child child({ANGLESTEP_BIN_EN, "--scale", "2", "--script", script.string()}, env());
   const std::string window = testing::find_window(child, xdotool, display);
   ASSERT_FALSE(window.empty()) << child.err();
-  ASSERT_TRUE(testing::wait_for_file(child, shot)) << child.err();
-  const testing::IndexedImage picture = testing::read_indexed_png(shot.string());
+  ASSERT_TRUE(picture_came.wait(child)) << child.err();
+  const testing::IndexedImage picture = testing::decode_indexed_png(picture_came.picture());
   ASSERT_TRUE(picture.ok);
   for (auto [x, y] : {std::pair{520, 240}, {300, 460}, {80, 240}, {300, 20}}) EXPECT_EQ(picture.at(x, y), 11);
   // Presentation follows within a frame or two.
-  long wrong = -1;
-  for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
-    std::this_thread::sleep_for(milliseconds(20));
-    const auto screen = screenshot(window);
-    ASSERT_TRUE(screen.has_value());
-    ASSERT_EQ(screen->width, 1280);
-    ASSERT_EQ(screen->height, 960);
-    wrong = mismatches(*screen, picture, 2);
-  }
-  EXPECT_EQ(wrong, 0);
+  std::optional<testing::Screenshot> screen;
+  EXPECT_TRUE(wait_for_screen(
+      child, window,
+      [&](const testing::Screenshot& s) { return s.width == 1280 && s.height == 960 && mismatches(s, picture, 2) == 0; },
+      &screen));
+  ASSERT_TRUE(screen.has_value());
+  EXPECT_EQ(screen->width, 1280);
+  EXPECT_EQ(screen->height, 960);
   EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
   ASSERT_TRUE(child.wait_for(milliseconds(3000)));
   EXPECT_EQ(child.status(), 0) << child.err();
@@ -95,24 +108,20 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheWalk) {
     argv.insert(argv.end(), words.begin(), words.end());
     return testing::run_tool(argv, {"DISPLAY=" + display});
   };
+  // Each answer is typed once the window asks for it.
   ASSERT_EQ(type({"key", "F1"}), 0);
-  std::this_thread::sleep_for(milliseconds(400));
+  ASSERT_TRUE(wait_for_screen(child, window, asking)) << child.err();
   ASSERT_EQ(type({"type", "--delay", "30", "91"}), 0);
   ASSERT_EQ(type({"key", "BackSpace", "0", "Return", "period", "Return"}), 0);
   // The Dutch first walk starts from 365 degrees.
-  long lit = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::this_thread::sleep_for(milliseconds(20));
-    const auto screen = screenshot(window);
-    ASSERT_TRUE(screen.has_value());
-    lit = 0;
-    for (auto [x, y] : {std::pair{281, 459}, {81, 221}, {319, 21}, {519, 259}})
-      lit += screen->at(x, y) == 0x55FFFF;
-    if (lit == 4) break;
-  }
-  EXPECT_EQ(lit, 4);
+  auto four_dots = [](const testing::Screenshot& s) {
+    int lit = 0;
+    for (auto [x, y] : {std::pair{281, 459}, {81, 221}, {319, 21}, {519, 259}}) lit += s.at(x, y) == 0x55FFFF;
+    return s.width == 640 && lit == 4;
+  };
+  EXPECT_TRUE(wait_for_screen(child, window, four_dots)) << child.err();
   ASSERT_EQ(type({"key", "Escape"}), 0);
-  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_TRUE(wait_for_screen(child, window, asking)) << child.err();
   ASSERT_EQ(type({"key", "0", "Return"}), 0);
   ASSERT_TRUE(child.wait_for(milliseconds(5000))) << "answering 0 did not end the run";
   EXPECT_EQ(child.status(), 0) << child.err();

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace anglestep::testing {
 
@@ -160,7 +161,121 @@ bool root_has(Display* d, Atom property) {
   return got == Success && type != 0;
 }
 
+// The damage extension, loaded when first needed (it reports a window
+// drawn on; without it the waits ask at intervals).
+struct Xdamage {
+  Bool (*query_extension)(Display*, int*, int*) = nullptr;
+  XID (*create)(Display*, Drawable, int) = nullptr;
+  void (*subtract)(Display*, XID, XID, XID) = nullptr;
+  void (*destroy)(Display*, XID) = nullptr;
+  bool loaded = false;
+
+  Xdamage() {
+    void* lib = ::dlopen("libXdamage.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;
+    query_extension = reinterpret_cast<decltype(query_extension)>(::dlsym(lib, "XDamageQueryExtension"));
+    create = reinterpret_cast<decltype(create)>(::dlsym(lib, "XDamageCreate"));
+    subtract = reinterpret_cast<decltype(subtract)>(::dlsym(lib, "XDamageSubtract"));
+    destroy = reinterpret_cast<decltype(destroy)>(::dlsym(lib, "XDamageDestroy"));
+    loaded = query_extension && create && subtract && destroy;
+  }
+};
+
+Xdamage& xdamage_functions() {
+  static Xdamage loaded;
+  return loaded;
+}
+
+constexpr int damage_report_non_empty = 3;  // one event each time the damage becomes non-empty
+
 }  // namespace
+
+XWatch::XWatch(const std::string& display) {
+  Xlib& xlib = xlib_functions();
+  if (!xlib.loaded) return;
+  display_ = xlib.open_display(display.c_str());
+  // A window that goes while it is watched is no fault (Xlib's own handler
+  // would end the process).
+  if (display_) previous_handler_ = reinterpret_cast<void*>(xlib.set_error_handler(count_x_error));
+}
+
+XWatch::~XWatch() {
+  if (!display_) return;
+  Xlib& xlib = xlib_functions();
+  if (damage_) xdamage_functions().destroy(display_, damage_);
+  xlib.close_display(display_);
+  xlib.set_error_handler(reinterpret_cast<XErrorHandler>(previous_handler_));
+}
+
+void XWatch::watch_windows() {
+  if (!display_) return;
+  // A window manager maps a window inside its frame: the frames are
+  // watched too, as they come.
+  windows_ = true;
+  xlib_functions().select_input(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  xlib_functions().sync(display_, False);
+}
+
+void XWatch::watch_drawing(unsigned long window) {
+  if (!display_) return;
+  Xdamage& damage = xdamage_functions();
+  int event_base = 0, error_base = 0;
+  if (!damage.loaded || !damage.query_extension(display_, &event_base, &error_base)) {
+    poll_ms_ = 20;
+    return;
+  }
+  damage_ = damage.create(display_, window, damage_report_non_empty);
+  xlib_functions().sync(display_, False);
+}
+
+void XWatch::watch_properties(unsigned long window) {
+  if (!display_) return;
+  xlib_functions().select_input(display_, window, PropertyChangeMask);
+  xlib_functions().sync(display_, False);
+}
+
+bool XWatch::until(const std::function<bool()>& done, int also_fd, std::chrono::steady_clock::time_point deadline) {
+  Xlib& xlib = xlib_functions();
+  for (;;) {
+    if (done()) return true;
+    if (!display_) return false;
+    // Until the server says something, or the other descriptor is ready.
+    while (xlib.pending(display_) == 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p[2] = {{xlib.connection_number(display_), POLLIN, 0}, {also_fd, POLLIN, 0}};
+      const int timeout = poll_ms_ > 0 ? std::min<int>(poll_ms_, static_cast<int>(left.count())) : static_cast<int>(left.count());
+      const int n = ::poll(p, also_fd >= 0 ? 2 : 1, timeout);
+      if (n > 0 && (p[1].revents & POLLIN)) return done();
+      if (n == 0 && poll_ms_ > 0) break;
+    }
+    std::vector<Window> created;
+    while (xlib.pending(display_) > 0) {
+      XEvent event;
+      xlib.next_event(display_, &event);
+      if (windows_ && event.type == CreateNotify) created.push_back(event.xcreatewindow.window);
+    }
+    for (Window w : created) xlib.select_input(display_, w, SubstructureNotifyMask);
+    // Drawn on again from here: the next drawing is another event.
+    if (damage_) xdamage_functions().subtract(display_, damage_, 0, 0);
+    xlib.sync(display_, False);
+  }
+}
+
+std::string XWatch::property(unsigned long window, const std::string& name) {
+  if (!display_) return {};
+  Xlib& xlib = xlib_functions();
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  const int got = xlib.get_window_property(display_, window, xlib.intern_atom(display_, name.c_str(), False), 0, 1 << 16,
+                                           False, AnyPropertyType, &type, &format, &items, &left, &data);
+  std::string text;
+  if (got == Success && data && format == 8) text.assign(reinterpret_cast<const char*>(data), items);
+  if (data) xlib.free(data);
+  return text;
+}
 
 void Xvfb::start_window_manager() {
   const std::string openbox = find_program("openbox");

@@ -5,7 +5,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+
+struct _XDisplay;
 
 namespace anglestep::testing {
 
@@ -40,6 +44,38 @@ class Xvfb {
   pid_t wm_pid_ = -1;
   std::string display_;
   std::string problem_;
+};
+
+// What the X server says of a display's windows, to wait on: windows
+// created and mapped anywhere on the screen, a window drawn on (the damage
+// extension), a window's properties changed. Each wait asks its question at
+// once and again after each event, so a change just before it is not lost.
+class XWatch {
+ public:
+  explicit XWatch(const std::string& display);
+  ~XWatch();
+  XWatch(const XWatch&) = delete;
+  XWatch& operator=(const XWatch&) = delete;
+  bool ok() const { return display_ != nullptr; }
+
+  void watch_windows();
+  // Without the damage extension the waits ask every 20 ms instead: there
+  // is then no word from the server that a window was drawn on.
+  void watch_drawing(unsigned long window);
+  void watch_properties(unsigned long window);
+
+  // Until `done()` holds (true), or `deadline` passes, or `also_fd` becomes
+  // readable (a child's end, say), when `done()` is asked a last time.
+  bool until(const std::function<bool()>& done, int also_fd, std::chrono::steady_clock::time_point deadline);
+  // A text property of `window` (a title, say); empty when it has none.
+  std::string property(unsigned long window, const std::string& name);
+
+ private:
+  _XDisplay* display_ = nullptr;
+  void* previous_handler_ = nullptr;  // the process's X error handler before
+  bool windows_ = false;
+  unsigned long damage_ = 0;
+  int poll_ms_ = -1;  // -1: wait for events alone
 };
 
 // Sends `window` on `display` the WM_DELETE_WINDOW request. Empty when it
