@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -115,11 +116,15 @@ struct Xlib {
   decltype(&XPending) pending = nullptr;
   decltype(&XConnectionNumber) connection_number = nullptr;
   decltype(&XFree) free = nullptr;
+  decltype(&XQueryTree) query_tree = nullptr;
   bool loaded = false;
 
   Xlib() {
     void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return;
+    // Several test threads may each watch a display of their own; Xlib's
+    // shared state needs its locks for that (newer Xlibs take them anyway).
+    if (auto init_threads = reinterpret_cast<decltype(&XInitThreads)>(::dlsym(lib, "XInitThreads"))) init_threads();
     open_display = reinterpret_cast<decltype(open_display)>(::dlsym(lib, "XOpenDisplay"));
     close_display = reinterpret_cast<decltype(close_display)>(::dlsym(lib, "XCloseDisplay"));
     intern_atom = reinterpret_cast<decltype(intern_atom)>(::dlsym(lib, "XInternAtom"));
@@ -132,16 +137,52 @@ struct Xlib {
     pending = reinterpret_cast<decltype(pending)>(::dlsym(lib, "XPending"));
     connection_number = reinterpret_cast<decltype(connection_number)>(::dlsym(lib, "XConnectionNumber"));
     free = reinterpret_cast<decltype(free)>(::dlsym(lib, "XFree"));
+    query_tree = reinterpret_cast<decltype(query_tree)>(::dlsym(lib, "XQueryTree"));
     loaded = open_display && close_display && intern_atom && send_event && sync && set_error_handler &&
-             select_input && get_window_property && next_event && pending && connection_number && free;
+             select_input && get_window_property && next_event && pending && connection_number && free && query_tree;
   }
 };
 
-int x_errors = 0;
-// Xlib's own handler ends the process on any error (a window already gone).
-int count_x_error(Display*, XErrorEvent*) {
-  ++x_errors;
-  return 0;
+// Xlib has one error handler for the whole process, and its own ends the
+// process on any error (a window already gone). While one of these helpers
+// has a display open, errors on it are counted instead; errors on any other
+// display (SDL's, in a test that runs the backend) go where they went
+// before. Any number of threads may do so at once.
+std::mutex x_errors_lock;
+std::map<Display*, int> x_errors;  // per display of ours
+int x_error_users = 0;
+XErrorHandler handler_before = nullptr;
+
+int count_x_error(Display* d, XErrorEvent* e) {
+  XErrorHandler other = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(x_errors_lock);
+    if (const auto ours = x_errors.find(d); ours != x_errors.end()) {
+      ++ours->second;
+      return 0;
+    }
+    other = handler_before;
+  }
+  return other ? other(d, e) : 0;
+}
+
+Xlib& xlib_functions();
+
+// From opening the display to just before closing it (synced, so that no
+// error can come later).
+void count_errors_on(Display* d) {
+  std::lock_guard<std::mutex> lock(x_errors_lock);
+  x_errors[d] = 0;
+  if (x_error_users++ == 0) handler_before = xlib_functions().set_error_handler(count_x_error);
+}
+
+int stop_counting_errors_on(Display* d) {
+  xlib_functions().sync(d, False);
+  std::lock_guard<std::mutex> lock(x_errors_lock);
+  const int errors = x_errors[d];
+  x_errors.erase(d);
+  if (--x_error_users == 0) xlib_functions().set_error_handler(handler_before);
+  return errors;
 }
 
 Xlib& xlib_functions() {
@@ -194,26 +235,40 @@ XWatch::XWatch(const std::string& display) {
   Xlib& xlib = xlib_functions();
   if (!xlib.loaded) return;
   display_ = xlib.open_display(display.c_str());
-  // A window that goes while it is watched is no fault (Xlib's own handler
-  // would end the process).
-  if (display_) previous_handler_ = reinterpret_cast<void*>(xlib.set_error_handler(count_x_error));
+  // A window that goes while it is watched is no fault.
+  if (display_) count_errors_on(display_);
 }
 
 XWatch::~XWatch() {
   if (!display_) return;
   Xlib& xlib = xlib_functions();
   if (damage_) xdamage_functions().destroy(display_, damage_);
+  stop_counting_errors_on(display_);
   xlib.close_display(display_);
-  xlib.set_error_handler(reinterpret_cast<XErrorHandler>(previous_handler_));
 }
 
 void XWatch::watch_windows() {
   if (!display_) return;
-  // A window manager maps a window inside its frame: the frames are
-  // watched too, as they come.
   windows_ = true;
-  xlib_functions().select_input(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  watch_tree(DefaultRootWindow(display_));
   xlib_functions().sync(display_, False);
+}
+
+void XWatch::watch_tree(unsigned long window) {
+  // Each window's own changes (mapped, reparented, a property such as its
+  // process id set) and its children's, the children there already and
+  // those still to come: which window is mapped last, a program's or the
+  // frame a window manager puts it in, there is an event for it.
+  Xlib& xlib = xlib_functions();
+  const bool root = window == DefaultRootWindow(display_);
+  xlib.select_input(display_, window,
+                    root ? SubstructureNotifyMask : StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
+  Window root_return = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!xlib.query_tree(display_, window, &root_return, &parent, &children, &count)) return;
+  const std::vector<Window> inside(children, children + count);
+  if (children) xlib.free(children);
+  for (Window child : inside) watch_tree(child);
 }
 
 void XWatch::watch_drawing(unsigned long window) {
@@ -255,7 +310,7 @@ bool XWatch::until(const std::function<bool()>& done, int also_fd, std::chrono::
       xlib.next_event(display_, &event);
       if (windows_ && event.type == CreateNotify) created.push_back(event.xcreatewindow.window);
     }
-    for (Window w : created) xlib.select_input(display_, w, SubstructureNotifyMask);
+    for (Window w : created) watch_tree(w);
     // Drawn on again from here: the next drawing is another event.
     if (damage_) xdamage_functions().subtract(display_, damage_, 0, 0);
     xlib.sync(display_, False);
@@ -333,14 +388,10 @@ void Xvfb::start_window_manager() {
 
 std::string request_window_close(const std::string& display, unsigned long window) {
   Xlib& xlib = xlib_functions();
-  // Xlib's error handler is global, and it is not set up for threads.
-  static std::mutex one_at_a_time;
-  std::lock_guard<std::mutex> lock(one_at_a_time);
   if (!xlib.loaded) return "libX11 could not be loaded";
   Display* d = xlib.open_display(display.c_str());
   if (!d) return "cannot open display " + display;
-  x_errors = 0;
-  const auto previous = xlib.set_error_handler(count_x_error);
+  count_errors_on(d);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
@@ -349,10 +400,9 @@ std::string request_window_close(const std::string& display, unsigned long windo
   event.xclient.data.l[0] = static_cast<long>(xlib.intern_atom(d, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   const Status sent = xlib.send_event(d, window, False, NoEventMask, &event);
-  xlib.sync(d, False);
-  xlib.set_error_handler(previous);
+  const int errors = stop_counting_errors_on(d);
   xlib.close_display(d);
-  if (!sent || x_errors != 0) return "the close request was refused (no such window?)";
+  if (!sent || errors != 0) return "the close request was refused (no such window?)";
   return {};
 }
 

@@ -71,8 +71,9 @@ class XWatch {
   std::string property(unsigned long window, const std::string& name);
 
  private:
+  void watch_tree(unsigned long window);
+
   _XDisplay* display_ = nullptr;
-  void* previous_handler_ = nullptr;  // the process's X error handler before
   bool windows_ = false;
   unsigned long damage_ = 0;
   int poll_ms_ = -1;  // -1: wait for events alone
