@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 // After gtest: the X headers define words such as None that gtest uses.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #undef None
 #undef Bool
 #undef Status
@@ -327,6 +328,12 @@ TEST(PauseInTheWindow, HoldsTheNotePlayerUntilTheNextKey) {
     auto platform = std::make_unique<SdlPlatform>(Options{}, "anglestep-test");
     ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(platform->display_available());
+    // The window's title tells when the hold has begun.
+    platform->open_display();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(platform->window(), &info) && info.subsystem == SDL_SYSWM_X11);
+    const std::string window = std::to_string(info.info.x11.window);
     CountingTicker ticker;
     platform->install_player_timer(&ticker);
     const auto limit = Clock::now() + testing::stage_limit;
@@ -335,15 +342,16 @@ TEST(PauseInTheWindow, HoldsTheNotePlayerUntilTheNextKey) {
 
     push_key(SDL_SCANCODE_PAUSE);
     const auto held_from = Clock::now();
-    // Another hand lets go after 300 ms, counting the ticks over the last
-    // 150 (about 87 unheld). The pauses are what is tested, not waits for
-    // the run: the hold begins as soon as the wait below takes the key,
-    // long before the first count.
+    // Another hand waits until the title says the hold has begun, counts
+    // the ticks over the next 300 ms (about 175 unheld) and lets go: the
+    // 300 ms are the hold under test, not a wait for the run.
     int held_ticks = -1;
+    bool hold_seen = false;
     std::thread later([&] {
-      std::this_thread::sleep_for(milliseconds(150));
+      hold_seen = testing::wait_for_title(x.display(), window,
+                                          [](const std::string& t) { return t.find("paused") != std::string::npos; });
       const int first = ticker.ticks;
-      std::this_thread::sleep_for(milliseconds(150));
+      std::this_thread::sleep_for(milliseconds(300));
       held_ticks = ticker.ticks - first;
       push_key(SDL_SCANCODE_C);
     });
@@ -351,8 +359,10 @@ TEST(PauseInTheWindow, HoldsTheNotePlayerUntilTheNextKey) {
     const int after = ticker.ticks;
     const auto held = Clock::now() - held_from;
     later.join();
+    EXPECT_TRUE(hold_seen) << "the title never said paused";
     EXPECT_GE(held, milliseconds(300));
     EXPECT_FALSE(platform->paused());
+    // A buffer's worth may have been under way as the hold began.
     EXPECT_LE(held_ticks, 1);
     // And the ticks go on.
     while (ticker.ticks < after + 20 && Clock::now() < limit) platform->wait_a_moment();
