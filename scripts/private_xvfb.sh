@@ -12,15 +12,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd: the server picks a free display number and writes it to fd 9.
-Xvfb -displayfd 9 -screen 0 1600x1200x24 -nolisten tcp 9>"$tmp/display" >/dev/null 2>&1 &
+# -displayfd: the server picks a free display number and writes it, once
+# it accepts clients, down the pipe read here.
+exec {display_fd}< <(exec Xvfb -displayfd 9 -screen 0 1600x1200x24 -nolisten tcp 9>&1 >/dev/null 2>&1)
 xvfb_pid=$!
-for _ in $(seq 150); do
-  grep -q '^[0-9]' "$tmp/display" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^[0-9]' "$tmp/display" || { echo "$0: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$tmp/display")"
+number=
+read -r -t 15 -u "$display_fd" number || true
+exec {display_fd}<&-
+[[ $number =~ ^[0-9]+$ ]] || { echo "$0: Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$number"
 export DISPLAY
 export SDL_AUDIODRIVER=dummy ANGLESTEP_TIMING=1
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER

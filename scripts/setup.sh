@@ -7,7 +7,7 @@ packages=(
   make cmake g++ pkg-config
   libsdl2-dev console-data libpng-dev libgif-dev
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth x11-apps xdotool openbox
+  xvfb xauth x11-apps xdotool openbox libxdamage1
   sox clang libclang-rt-14-dev time
   help2man man-db file desktop-file-utils appstream dpkg-dev lintian
   inotify-tools
