@@ -264,11 +264,11 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
     ASSERT_FALSE(window.empty()) << child.err();
     EXPECT_EQ(title(window), title_saying(ANGLESTEP_BIN_EN, "2000"));
     press(window, "ctrl+F11");
-    // The title says the hotkey was handled; a file would have been written before.
-    const auto limit = Clock::now() + testing::stage_limit;
-    while (title(window) != title_saying(ANGLESTEP_BIN_EN, "1000") && Clock::now() < limit)
-      std::this_thread::sleep_for(milliseconds(5));
-    EXPECT_EQ(title(window), title_saying(ANGLESTEP_BIN_EN, "1000"));
+    // The title says the hotkey was handled; the file is looked at once the run has ended.
+    const std::string slower = fs::path(ANGLESTEP_BIN_EN).filename().string() + " \xE2\x80\x94 speed 1000";
+    EXPECT_TRUE(testing::wait_for_title(
+        display, window, [&](const std::string& t) { return t == slower; }, child.exit_fd()))
+        << title(window);
     child.signal(SIGTERM);
     ASSERT_TRUE(child.wait_for(testing::stage_limit));
     EXPECT_EQ(child.err(), "");
