@@ -46,6 +46,7 @@
       save: 'Save picture', fullscreen: 'Full screen', copyLink: 'Copy link', keys: 'Keys',
       record: 'Record', stopRecording: 'Stop recording',
       readout: 'Readout', readoutHeading: 'Why the figure closes',
+      recordingEmpty: 'The recording holds no picture, so there is nothing to save. Record a little longer.',
       keyNames: { ' ': 'Space', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Both editions',
       speed: (s) => (s === 0 ? 'Speed: max' : `Speed: ${s} steps/s`),
@@ -70,6 +71,7 @@
       save: 'Beeld bewaren', fullscreen: 'Volledig scherm', copyLink: 'Link kopiëren', keys: 'Toetsen',
       record: 'Opnemen', stopRecording: 'Opname stoppen',
       readout: 'Uitleg', readoutHeading: 'Waarom de figuur sluit',
+      recordingEmpty: 'De opname bevat geen beeld, dus er is niets te bewaren. Neem iets langer op.',
       keyNames: { ' ': 'Spatie', Enter: 'Enter', Backspace: 'Backspace' },
       both: 'Beide edities',
       speed: (s) => (s === 0 ? 'Snelheid: max' : `Snelheid: ${s} stappen/s`),
@@ -464,29 +466,58 @@
 
     // The record control: the canvas as the browser's own video (WebM),
     // offered as a download named like a saved picture when it stops.
-    let recorder = null;
+    // The canvas's stream has a frame only when the canvas is drawn, and the
+    // recorder keeps only frames it has encoded: a still picture, or a stop
+    // soon after the start, would give an empty file. So the picture is
+    // drawn again at the start and at the stop, and the recorder stops only
+    // once it has given some data (drawing again until it does); a
+    // recording that still has none is refused with a word, not offered.
+    const RECORD_GIVE_UP = 3000;  // ms
+    let recording = null;
+    function redraw() {
+      if (image && running) context.putImageData(image, 0, 0);
+    }
+    function stopWhenData() {
+      const r = recording;
+      if (r.parts.length || performance.now() - r.stopAt > RECORD_GIVE_UP) {
+        if (r.recorder.state !== 'inactive') r.recorder.stop();
+        return;
+      }
+      redraw();
+      setTimeout(() => { if (recording === r) stopWhenData(); }, 40);
+    }
     function toggleRecording() {
       const control = document.getElementById('record');
-      if (recorder) {
-        recorder.stop();
+      if (recording) {
+        if (!recording.stopAt) {
+          recording.stopAt = performance.now();
+          redraw();
+          recording.recorder.requestData();
+          stopWhenData();
+        }
         return;
       }
       if (!running) return;
       const name = Module.UTF8ToString(Module._anglestep_web_picture_name()).replace(/\.png$/, '.webm');
-      const parts = [];
-      recorder = new MediaRecorder(canvas.captureStream(25), { mimeType: 'video/webm' });
-      recorder.ondataavailable = (event) => { if (event.data.size) parts.push(event.data); };
-      recorder.onstop = () => {
-        recorder = null;
+      const r = { parts: [], stopAt: 0, recorder: new MediaRecorder(canvas.captureStream(25), { mimeType: 'video/webm' }) };
+      recording = r;
+      r.recorder.ondataavailable = (event) => { if (event.data.size) r.parts.push(event.data); };
+      r.recorder.onstop = () => {
+        recording = null;
         control.textContent = text.record;
         control.setAttribute('aria-pressed', 'false');
+        if (!r.parts.length) {
+          say(text.recordingEmpty, 'problem');
+          return;
+        }
         const link = document.createElement('a');
-        link.href = URL.createObjectURL(new Blob(parts, { type: 'video/webm' }));
+        link.href = URL.createObjectURL(new Blob(r.parts, { type: 'video/webm' }));
         link.download = name;
         link.click();
         setTimeout(() => URL.revokeObjectURL(link.href), 1000);
       };
-      recorder.start(100);
+      r.recorder.start(100);
+      redraw();
       control.textContent = text.stopRecording;
       control.setAttribute('aria-pressed', 'true');
     }

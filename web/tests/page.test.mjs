@@ -8,7 +8,9 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
-import { siteFolder, startProgram, startSite, withPage } from './support.mjs';
+import {
+  keysOption, siteFolder, startProgram, startSite, waitForRestAfterLink, withPage,
+} from './support.mjs';
 
 const require = createRequire(import.meta.url);
 const AXE = require.resolve('axe-core/axe.min.js');
@@ -107,6 +109,41 @@ test('the controls: pause and resume, one step, slower and faster, save the pict
     const bytes = readFileSync(await video.path());
     assert.deepEqual([...bytes.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'a WebM (EBML) file');
     assert.equal(await page.textContent('#record'), 'Record');
+  });
+});
+
+test('a recording of a standing picture, stopped at once, is still a video of it', { timeout: 60000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    await page.goto(`${site.url}anglestep-en.html?speed=max&${keysOption('key x\n')}`);
+    await startProgram(page);
+    await waitForRestAfterLink(page);  // the angle's prompt: nothing is drawn while it waits
+    await page.click('#record');
+    const [video] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+    const bytes = readFileSync(await video.path());
+    assert.deepEqual([...bytes.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'a WebM (EBML) file');
+    assert.equal(await page.textContent('#record'), 'Record');
+  });
+});
+
+test('a recording that gets no picture at all is refused with a word, not offered empty', { timeout: 60000 }, async () => {
+  await withPage(site.url, {}, async (page) => {
+    // The recorder is given a canvas that is never drawn.
+    await page.addInitScript(() => {
+      const capture = HTMLCanvasElement.prototype.captureStream;
+      HTMLCanvasElement.prototype.captureStream = function (rate) {
+        return capture.call(document.createElement('canvas'), rate);
+      };
+    });
+    let downloads = 0;
+    page.on('download', () => { downloads += 1; });
+    await page.goto(`${site.url}anglestep-en.html`);
+    await startProgram(page);
+    await page.click('#record');
+    await page.click('#record');
+    await page.waitForFunction(() => document.getElementById('record').textContent === 'Record');
+    assert.equal(await page.textContent('#messages .problem'),
+      'The recording holds no picture, so there is nothing to save. Record a little longer.');
+    assert.equal(downloads, 0);
   });
 });
 
