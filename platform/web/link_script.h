@@ -3,7 +3,9 @@
 // looks by the shared key-script player, so that a shared link opens on the
 // same walk), and the recorder behind the "copy link" control, which writes
 // the keys the program took so far as such a script: each key with the
-// keyless looks before it, so the walk replays step for step. Pure.
+// keyless looks before it, so the walk replays step for step, and nothing
+// more (a link is short: no comments, no title-screen wait, no looks after
+// the last key; keys/key_recorder writes the whole run). Pure.
 
 #include <cstdint>
 #include <string>
@@ -17,7 +19,7 @@ namespace anglestep {
 // saves pictures with its own control). False with a one-line message.
 bool parse_link_script(std::string_view text, std::vector<ScriptStep>& steps, std::string& message);
 
-class KeyRecorder {
+class LinkRecorder {
  public:
   // The program took `key` at its `look`-th look (counted from 1).
   void took(uint64_t look, KeyStroke key);

@@ -95,6 +95,14 @@ EMSCRIPTEN_KEEPALIVE const char* anglestep_web_readout_news() {
   return news.c_str();
 }
 
+// The run so far as a key script to download, for a headless replay.
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_run_script() {
+  static std::string script;
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  script = platform ? platform->run_script() : "";
+  return script.c_str();
+}
+
 // What reached the audio output so far, as note log lines (NUL-terminated).
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_note_log() {
   static std::string log;

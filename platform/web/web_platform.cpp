@@ -47,6 +47,7 @@ WebPlatform::WebPlatform(const Options& options, std::string program, std::vecto
       control_(options.speed, true),
       script_(std::move(keys)),
       script_finished_(!script_.steps_left()),
+      run_keys_(program_),
       language_(options.language == "nl" ? Language::dutch : Language::english) {
   const double day_ms = page_time_of_day_ms();
   day_offset_us_ = static_cast<uint64_t>(std::max(0.0, day_ms) * 1000.0);
@@ -273,7 +274,13 @@ std::string WebPlatform::picture_name() const { return picture_file_name(program
 
 // ---- keyboard ----
 
+std::string WebPlatform::run_script() const {
+  KeyRecorder so_far = run_keys_;
+  return so_far.finish(looks_.total() + looks_.pending(), now_cycles(), in_look_);
+}
+
 bool WebPlatform::look_serviced(KeyStroke& key) {
+  in_look_ = true;
   const uint64_t looks = looks_.take();
   const uint64_t now = now_us();
   if (const uint64_t due = pacer_.service(looks, now); due > now) sleep_us(due - now, true);
@@ -283,8 +290,10 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   pacer_.resumed(now_us());
   // A held program sees every look, so that a single step is one look.
   looks_.allow(play_link_script(control_.paused() ? 1 : pacer_.batch()));
+  in_look_ = false;
   if (!pop_key(key)) return false;
-  recorder_.took(looks_.total(), key);
+  link_keys_.took(looks_.total(), key);
+  run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/options.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/keys/key_recorder.h"
 #include "platform/keys/key_script_player.h"
 #include "platform/sound/player_timer.h"
 #include "platform/web/audio_feed.h"
@@ -92,7 +93,11 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // The name a picture saved now gets.
   std::string picture_name() const;
   // The keys the program took so far, as a key script for a link.
-  std::string walk_script() const { return recorder_.script(); }
+  std::string walk_script() const { return link_keys_.script(); }
+  // The run so far as a key script to download: the keys, the looks
+  // between them and those up to now, so that a headless replay ends on
+  // the picture the page shows now.
+  std::string run_script() const;
   // The readout panel's lines (UTF-8, one a line) when they changed since
   // the last call, else nullptr; read from the walk's snapshot, at the
   // page's frames. news() then holds what the live region is to say (the
@@ -135,7 +140,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   PageRest rest_ = PageRest::running;
   KeyScriptPlayer script_;
   bool script_finished_ = false;
-  KeyRecorder recorder_;
+  LinkRecorder link_keys_;
+  KeyRecorder run_keys_;
+  bool in_look_ = false;  // the program sleeps inside a look (not at a prompt or in a tune)
   bool have_clock_reading_ = false;
   uint32_t last_clock_ticks_ = 0;
   uint64_t last_clock_read_us_ = 0;

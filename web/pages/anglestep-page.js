@@ -44,6 +44,7 @@
       keypad: 'On-screen keys',
       pause: 'Pause', resume: 'Resume', step: 'Step', slower: 'Slower', faster: 'Faster',
       save: 'Save picture', fullscreen: 'Full screen', copyLink: 'Copy link', keys: 'Keys',
+      saveKeys: 'Save key script',
       record: 'Record', stopRecording: 'Stop recording',
       readout: 'Readout', readoutHeading: 'Why the figure closes',
       recordingEmpty: 'The recording holds no picture, so there is nothing to save. Record a little longer.',
@@ -69,6 +70,7 @@
       keypad: 'Toetsen op het scherm',
       pause: 'Pauze', resume: 'Verder', step: 'Stap', slower: 'Langzamer', faster: 'Sneller',
       save: 'Beeld bewaren', fullscreen: 'Volledig scherm', copyLink: 'Link kopiëren', keys: 'Toetsen',
+      saveKeys: 'Toetsscript bewaren',
       record: 'Opnemen', stopRecording: 'Opname stoppen',
       readout: 'Uitleg', readoutHeading: 'Waarom de figuur sluit',
       recordingEmpty: 'De opname bevat geen beeld, dus er is niets te bewaren. Neem iets langer op.',
@@ -452,16 +454,27 @@
       else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
     }
 
+    function offer(blob, name) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }
+    const savedName = (extension) =>
+      Module.UTF8ToString(Module._anglestep_web_picture_name()).replace(/\.png$/, extension);
+
     function savePicture() {
-      const name = Module.UTF8ToString(Module._anglestep_web_picture_name());
-      canvas.toBlob((blob) => {
-        if (!blob) return;
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(blob);
-        link.download = name;
-        link.click();
-        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-      }, 'image/png');
+      const name = savedName('.png');
+      canvas.toBlob((blob) => { if (blob) offer(blob, name); }, 'image/png');
+    }
+
+    // The run so far as a key script (what the program took, and when), which
+    // a headless run of the same edition replays to the picture shown now.
+    function saveKeys() {
+      if (!running) return;
+      const script = Module.UTF8ToString(Module._anglestep_web_run_script());
+      offer(new Blob([script], { type: 'text/plain' }), savedName('.keys'));
     }
 
     // The record control: the canvas as the browser's own video (WebM),
@@ -498,7 +511,7 @@
         return;
       }
       if (!running) return;
-      const name = Module.UTF8ToString(Module._anglestep_web_picture_name()).replace(/\.png$/, '.webm');
+      const name = savedName('.webm');
       const r = { parts: [], stopAt: 0, recorder: new MediaRecorder(canvas.captureStream(25), { mimeType: 'video/webm' }) };
       recording = r;
       r.recorder.ondataavailable = (event) => { if (event.data.size) r.parts.push(event.data); };
@@ -510,11 +523,7 @@
           say(text.recordingEmpty, 'problem');
           return;
         }
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(new Blob(r.parts, { type: 'video/webm' }));
-        link.download = name;
-        link.click();
-        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+        offer(new Blob(r.parts, { type: 'video/webm' }), name);
       };
       r.recorder.start(100);
       redraw();
@@ -576,6 +585,7 @@
       controls.appendChild(controlButtons[c.id]);
     }
     controls.appendChild(button('copy-link', text.copyLink, copyLink));
+    controls.appendChild(button('save-keys', text.saveKeys, saveKeys));
     if (canvas.captureStream && window.MediaRecorder) controls.appendChild(button('record', text.record, toggleRecording));
     const keysButton = button('show-keys', text.keys, () => showKeypad(keypad.hidden));
     controls.appendChild(keysButton);

@@ -3,14 +3,11 @@
 // headless run of the same keys), the link the "copy link" control makes,
 // and bad options named as URL options.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  CYAN, keysOption, nativeFolder, startProgram, startSite, waitForColour, waitForRestAfterLink, withPage,
+  CYAN, cells, differingPixels, headlessPicture, keysOption, startProgram, startSite, waitForColour, waitForInk,
+  waitForRestAfterLink, withPage,
 } from './support.mjs';
 
 let site;
@@ -18,42 +15,6 @@ before(async () => {
   site = await startSite();
 });
 after(() => site.server.close());
-
-// The picture a headless run of the native edition leaves with this key
-// script, as a PNG file's bytes.
-function headlessPicture(edition, script) {
-  const folder = mkdtempSync(join(tmpdir(), 'anglestep-link-'));
-  try {
-    const shot = join(folder, 'shot.png');
-    writeFileSync(join(folder, 'keys.txt'), `${script}shot "${shot}"\n`);
-    execFileSync(join(nativeFolder, `anglestep-${edition}`), ['--headless', '--script', join(folder, 'keys.txt')],
-      { stdio: 'ignore' });
-    return readFileSync(shot);
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
-// How many pixels of the canvas differ from the PNG (decoded by the browser).
-function differingPixels(page, png) {
-  return page.evaluate(async (base64) => {
-    const img = new Image();
-    img.src = `data:image/png;base64,${base64}`;
-    await img.decode();
-    const other = document.createElement('canvas');
-    other.width = 640;
-    other.height = 480;
-    const ctx = other.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    const want = ctx.getImageData(0, 0, 640, 480).data;
-    const have = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
-    let differ = 0;
-    for (let i = 0; i < want.length; i += 4) {
-      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) ++differ;
-    }
-    return differ;
-  }, png.toString('base64'));
-}
 
 // Walks stopped at a prompt, so that the picture stands still: dots and
 // radii, a space bar's erasing half way, both editions (the Dutch one runs
@@ -91,8 +52,7 @@ test('"copy link" makes a link that opens on the walk as it stands', { timeout: 
   await withPage(site.url, {}, async (page) => {
     await page.goto(`${site.url}anglestep-en.html?speed=500`);
     await startProgram(page);
-    await page.waitForFunction(() => document.getElementById('screen').getContext('2d')
-      .getImageData(216, 432, 8, 16).data.some((v) => v !== 0));  // the title's key prompt
+    await waitForInk(page, cells(27, 28, 27, 28));  // the title's key prompt
     await page.keyboard.press('x');
     await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
     await page.keyboard.type('31.62278\n.\n');

@@ -160,7 +160,8 @@ test('the controls are buttons with names, reached by Tab, with the focus shown'
       }));
     }
     const names = reached.map((r) => r.name);
-    for (const name of ['Pause', 'Step', 'Slower', 'Faster', 'Save picture', 'Full screen', 'Copy link', 'Record', 'Keys']) {
+    for (const name of ['Pause', 'Step', 'Slower', 'Faster', 'Save picture', 'Full screen', 'Copy link', 'Save key script',
+                      'Record', 'Keys']) {
       assert.ok(names.includes(name), `${name} is reached by Tab: ${names}`);
     }
     const controls = reached.filter((r) => r.tag === 'BUTTON' || r.tag === 'A');

@@ -137,6 +137,45 @@ export function cells(r0, c0, r1, c1) {
   return [8 * (c0 - 1), 16 * (r0 - 1), 8 * c1, 16 * r1];
 }
 
+// How many pixels of the canvas differ from the PNG (decoded by the browser).
+export function differingPixels(page, png) {
+  return page.evaluate(async (base64) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${base64}`;
+    await img.decode();
+    const other = document.createElement('canvas');
+    other.width = 640;
+    other.height = 480;
+    const ctx = other.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const want = ctx.getImageData(0, 0, 640, 480).data;
+    const have = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let differ = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) ++differ;
+    }
+    return differ;
+  }, png.toString('base64'));
+}
+
+// ---- the native edition, headless ----
+
+// The picture a headless run of the native edition leaves at its end with
+// this key script (`--script FILE --shot X.png`), as a PNG file's bytes.
+export function headlessPicture(edition, script) {
+  const folder = mkdtempSync(join(tmpdir(), 'anglestep-web-'));
+  try {
+    const scriptFile = join(folder, 'keys.txt');
+    const shot = join(folder, 'shot.png');
+    writeFileSync(scriptFile, script);
+    execFileSync(join(nativeFolder, `anglestep-${edition}`), ['--headless', '--script', scriptFile, '--shot', shot],
+      { stdio: 'ignore' });
+    return readFileSync(shot);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // ---- notes ----
 
 // "note T DIVISOR SOUNDED SILENT" lines as objects; other lines are skipped.

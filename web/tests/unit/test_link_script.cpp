@@ -71,8 +71,8 @@ TEST(LinkScript, ShotsAreRefusedWithTheirLine) {
 KeyStroke key(const char* name, KeyModifiers mods = {}) { return *bios_keystroke(name, mods); }
 KeyStroke typed(uint8_t c) { return bios_keystroke_for_character(c); }
 
-TEST(KeyRecorder, WritesTheKeysWithTheKeylessLooksBetween) {
-  KeyRecorder recorder;
+TEST(LinkRecorder, WritesTheKeysWithTheKeylessLooksBetween) {
+  LinkRecorder recorder;
   recorder.took(5, typed('x'));  // the title's looks before it are left out
   recorder.took(9, typed('9'));
   recorder.took(10, typed('0'));
@@ -86,8 +86,8 @@ TEST(KeyRecorder, WritesTheKeysWithTheKeylessLooksBetween) {
             "type \"x\"\nidle 3\ntype \"90\\r\"\nidle 8\nkey up\ntype \"\\x01\\\"\\\\\\x82\"\n");
 }
 
-TEST(KeyRecorder, ItsScriptReplaysTheSameKeysAtTheSameLooks) {
-  KeyRecorder recorder;
+TEST(LinkRecorder, ItsScriptReplaysTheSameKeysAtTheSameLooks) {
+  LinkRecorder recorder;
   const std::vector<std::pair<uint64_t, KeyStroke>> taken = {
       {1, typed(' ')}, {3, typed('6')}, {4, typed('0')}, {9, typed('.')},
       {10, typed('5')}, {11, typed('\r')}, {40, typed('.')}, {41, typed('\r')},
