@@ -63,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE int anglestep_web_audio_quiet() {
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_picture_name() {
   static std::string name;
   anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
-  name = platform ? platform->picture_name() : std::string();
+  name = platform ? platform->picture_name() : anglestep::WebPlatform::last_picture_name();
   return name.c_str();
 }
 
@@ -95,11 +95,12 @@ EMSCRIPTEN_KEEPALIVE const char* anglestep_web_readout_news() {
   return news.c_str();
 }
 
-// The run so far as a key script to download, for a headless replay.
+// The run so far (or, once it has ended, the whole run) as a key script to
+// download, for a headless replay.
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_run_script() {
   static std::string script;
   anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
-  script = platform ? platform->run_script() : "";
+  script = platform ? platform->run_script() : anglestep::WebPlatform::last_run_script();
   return script.c_str();
 }
 

@@ -18,6 +18,12 @@ namespace {
 
 WebPlatform* active_platform = nullptr;
 
+// The program the last instance ran (for WebPlatform::last_picture_name()).
+std::string& last_program() {
+  static std::string program;
+  return program;
+}
+
 // The program runs this long at a stretch, then lets the browser draw a
 // frame: with the frame's own work it fits in a 60 Hz frame.
 constexpr uint64_t us_per_stretch = 12000;
@@ -66,12 +72,23 @@ WebPlatform::WebPlatform(const Options& options, std::string program, std::vecto
 
 WebPlatform::~WebPlatform() {
   if (audio_) last_note_log() = audio_->note_log();
+  last_run_script() = run_script();
+  last_program() = program_;
   if (active_platform == this) active_platform = nullptr;
 }
 
 std::string& WebPlatform::last_note_log() {
   static std::string log;
   return log;
+}
+
+std::string& WebPlatform::last_run_script() {
+  static std::string script;
+  return script;
+}
+
+std::string WebPlatform::last_picture_name() {
+  return last_program().empty() ? std::string() : picture_file_name(last_program(), std::time(nullptr));
 }
 
 void WebPlatform::play_out() {
@@ -276,7 +293,12 @@ std::string WebPlatform::picture_name() const { return picture_file_name(program
 
 std::string WebPlatform::run_script() const {
   KeyRecorder so_far = run_keys_;
-  return so_far.finish(looks_.total() + looks_.pending(), now_cycles(), in_look_);
+  return so_far.finish(looks_done(), now_cycles(), in_look_);
+}
+
+void WebPlatform::script_break() {
+  request_break();
+  run_keys_.break_request(looks_done(), now_cycles());
 }
 
 bool WebPlatform::look_serviced(KeyStroke& key) {
@@ -339,7 +361,10 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
   }
   switch (o.action) {
     case KeyAction::keystroke: push_key(o.stroke); break;
-    case KeyAction::break_request: request_break(); break;
+    case KeyAction::break_request:
+      request_break();
+      run_keys_.break_request(looks_done(), now_cycles());
+      break;
     case KeyAction::toggle_fullscreen: action |= key_action_fullscreen; break;
     case KeyAction::save_picture: action |= key_action_save; break;
     case KeyAction::toggle_readout: action |= key_action_readout; break;

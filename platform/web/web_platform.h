@@ -61,6 +61,11 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   static WebPlatform* active();
   // The note log of the audio output as it stood when the last instance went.
   static std::string& last_note_log();
+  // The last instance's whole run as a key script (run_script() at its end),
+  // and the name a picture saved now would have had from it, so that a run
+  // can still be saved once the program has ended.
+  static std::string& last_run_script();
+  static std::string last_picture_name();
 
   // At the end: waits (a little) until the sound queued so far was rendered.
   void play_out();
@@ -125,7 +130,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // says how many looks may pass before it must be asked again.
   int64_t play_link_script(int64_t batch);
   void script_key(KeyStroke key) override { push_key(key); }
-  void script_break() override { request_break(); }
+  void script_break() override;
+  // The looks done so far, the one the program sleeps in counted.
+  uint64_t looks_done() const { return looks_.total() + looks_.pending(); }
   void script_shot(const std::string&, int) override {}  // a link's script has none
 
   Options options_;

@@ -470,9 +470,10 @@
     }
 
     // The run so far as a key script (what the program took, and when), which
-    // a headless run of the same edition replays to the picture shown now.
+    // a headless run of the same edition replays to the picture shown now;
+    // once the program has ended, the whole run.
     function saveKeys() {
-      if (!running) return;
+      if (!running && root.dataset.state !== 'ended') return;
       const script = Module.UTF8ToString(Module._anglestep_web_run_script());
       offer(new Blob([script], { type: 'text/plain' }), savedName('.keys'));
     }

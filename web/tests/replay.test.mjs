@@ -22,10 +22,14 @@ const rest = (page, state) => page.waitForFunction((s) => document.documentEleme
 const drawn = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 
 // Walks typed key by key; each ends with the picture standing still: at
-// the next angle's prompt, or held by Pause in the middle of a walk.
+// the next angle's prompt, held by Pause in the middle of a walk, or with
+// the program ended at that prompt by 0 or by Ctrl+Break (the run is saved
+// after the end, and the canvas, hidden then, keeps the last picture).
 const RUNS = [
   { edition: 'en', name: 'Save key script', angle: '60.5\n.\n', end: 'prompt' },
   { edition: 'nl', name: 'Toetsscript bewaren', angle: '31.62278\nr\n', end: 'paused' },
+  { edition: 'en', name: 'Save key script', angle: '90.1\nr\n', end: '0' },
+  { edition: 'nl', name: 'Toetsscript bewaren', angle: '60.5\n.\n', end: 'break' },
 ];
 
 for (const { edition, name, angle, end } of RUNS) {
@@ -39,18 +43,29 @@ for (const { edition, name, angle, end } of RUNS) {
         await rest(page, 'prompt');  // the angle's
         await page.keyboard.type(angle);
         await rest(page, 'running');
-        if (end === 'prompt') {
-          await page.keyboard.press('x');  // the next angle asked for
-        } else {
+        if (end === 'paused') {
           await page.click('#pause');
+        } else {
+          await page.keyboard.press('x');  // the next angle asked for
         }
-        await rest(page, end);
+        await rest(page, end === 'paused' ? 'paused' : 'prompt');
+        if (end === '0') {
+          await page.keyboard.type('0\n');
+        } else if (end === 'break') {
+          await page.keyboard.down('Control');
+          await page.keyboard.press('Pause');
+          await page.keyboard.up('Control');
+        }
+        if (end === '0' || end === 'break') {
+          await page.waitForFunction(() => document.documentElement.dataset.state === 'ended');
+        }
         await drawn(page);
 
         assert.equal(await page.textContent('#save-keys'), name);
         const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-keys')]);
         assert.match(download.suggestedFilename(), new RegExp(`^anglestep-${edition}-\\d{8}T\\d{6}\\.keys$`));
         const script = readFileSync(await download.path(), 'utf8');
+        if (end === 'break') assert.match(script, /^key ctrl\+break$/m);
         assert.equal(await differingPixels(page, headlessPicture(edition, script)), 0, script);
       });
     });
