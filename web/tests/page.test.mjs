@@ -9,7 +9,7 @@ import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
 import {
-  keysOption, siteFolder, startProgram, startSite, waitForRestAfterLink, withPage,
+  cells, keysOption, siteFolder, startProgram, startSite, waitForRestAfterLink, withPage,
 } from './support.mjs';
 
 const require = createRequire(import.meta.url);
@@ -20,6 +20,34 @@ before(async () => {
   site = await startSite();
 });
 after(() => site.server.close());
+
+// The downloaded video played in the page: its size, and how many pixels
+// of the first frame it shows are lit in the box [x0, y0, x1, y1) (a lossy
+// video keeps no exact colour, but lit stays lit).
+function videoFrame(page, bytes, box) {
+  return page.evaluate(async ({ base64, box }) => {
+    const video = document.createElement('video');
+    video.muted = true;
+    const shown = new Promise((resolve, reject) => {
+      video.requestVideoFrameCallback(resolve);
+      setTimeout(() => reject(new Error('the video shows no frame')), 10000);
+      video.onerror = () => reject(new Error(`the video does not play: ${video.error && video.error.message}`));
+    });
+    video.src = `data:video/webm;base64,${base64}`;
+    await video.play();
+    await shown;
+    const canvas = document.createElement('canvas');
+    canvas.width = video.videoWidth;
+    canvas.height = video.videoHeight;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(video, 0, 0);
+    const [x0, y0, x1, y1] = box;
+    const data = ctx.getImageData(x0, y0, x1 - x0, y1 - y0).data;
+    let lit = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 192) ++lit;
+    return { width: video.videoWidth, height: video.videoHeight, lit };
+  }, { base64: bytes.toString('base64'), box });
+}
 
 test('each edition\'s page is at most 200 KB gzip, everything it loads included', () => {
   for (const edition of ['en', 'nl']) {
@@ -108,6 +136,9 @@ test('the controls: pause and resume, one step, slower and faster, save the pict
     assert.match(video.suggestedFilename(), /^anglestep-en-\d{8}T\d{6}\.webm$/);
     const bytes = readFileSync(await video.path());
     assert.deepEqual([...bytes.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'a WebM (EBML) file');
+    const played = await videoFrame(page, bytes, cells(1, 65, 1, 80));  // the angle, top right
+    assert.deepEqual([played.width, played.height], [640, 480]);
+    assert.ok(played.lit > 0, 'the first frame shows the angle');
     assert.equal(await page.textContent('#record'), 'Record');
   });
 });
@@ -121,6 +152,9 @@ test('a recording of a standing picture, stopped at once, is still a video of it
     const [video] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
     const bytes = readFileSync(await video.path());
     assert.deepEqual([...bytes.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'a WebM (EBML) file');
+    const played = await videoFrame(page, bytes, cells(1, 1, 1, 30));  // the angle's prompt
+    assert.deepEqual([played.width, played.height], [640, 480]);
+    assert.ok(played.lit > 0, 'the video shows the prompt');
     assert.equal(await page.textContent('#record'), 'Record');
   });
 });
