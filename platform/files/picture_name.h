@@ -1,5 +1,5 @@
 #pragma once
-// The names of saved pictures and recordings (Ctrl+F5, Ctrl+F7 in the window and the page): one
+// The names of saved pictures, recordings and key scripts, in the window and the page: one
 // rule for every backend, from the program's name and the moment in UTC.
 
 #include <ctime>
