@@ -21,6 +21,9 @@ Options:
                       largest that fits the desktop; a larger N is cut
                       down to that)
   --fullscreen        start in desktop full screen
+  --fill              scale the picture as large as the screen or window
+                      allows (its shape kept, edges sharp), not only by
+                      whole multiples (Ctrl+F8)
   --readout-strip     start with the readout beside the picture (Ctrl+F6)
   --no-config         neither read nor write the window's settings: the
                       speed, scale, full screen and readout strip chosen in
@@ -61,7 +64,9 @@ Every output is written whole or not at all: beside its name, then moved
 into place; a device, a FIFO or - (standard output) is written when due.
 
 Keys in the window (they never reach the program):
+  Ctrl+F1             show, hide the list of these keys over the picture
   Alt+Enter           toggle full screen
+  Ctrl+F8             fill the screen, or whole multiples with black bars
   Ctrl+F5, Ctrl+F10   save the picture as a PNG in the current folder
   Ctrl+F6             show, hide the readout beside the picture: why the
                       figure closes (the typed angle as a fraction of a
@@ -155,6 +160,20 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .settings_too_long = "too long for a settings file",
     .settings_not_a_file = "not a regular file",
     .settings_not_saved = "the window's settings were not saved: %1",
+    .help_hint = "Ctrl+F1: all the keys",
+    .help_keys = "Keys in the window (Ctrl+F1 again hides this)\n"
+                 "Alt+Enter   full screen on / off\n"
+                 "Ctrl+F8     fill the screen / whole multiples\n"
+                 "Ctrl+F5     save the picture (PNG, current folder)\n"
+                 "Ctrl+F6     readout beside the picture on / off\n"
+                 "Ctrl+F7     record a GIF: start / stop\n"
+                 "Ctrl+F11    slower\n"
+                 "Ctrl+F12    faster\n"
+                 "Pause       hold until the next key\n"
+                 "Ctrl+F9     held: one step; running: hold\n"
+                 "Ctrl+Break  stop the program",
+    .speed_notice = "speed %1 steps a second",
+    .speed_max_notice = "speed max: no waiting",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",

@@ -22,6 +22,9 @@ Opties:
                       2, of de grootste die op het bureaublad past; een
                       grotere N wordt daartoe verkleind)
   --fullscreen        begint op het volledige scherm
+  --fill              vergroot het beeld zo ver als scherm of venster toelaat
+                      (vorm behouden, randen scherp), niet alleen met hele
+                      veelvouden (Ctrl+F8)
   --readout-strip     begint met de uitleg naast het beeld (Ctrl+F6)
   --no-config         leest en schrijft de instellingen van het venster niet:
                       de snelheid, vergroting, het volledige scherm en de
@@ -75,7 +78,9 @@ naam, dan op zijn plaats gezet; een apparaat, een FIFO of - (standaarduitvoer)
 krijgt de uitvoer op het moment zelf.
 
 Toetsen in het venster (ze bereiken het programma nooit):
+  Ctrl+F1             toont of verbergt het overzicht van deze toetsen
   Alt+Enter           volledig scherm aan of uit
+  Ctrl+F8             vult het scherm, of hele veelvouden met zwarte randen
   Ctrl+F5, Ctrl+F10   bewaart het beeld als PNG in de huidige map
   Ctrl+F6             toont of verbergt de uitleg naast het beeld: waarom de
                       figuur zich sluit (de ingetypte hoek als breuk van een
@@ -173,6 +178,20 @@ SIGTERM (143) of SIGHUP (129).
     .settings_too_long = "te lang voor een instellingenbestand",
     .settings_not_a_file = "geen gewoon bestand",
     .settings_not_saved = "de instellingen van het venster zijn niet bewaard: %1",
+    .help_hint = "Ctrl+F1: alle toetsen",
+    .help_keys = "Toetsen in het venster (Ctrl+F1 nogmaals: weg)\n"
+                 "Alt+Enter   volledig scherm aan / uit\n"
+                 "Ctrl+F8     scherm vullen / hele veelvouden\n"
+                 "Ctrl+F5     beeld bewaren (PNG, huidige map)\n"
+                 "Ctrl+F6     uitleg naast het beeld aan / uit\n"
+                 "Ctrl+F7     GIF-opname: starten / stoppen\n"
+                 "Ctrl+F11    langzamer\n"
+                 "Ctrl+F12    sneller\n"
+                 "Pause       stilhouden tot de volgende toets\n"
+                 "Ctrl+F9     stil: één stap; anders: stilhouden\n"
+                 "Ctrl+Break  het programma stoppen",
+    .speed_notice = "snelheid %1 stappen per seconde",
+    .speed_max_notice = "snelheid max: geen wachten",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",

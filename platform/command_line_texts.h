@@ -87,6 +87,13 @@ struct CommandLineTexts {
   const char* settings_not_a_file;
   const char* settings_not_saved;    // %1: why
 
+  // Shown in the window over or beside the picture (code page 437 once
+  // converted: keep to its characters).
+  const char* help_hint;      // names the help key
+  const char* help_keys;      // every hotkey, one a line; the first line is the heading
+  const char* speed_notice;   // %1: looks a second
+  const char* speed_max_notice;
+
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many
   const char* progress;        // %1: seconds done

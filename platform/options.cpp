@@ -97,7 +97,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     std::string v;
     const bool is_flag = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
                          arg == "--fullscreen" || arg == "--gif-once" || arg == "--quiet" ||
-                         arg == "--readout-strip" || arg == "--no-config";
+                         arg == "--readout-strip" || arg == "--no-config" || arg == "--fill";
     // "--headless=no" must not turn the headless mode on.
     if (is_flag && has_value) return fill(t.takes_no_value, {arg});
     if (arg == "--help" || arg == "-h") {
@@ -109,6 +109,9 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     } else if (arg == "--readout-strip") {
       o.readout_strip = o.given.readout_strip = true;
       window_only.push_back("--readout-strip");
+    } else if (arg == "--fill") {
+      o.fill = o.given.fill = true;
+      window_only.push_back("--fill");
     } else if (arg == "--fullscreen") {
       o.fullscreen = o.given.fullscreen = true;
       window_only.push_back("--fullscreen");

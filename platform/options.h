@@ -24,6 +24,7 @@ struct Options {
   std::string language = "en";  // the edition's ("en", "nl"), set by the app: the readout's words
   int scale = 0;               // --scale N; 0 picks the largest that fits (2 by default)
   bool fullscreen = false;
+  bool fill = false;           // --fill: the picture as large as the output allows, not in whole multiples
   uint32_t speed = 2000;       // keyboard looks per second; 0 means "max"
   // --clock HH:MM:SS[.fraction]: headless start time, in timer input cycles since midnight
   uint64_t clock_cycles = 12ull * 3600 * 1193180;

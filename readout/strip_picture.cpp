@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/font.h"
+#include "readout/text_picture.h"
 
 namespace anglestep {
 
@@ -28,12 +28,8 @@ void StripPicture::draw_row(int row, const std::string& text) {
     std::fill(out, out + width, paper);
     // A rule down the left edge parts the strip from the picture.
     out[0] = rule;
-    for (size_t c = 0; c < text.size(); ++c) {
-      const unsigned char bits = font_8x16[static_cast<unsigned char>(text[c]) * 16 + line];
-      for (int x = 0; x < 8; ++x)
-        if (bits & (0x80 >> x)) out[(c + 1) * 8 + x] = ink;
-    }
   }
+  draw_text(pixels_.data(), width, 8, row * 16, text, ink);
 }
 
 }  // namespace anglestep

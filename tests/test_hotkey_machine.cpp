@@ -34,7 +34,7 @@ constexpr KeyAction none = KeyAction::none, stroke = KeyAction::keystroke, text 
                     full = KeyAction::toggle_fullscreen, save = KeyAction::save_picture,
                     record = KeyAction::record_gif, readout = KeyAction::toggle_readout,
                     slower = KeyAction::slower, faster = KeyAction::faster, modifier = KeyAction::modifier,
-                    step = KeyAction::single_step;
+                    step = KeyAction::single_step, help = KeyAction::show_help, fill = KeyAction::toggle_fill;
 
 TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
   const Case cases[] = {
@@ -79,6 +79,11 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
        {{none, true, true}, {step, true, true}, {step, true, true}}, 2000},
       {"a step does not end the pause; another key does", 2000, {{pause}, {step}, {stroke}},
        {{none, true, true}, {step, true, true}, {none, true, false}}, 2000},
+      {"help and fill act once per press, and while paused", 2000,
+       {{help}, {help, true}, {fill}, {fill, true}, {pause}, {help}, {fill}, {stroke}},
+       {{help, true, false}, {none, true, false}, {fill, true, false}, {none, true, false}, {none, true, true},
+        {help, true, true}, {fill, true, true}, {none, true, false}},
+       2000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,16 +107,25 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
   }
 }
 
-TEST(HotkeyMachine, ReadoutShownFollowsItsKeyFromTheStartGiven) {
-  for (bool at_first : {false, true}) {
-    HotkeyMachine machine(2000, at_first);
-    EXPECT_EQ(machine.readout_shown(), at_first);
-    machine.key_down({KeyAction::toggle_readout, {}}, false);
-    EXPECT_EQ(machine.readout_shown(), !at_first);
-    machine.key_down({KeyAction::toggle_readout, {}}, true);  // held: no change
-    EXPECT_EQ(machine.readout_shown(), !at_first);
-    machine.key_down({KeyAction::toggle_readout, {}}, false);
-    EXPECT_EQ(machine.readout_shown(), at_first);
+TEST(HotkeyMachine, ReadoutAndFillFollowTheirKeysFromTheStartGiven) {
+  struct Setting {
+    KeyAction key;
+    bool (HotkeyMachine::*value)() const;
+  };
+  for (const Setting s : {Setting{KeyAction::toggle_readout, &HotkeyMachine::readout_shown},
+                          Setting{KeyAction::toggle_fill, &HotkeyMachine::fill}}) {
+    for (bool at_first : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(s.key)) + (at_first ? " on" : " off"));
+      HotkeyMachine machine(2000, s.key == KeyAction::toggle_readout && at_first,
+                            s.key == KeyAction::toggle_fill && at_first);
+      EXPECT_EQ((machine.*s.value)(), at_first);
+      machine.key_down({s.key, {}}, false);
+      EXPECT_EQ((machine.*s.value)(), !at_first);
+      machine.key_down({s.key, {}}, true);  // held: no change
+      EXPECT_EQ((machine.*s.value)(), !at_first);
+      machine.key_down({s.key, {}}, false);
+      EXPECT_EQ((machine.*s.value)(), at_first);
+    }
   }
 }
 

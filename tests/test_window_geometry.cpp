@@ -56,6 +56,49 @@ TEST(SdlWindowGeometry, TheStripGoesBesideThePictureAtItsScale) {
   }
 }
 
+// Fill: as large as the screen allows, the shape kept; whole multiples
+// where the screen gives one anyway.
+TEST(SdlWindowGeometry, FillTakesTheWholeHeightOrWidthOfTheScreen) {
+  struct Case {
+    int w, h, strip;
+    PictureRect picture;
+    int layer_scale;
+  } cases[] = {
+      {1920, 1080, 0, {240, 0, 1440, 1080}, 2},  {3840, 2160, 0, {480, 0, 2880, 2160}, 4},
+      {1280, 1024, 0, {0, 32, 1280, 960}, 2},    {800, 600, 0, {0, 0, 800, 600}, 1},
+      {1366, 768, 0, {171, 0, 1024, 768}, 1},    {1280, 960, 0, {0, 0, 1280, 960}, 2},
+      {1920, 1080, 320, {0, 60, 1280, 960}, 2},  {2560, 1440, 320, {0, 80, 1706, 1280}, 2},
+      {320, 240, 0, {0, 0, 320, 240}, 1},
+  };
+  for (const Case& c : cases) {
+    const PictureRect picture = letterbox(c.w, c.h, c.strip, true);
+    EXPECT_EQ(picture, c.picture) << c.w << "x" << c.h << " strip " << c.strip;
+    EXPECT_EQ(whole_scale(picture), c.layer_scale) << c.w << "x" << c.h;
+  }
+  EXPECT_EQ(strip_beside(letterbox(2560, 1440, 320, true), 320), (PictureRect{1706, 80, 853, 1280}));
+}
+
+TEST(SdlWindowGeometry, LayersGoInTheBarsWhenTheyFitElseInsideThePicturesEdge) {
+  struct Case {
+    const char* what;
+    PictureRect picture;
+    int out_w, out_h, w, h;
+    Placement where;
+    PictureRect r;
+  } cases[] = {
+      {"below, in the bar", {320, 60, 1280, 960}, 1920, 1080, 400, 32, Placement::bottom, {760, 1034, 400, 32}},
+      {"above, in the bar", {320, 60, 1280, 960}, 1920, 1080, 400, 32, Placement::top, {760, 14, 400, 32}},
+      {"no bar below: inside", {240, 0, 1440, 1080}, 1920, 1080, 400, 32, Placement::bottom, {760, 1048, 400, 32}},
+      {"no bar above: inside", {0, 0, 1280, 960}, 1280, 960, 400, 32, Placement::top, {440, 0, 400, 32}},
+      {"a bar too low: inside", {0, 20, 1280, 960}, 1280, 1000, 400, 32, Placement::bottom, {440, 948, 400, 32}},
+      {"in the middle", {0, 0, 1280, 960}, 1280, 960, 600, 400, Placement::middle, {340, 280, 600, 400}},
+      {"wider than the picture: across the output, never left of it", {0, 0, 640, 480}, 640, 480, 700, 100,
+       Placement::middle, {0, 190, 700, 100}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(place_layer(c.picture, c.out_w, c.out_h, c.w, c.h, c.where), c.r) << c.what;
+}
+
 }  // namespace
 }  // namespace anglestep
 

@@ -8,9 +8,8 @@ namespace {
 // Keys that act while paused, without ending the pause.
 bool acts_while_paused(KeyAction a) {
   return a == KeyAction::toggle_fullscreen || a == KeyAction::save_picture || a == KeyAction::record_gif ||
-         a == KeyAction::toggle_readout ||
-         a == KeyAction::slower ||
-         a == KeyAction::faster || a == KeyAction::single_step;
+         a == KeyAction::toggle_readout || a == KeyAction::toggle_fill || a == KeyAction::show_help ||
+         a == KeyAction::slower || a == KeyAction::faster || a == KeyAction::single_step;
 }
 }  // namespace
 
@@ -40,11 +39,16 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
     case KeyAction::toggle_fullscreen:
     case KeyAction::save_picture:
     case KeyAction::record_gif:
+    case KeyAction::show_help:
       return {repeat ? KeyAction::none : key.action, {}, true};
     case KeyAction::toggle_readout:
       if (repeat) return {KeyAction::none, {}, true};
       readout_shown_ = !readout_shown_;
       return {KeyAction::toggle_readout, {}, true};
+    case KeyAction::toggle_fill:
+      if (repeat) return {KeyAction::none, {}, true};
+      fill_ = !fill_;
+      return {KeyAction::toggle_fill, {}, true};
     case KeyAction::slower:
       speed_ = slower_speed(speed_);
       return {KeyAction::slower, {}, true};

@@ -15,8 +15,10 @@ struct HotkeyOutcome {
   // none: nothing. keystroke: `stroke` to the keyboard buffer. text: the
   // text the key types goes to the program, paired with `stroke.scan`.
   // break_request, toggle_fullscreen, save_picture, record_gif: that.
-  // toggle_readout: readout_shown() changed. slower, faster: the speed
-  // changed to speed(). single_step: a step was granted (see take_step).
+  // toggle_readout: readout_shown() changed. toggle_fill: fill() changed.
+  // show_help: the list of hotkeys is to be shown or hidden. slower,
+  // faster: the speed changed to speed(). single_step: a step was granted
+  // (see take_step).
   // modifier: not a key press of its own.
   KeyAction action = KeyAction::none;
   KeyStroke stroke{};
@@ -31,15 +33,16 @@ struct HotkeyOutcome {
 class HotkeyMachine {
  public:
   // `speed` in looks per second, 0 for "max"; whether the readout shows
-  // beside the picture at first.
-  explicit HotkeyMachine(uint32_t speed, bool readout_shown = false)
-      : readout_shown_(readout_shown), speed_(speed) {}
+  // beside the picture at first, and whether the picture fills the output.
+  explicit HotkeyMachine(uint32_t speed, bool readout_shown = false, bool fill = false)
+      : readout_shown_(readout_shown), fill_(fill), speed_(speed) {}
 
   // A key went down; `repeat` when it is a held key repeating.
   HotkeyOutcome key_down(const KeyDecision& key, bool repeat);
 
   bool paused() const { return paused_; }
   bool readout_shown() const { return readout_shown_; }
+  bool fill() const { return fill_; }
   uint32_t speed() const { return speed_; }
 
   // While paused, the backend holds the program at its looks; this says
@@ -50,6 +53,7 @@ class HotkeyMachine {
  private:
   bool paused_ = false;
   bool readout_shown_;
+  bool fill_;
   uint32_t steps_ = 0;
   uint32_t speed_;
 };

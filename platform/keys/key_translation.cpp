@@ -65,9 +65,11 @@ struct Hotkey {
 constexpr Hotkey hotkeys[] = {
     {PcKey::enter, true, KeyAction::toggle_fullscreen, true},
     {PcKey::kp_enter, true, KeyAction::toggle_fullscreen, true},
+    {PcKey::f1, false, KeyAction::show_help, false},  // the list drawn over the window
     {PcKey::f5, false, KeyAction::save_picture, false},  // a page's Ctrl+F5 reloads it
     {PcKey::f6, false, KeyAction::toggle_readout, true},
     {PcKey::f7, false, KeyAction::record_gif, false},  // a page records with its own control
+    {PcKey::f8, false, KeyAction::toggle_fill, false},  // the window's scaling
     {PcKey::f9, false, KeyAction::single_step, true},
     {PcKey::f10, false, KeyAction::save_picture, true},
     {PcKey::f11, false, KeyAction::slower, true},

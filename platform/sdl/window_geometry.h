@@ -22,8 +22,23 @@ int choose_scale(int requested, int usable_width, int usable_height, int strip_w
 
 // Where the picture goes: the largest whole multiple of the picture and
 // strip that fits the output, centred with black bars; an output smaller
-// than that gets both shrunk to fit, keeping their shape.
-PictureRect letterbox(int output_width, int output_height, int strip_width = 0);
+// than that gets both shrunk to fit, keeping their shape. With `fill`, as
+// large as the output allows at any scale, still keeping their shape (a
+// circle stays a circle): the bars only on two sides.
+PictureRect letterbox(int output_width, int output_height, int strip_width = 0, bool fill = false);
+
+// The whole multiple of the picture's pixels a layer drawn in the window
+// (its text) takes, so that it is as sharp as the picture: the picture's
+// scale rounded down, at least 1.
+int whole_scale(const PictureRect& picture);
+
+// Where a layer of w x h output pixels goes in an output of that size,
+// beside `picture`: in the bar above (top) or below (bottom) the picture
+// when the bar is high enough, else just inside the picture's edge; or
+// in the picture's middle. Centred across; never left of the output.
+enum class Placement { top, bottom, middle };
+PictureRect place_layer(const PictureRect& picture, int output_width, int output_height, int w, int h,
+                        Placement where);
 
 // Where the strip goes, right of the picture.
 PictureRect strip_beside(const PictureRect& picture, int strip_width);

@@ -1,0 +1,33 @@
+#include "platform/control/window_notices.h"
+
+#include <algorithm>
+
+namespace anglestep {
+
+void WindowNotices::opened(uint64_t now) {
+  if (opened_) return;  // the hint runs once, not on every reopening
+  opened_ = true;
+  hint_until_ = now + hint_ms;
+}
+
+void WindowNotices::help_pressed() {
+  help_ = !help_;
+  hint_ = false;
+}
+
+void WindowNotices::notify(Notice n, uint64_t now, uint64_t ms) {
+  notice_ = n;
+  notice_until_ = now + ms;
+}
+
+uint64_t WindowNotices::next_change(uint64_t now) const {
+  uint64_t next = 0;
+  auto consider = [&](bool shown, uint64_t until) {
+    if (shown && until > now) next = next == 0 ? until : std::min(next, until);
+  };
+  consider(hint(now), hint_until_);
+  consider(notice(now) != Notice::none, notice_until_);
+  return next;
+}
+
+}  // namespace anglestep

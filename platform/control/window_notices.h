@@ -1,0 +1,52 @@
+#pragma once
+// What a window shows over or beside the picture, other than the readout
+// strip, and for how long: the hint naming the help key when the window
+// first opens, the speed for a moment after it changes, where a picture
+// was saved (or why not), and the list of hotkeys until its key is pressed
+// again. Times in milliseconds on any steady clock. Pure: the window and
+// a page carry it out, and a table of events and times is its test.
+
+#include <cstdint>
+
+namespace anglestep {
+
+// The moment's message; a new one replaces the one before.
+enum class Notice { none, speed, saved, not_saved };
+
+class WindowNotices {
+ public:
+  static constexpr uint64_t hint_ms = 15000;
+  static constexpr uint64_t speed_ms = 2000;
+  static constexpr uint64_t saved_ms = 4000;
+  static constexpr uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
+
+  // `hint`: whether the hint shows when the window opens.
+  explicit WindowNotices(bool hint = true) : hint_(hint) {}
+
+  // The window is on the screen: the hint's time runs from here.
+  void opened(uint64_t now);
+  void speed_changed(uint64_t now) { notify(Notice::speed, now, speed_ms); }
+  void picture_saved(uint64_t now, bool saved) {
+    notify(saved ? Notice::saved : Notice::not_saved, now, saved ? saved_ms : not_saved_ms);
+  }
+  // The help key: shows or hides the list; the hint has done its work.
+  void help_pressed();
+
+  bool hint(uint64_t now) const { return hint_ && opened_ && now < hint_until_; }
+  bool help() const { return help_; }
+  Notice notice(uint64_t now) const { return now < notice_until_ ? notice_ : Notice::none; }
+  // When something next goes by itself, after `now`; 0 when nothing will.
+  uint64_t next_change(uint64_t now) const;
+
+ private:
+  void notify(Notice n, uint64_t now, uint64_t ms);
+
+  bool hint_;
+  bool opened_ = false;
+  uint64_t hint_until_ = 0;
+  bool help_ = false;
+  Notice notice_ = Notice::none;
+  uint64_t notice_until_ = 0;
+};
+
+}  // namespace anglestep

@@ -1,0 +1,102 @@
+// What the window shows over the picture and when it goes: sequences of
+// events at given times, and what shows after each.
+#include "platform/control/window_notices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace anglestep {
+namespace {
+
+enum class Event { open, speed, saved, failed, help, look };
+
+struct Step {
+  uint64_t at;  // ms
+  Event event;
+  // What shows at `at`, after the event.
+  bool hint, help;
+  Notice notice;
+  uint64_t next;  // next_change(at)
+};
+
+struct Case {
+  const char* what;
+  bool hint;
+  std::vector<Step> steps;
+};
+
+constexpr Notice none = Notice::none, speed = Notice::speed, saved = Notice::saved, failed = Notice::not_saved;
+
+TEST(WindowNotices, WhatShowsAndForHowLong) {
+  const Case cases[] = {
+      {"the hint shows for 15 s from the window's opening",
+       true,
+       {{100, Event::look, false, false, none, 0},
+        {1000, Event::open, true, false, none, 16000},
+        {15999, Event::look, true, false, none, 16000},
+        {16000, Event::look, false, false, none, 0}}},
+      {"no hint when not asked for", false, {{0, Event::open, false, false, none, 0}}},
+      {"a second opening does not bring the hint back",
+       true,
+       {{0, Event::open, true, false, none, 15000},
+        {20000, Event::open, false, false, none, 0}}},
+      {"the help key shows the list until pressed again, and ends the hint",
+       true,
+       {{0, Event::open, true, false, none, 15000},
+        {3000, Event::help, false, true, none, 0},
+        {60000, Event::look, false, true, none, 0},
+        {61000, Event::help, false, false, none, 0}}},
+      {"the speed shows for 2 s after each change",
+       false,
+       {{0, Event::open, false, false, none, 0},
+        {5000, Event::speed, false, false, speed, 7000},
+        {6000, Event::speed, false, false, speed, 8000},
+        {7999, Event::look, false, false, speed, 8000},
+        {8000, Event::look, false, false, none, 0}}},
+      {"a saved picture is told for 4 s, a failure for 8 s",
+       false,
+       {{0, Event::saved, false, false, saved, 4000},
+        {4000, Event::failed, false, false, failed, 12000},
+        {11999, Event::look, false, false, failed, 12000},
+        {12000, Event::look, false, false, none, 0}}},
+      {"a newer message replaces the one before, with its own time",
+       false,
+       {{0, Event::saved, false, false, saved, 4000},
+        {1000, Event::speed, false, false, speed, 3000},
+        {3000, Event::look, false, false, none, 0}}},
+      {"the hint and a message run side by side; the sooner end comes first",
+       true,
+       {{0, Event::open, true, false, none, 15000},
+        {14000, Event::speed, true, false, speed, 15000},
+        {15000, Event::look, false, false, speed, 16000},
+        {16000, Event::look, false, false, none, 0}}},
+      {"the list and a message at once",
+       false,
+       {{0, Event::help, false, true, none, 0},
+        {10, Event::failed, false, true, failed, 8010}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowNotices notices(c.hint);
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE("at " + std::to_string(s.at));
+      switch (s.event) {
+        case Event::open: notices.opened(s.at); break;
+        case Event::speed: notices.speed_changed(s.at); break;
+        case Event::saved: notices.picture_saved(s.at, true); break;
+        case Event::failed: notices.picture_saved(s.at, false); break;
+        case Event::help: notices.help_pressed(); break;
+        case Event::look: break;
+      }
+      EXPECT_EQ(notices.hint(s.at), s.hint);
+      EXPECT_EQ(notices.help(), s.help);
+      EXPECT_EQ(static_cast<int>(notices.notice(s.at)), static_cast<int>(s.notice));
+      EXPECT_EQ(notices.next_change(s.at), s.next);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace anglestep
