@@ -95,6 +95,7 @@ class SdlWindowTest : public SdlBackendTest {
     Options options;
     options.scale = scale;
     options.speed = speed;
+    options.hint = false;  // the picture alone, unless a test asks
     return open_with(options);
   }
 

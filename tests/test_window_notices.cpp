@@ -10,7 +10,7 @@
 namespace anglestep {
 namespace {
 
-enum class Event { open, speed, saved, failed, help, look };
+enum class Event { open, speed, saved, failed, help, key, look };
 
 struct Step {
   uint64_t at;  // ms
@@ -37,6 +37,11 @@ TEST(WindowNotices, WhatShowsAndForHowLong) {
         {1000, Event::open, true, false, none, 16000},
         {15999, Event::look, true, false, none, 16000},
         {16000, Event::look, false, false, none, 0}}},
+      {"the first key typed for the program ends the hint; the list still comes",
+       true,
+       {{0, Event::open, true, false, none, 15000},
+        {500, Event::key, false, false, none, 0},
+        {600, Event::help, false, true, none, 0}}},
       {"no hint when not asked for", false, {{0, Event::open, false, false, none, 0}}},
       {"a second opening does not bring the hint back",
        true,
@@ -88,6 +93,7 @@ TEST(WindowNotices, WhatShowsAndForHowLong) {
         case Event::saved: notices.picture_saved(s.at, true); break;
         case Event::failed: notices.picture_saved(s.at, false); break;
         case Event::help: notices.help_pressed(); break;
+        case Event::key: notices.key_typed(); break;
         case Event::look: break;
       }
       EXPECT_EQ(notices.hint(s.at), s.hint);

@@ -17,6 +17,7 @@ class SdlReadoutStrip : public SdlWindowTest {
     Options options;
     options.scale = 1;
     options.readout_strip = strip;
+    options.hint = false;
     options.language = language;
     open_with(options);
     SDL_SetWindowPosition(platform_->window(), 0, 0);

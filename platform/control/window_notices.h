@@ -3,7 +3,8 @@
 // strip, and for how long: the hint naming the help key when the window
 // first opens, the speed for a moment after it changes, where a picture
 // was saved (or why not), and the list of hotkeys until its key is pressed
-// again. Times in milliseconds on any steady clock. Pure: the window and
+// again. The hint goes after a while or at the first key typed for the
+// program. Times in milliseconds on any steady clock. Pure: the window and
 // a page carry it out, and a table of events and times is its test.
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class WindowNotices {
   }
   // The help key: shows or hides the list; the hint has done its work.
   void help_pressed();
+  // A key went to the program: the user is under way, the hint goes.
+  void key_typed() { hint_ = false; }
 
   bool hint(uint64_t now) const { return hint_ && opened_ && now < hint_until_; }
   bool help() const { return help_; }

@@ -115,7 +115,17 @@ bool SdlDisplay::start_renderer(SDL_Renderer* renderer, std::string& error) {
   return true;
 }
 
+void SdlDisplay::drop_layer_textures() {
+  for (SDL_Texture* t : layer_textures_)
+    if (t) SDL_DestroyTexture(t);
+  layer_textures_.clear();
+}
+
 void SdlDisplay::close() {
+  drop_layer_textures();
+  if (sharp_texture_) SDL_DestroyTexture(sharp_texture_);
+  sharp_texture_ = nullptr;
+  sharp_scale_ = 0;
   if (strip_texture_) SDL_DestroyTexture(strip_texture_);
   strip_texture_ = nullptr;
   if (texture_) SDL_DestroyTexture(texture_);
@@ -140,6 +150,10 @@ void SdlDisplay::toggle_fullscreen() {
 }
 
 void SdlDisplay::renderer_reset() {
+  drop_layer_textures();
+  if (sharp_texture_) SDL_DestroyTexture(sharp_texture_);
+  sharp_texture_ = nullptr;
+  sharp_scale_ = 0;
   if (strip_texture_) SDL_DestroyTexture(strip_texture_);
   strip_texture_ = nullptr;  // made again when next shown
   if (renderer_ && texture_) {
@@ -168,6 +182,22 @@ void SdlDisplay::set_strip_width(int width) {
   SDL_SetWindowSize(window_, std::max(1, w * (screen_width + width) / (screen_width + before)), h);
 }
 
+void SdlDisplay::set_fill(bool fill) {
+  if (fill == fill_) return;
+  fill_ = fill;
+  output_width_ = output_height_ = 0;  // laid out afresh
+  full_redraw_ = true;
+}
+
+void SdlDisplay::set_layers(std::vector<Layer> layers) {
+  if (layers == layers_) return;
+  erase_.insert(erase_.end(), drawn_.begin(), drawn_.end());
+  drawn_.clear();
+  layers_ = std::move(layers);
+  layers_new_ = true;
+  drop_layer_textures();
+}
+
 std::string SdlDisplay::path_name() const {
   if (!window_) return "none";
   if (use_surface_) return "window surface";
@@ -179,8 +209,14 @@ std::string SdlDisplay::path_name() const {
 void SdlDisplay::layout(int output_width, int output_height) {
   output_width_ = output_width;
   output_height_ = output_height;
-  rect_ = letterbox(output_width, output_height, strip_width_);
+  rect_ = letterbox(output_width, output_height, strip_width_, fill_);
   strip_rect_ = strip_beside(rect_, strip_width_);
+  samples_x_.clear();
+  samples_y_.clear();
+  if (fill_ && rect_.w > screen_width && rect_.w % screen_width != 0) {
+    samples_x_ = sharp_samples(screen_width, rect_.w);
+    samples_y_ = sharp_samples(screen_height, rect_.h);
+  }
   source_column_.clear();
   if (rect_.w % screen_width != 0) {
     source_column_.resize(static_cast<size_t>(rect_.w));
@@ -280,6 +316,112 @@ SDL_Rect SdlDisplay::output_rect(const PictureArea& part, int w, int h) {
                   output_begin(part.last + 1, screen_height, h) - top};
 }
 
+SDL_Rect SdlDisplay::picture_output_rect(const PictureArea& part) const {
+  SDL_Rect r;
+  if (sharp()) {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    sharp_span(samples_x_, part.left, part.right, x0, x1);
+    sharp_span(samples_y_, part.first, part.last, y0, y1);
+    r = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  } else {
+    r = output_rect(part, rect_.w, rect_.h);
+  }
+  r.x += rect_.x;
+  r.y += rect_.y;
+  return r;
+}
+
+bool SdlDisplay::picture_under(const SDL_Rect& r, PictureArea& part) const {
+  const int left = std::max(r.x, rect_.x), right = std::min(r.x + r.w, rect_.x + rect_.w) - 1;
+  const int top = std::max(r.y, rect_.y), bottom = std::min(r.y + r.h, rect_.y + rect_.h) - 1;
+  if (left > right || top > bottom || rect_.w <= 0 || rect_.h <= 0) return false;
+  // A pixel either side more: a fractional scale mixes neighbours.
+  auto column = [&](int x) { return static_cast<int>(int64_t{x - rect_.x} * screen_width / rect_.w); };
+  auto row = [&](int y) { return static_cast<int>(int64_t{y - rect_.y} * screen_height / rect_.h); };
+  part.left = std::max(0, column(left) - 1) & ~1;
+  part.right = std::min(screen_width - 1, column(right) + 1) | 1;
+  part.first = std::max(0, row(top) - 1);
+  part.last = std::min(screen_height - 1, row(bottom) + 1);
+  return true;
+}
+
+SDL_Rect SdlDisplay::convert_sharp(uint8_t* origin, int pitch, const PictureArea& part) const {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  sharp_span(samples_x_, part.left, part.right, x0, x1);
+  sharp_span(samples_y_, part.first, part.last, y0, y1);
+  for (int y = y0; y <= y1; ++y) {
+    const SharpSample& sy = samples_y_[static_cast<size_t>(y)];
+    const uint8_t* upper = shown_.data() + sy.a * screen_width;
+    const uint8_t* lower = shown_.data() + sy.b * screen_width;
+    auto* out = reinterpret_cast<uint32_t*>(origin + static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = x0; x <= x1; ++x) {
+      const SharpSample& sx = samples_x_[static_cast<size_t>(x)];
+      uint32_t c = mix_colours(colours_[upper[sx.a] & 15], colours_[upper[sx.b] & 15], sx.weight);
+      if (sy.weight != 0)
+        c = mix_colours(c, mix_colours(colours_[lower[sx.a] & 15], colours_[lower[sx.b] & 15], sx.weight), sy.weight);
+      out[x] = c;
+    }
+  }
+  return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+SDL_Rect SdlDisplay::layer_rect(const Layer& layer) const {
+  int k = whole_scale(rect_);
+  while (k > 1 && layer.width * k > output_width_) --k;
+  const PictureRect r =
+      place_layer(rect_, output_width_, output_height_, layer.width * k, layer.height * k, layer.where);
+  return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+void SdlDisplay::draw_layers_to_surface(SDL_Surface* surface, bool all) {
+  drawn_.clear();
+  const size_t picture_updates = updates_.size();
+  for (const Layer& layer : layers_) {
+    const SDL_Rect r = layer_rect(layer);
+    drawn_.push_back(r);
+    // Drawn again where the picture under it was just sent.
+    bool redraw = all || layers_new_;
+    for (size_t i = 0; i < picture_updates && !redraw; ++i) redraw = SDL_HasIntersection(&updates_[i], &r);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_Rect clipped;
+    if (!redraw || layer.width <= 0 || !SDL_IntersectRect(&r, &whole, &clipped)) continue;
+    const int k = r.w / layer.width;
+    for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+      const uint8_t* in = layer.pixels.data() + static_cast<size_t>((y - r.y) / k) * layer.width;
+      for (int x = clipped.x; x < clipped.x + clipped.w; ++x) out[x] = colours_[in[(x - r.x) / k] & 15];
+    }
+    updates_.push_back(clipped);
+  }
+  layers_new_ = false;
+}
+
+void SdlDisplay::draw_layers_with_renderer() {
+  if (layer_textures_.size() != layers_.size()) {
+    drop_layer_textures();
+    for (const Layer& layer : layers_) {
+      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, layer.width,
+                                         layer.height);
+      if (t) {
+        std::vector<uint32_t> rgb(layer.pixels.size());
+        convert_indices(layer.pixels.data(), layer.pixels.size(), colours_, rgb.data());
+        SDL_UpdateTexture(t, nullptr, rgb.data(), layer.width * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+      }
+      layer_textures_.push_back(t);
+    }
+  }
+  drawn_.clear();
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const SDL_Rect r = layer_rect(layers_[i]);
+    drawn_.push_back(r);
+    if (layer_textures_[i]) SDL_RenderCopy(renderer_, layer_textures_[i], nullptr, &r);
+  }
+  layers_new_ = false;
+  erase_.clear();
+}
+
 void SdlDisplay::convert(uint8_t* area, int pitch, int w, int h, const PictureArea& c) const {
   const int begin = output_begin(c.first, screen_height, h);
   const int end = output_begin(c.last + 1, screen_height, h);
@@ -341,7 +483,7 @@ void SdlDisplay::present(const uint8_t* pixels, const StripFrame* strip) {
   } else {
     find_changed_areas(shown_.data(), pixels, changed_);
     changed_.insert(changed_.end(), refresh_.begin(), refresh_.end());
-    if (changed_.empty() && !strip_new) return;  // nothing new to show
+    if (changed_.empty() && !strip_new && !layers_new_ && erase_.empty()) return;  // nothing new to show
   }
   refresh_.clear();
   for (const PictureArea& a : changed_)
@@ -380,10 +522,29 @@ bool SdlDisplay::present_to_surface(const StripFrame* strip) {
   if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   auto* const origin = static_cast<uint8_t*>(surface->pixels);
   updates_.clear();
+  // Where layers went away: black, and the picture under them afresh.
+  if (!full) {
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    for (const SDL_Rect& gone : erase_) {
+      SDL_Rect clipped;
+      if (!SDL_IntersectRect(&gone, &whole, &clipped)) continue;
+      SDL_FillRect(surface, &clipped, SDL_MapRGB(surface->format, 0, 0, 0));
+      updates_.push_back(clipped);
+      PictureArea under;
+      if (picture_under(clipped, under)) changed_.push_back(under);
+    }
+  }
+  erase_.clear();
   for (const PictureArea& part : changed_) {
-    SDL_Rect r = output_rect(part, rect_.w, rect_.h);
-    r.x += rect_.x;
-    r.y += rect_.y;
+    if (sharp()) {
+      SDL_Rect r = convert_sharp(origin + static_cast<ptrdiff_t>(rect_.y) * surface->pitch + rect_.x * 4,
+                                 surface->pitch, part);
+      r.x += rect_.x;
+      r.y += rect_.y;
+      if (r.w > 0 && r.h > 0) updates_.push_back(r);
+      continue;
+    }
+    SDL_Rect r = picture_output_rect(part);
     convert(origin + static_cast<ptrdiff_t>(r.y) * surface->pitch + r.x * 4, surface->pitch, rect_.w, rect_.h, part);
     if (r.w > 0 && r.h > 0) updates_.push_back(r);
   }
@@ -396,6 +557,7 @@ bool SdlDisplay::present_to_surface(const StripFrame* strip) {
                   strip_rect_.w, strip_rect_.h, *strip, first, last);
     updates_.push_back(area);
   }
+  draw_layers_to_surface(surface, full);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (full) SDL_UpdateWindowSurface(window_);
   else if (!updates_.empty()) SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
@@ -440,14 +602,34 @@ void SdlDisplay::present_with_renderer(const StripFrame* strip) {
       }
     }
   }
+  const SDL_Rect target{rect_.x, rect_.y, rect_.w, rect_.h};
+  // Fill at a fraction: widened by whole pixels past the size wanted, then
+  // smoothed down to it, so that only the edges between pixels soften.
+  const int widened = fill_ && rect_.w > screen_width && rect_.w % screen_width != 0 &&
+                              SDL_RenderTargetSupported(renderer_)
+                          ? (rect_.w + screen_width - 1) / screen_width
+                          : 0;
+  if (widened != sharp_scale_) {
+    if (sharp_texture_) SDL_DestroyTexture(sharp_texture_);
+    sharp_texture_ = widened ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                                 screen_width * widened, screen_height * widened)
+                             : nullptr;
+    if (sharp_texture_) SDL_SetTextureScaleMode(sharp_texture_, SDL_ScaleModeLinear);
+    sharp_scale_ = widened;
+  }
+  const bool widen = sharp_texture_ && SDL_SetRenderTarget(renderer_, sharp_texture_) == 0;
+  if (widen) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const SDL_Rect target{rect_.x, rect_.y, rect_.w, rect_.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, widen ? sharp_texture_ : texture_, nullptr, &target);
   if (strip_width_ > 0 && strip_texture_) {
     const SDL_Rect beside{strip_rect_.x, strip_rect_.y, strip_rect_.w, strip_rect_.h};
     SDL_RenderCopy(renderer_, strip_texture_, nullptr, &beside);
   }
+  draw_layers_with_renderer();
   SDL_RenderPresent(renderer_);
   full_redraw_ = false;
 }

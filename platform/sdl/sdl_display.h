@@ -17,6 +17,7 @@
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/sdl/changed_areas.h"
+#include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/window_geometry.h"
 
 namespace anglestep {
@@ -46,7 +47,9 @@ class SdlDisplay {
   // not: for a layer drawn over the picture in the window (it then sends
   // its own area along) that has gone away.
   void refresh(const PictureArea& part) { refresh_.push_back(part); }
-  bool needs_redraw() const { return window_ && (full_redraw_ || !refresh_.empty()); }
+  bool needs_redraw() const {
+    return window_ && (full_redraw_ || !refresh_.empty() || layers_new_ || !erase_.empty());
+  }
   // The renderer lost its textures.
   void renderer_reset();
 
@@ -63,6 +66,25 @@ class SdlDisplay {
   };
   // Shows the 640 x 480 colour indices, and the strip when there is one.
   void present(const uint8_t* pixels, const StripFrame* strip = nullptr);
+
+  // The picture as large as the output allows (sharp-edged, not by whole
+  // multiples only).
+  void set_fill(bool fill);
+
+  // Something shown over or beside the picture in the window, never in
+  // it: colour indices, at the picture's whole scale, placed beside the
+  // picture (place_layer). A saved picture or a recording never has it.
+  struct Layer {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    Placement where = Placement::middle;
+    bool operator==(const Layer&) const = default;
+  };
+  // The layers from the next present on; what went away is drawn over
+  // with what lies under it.
+  void set_layers(std::vector<Layer> layers);
+  // Where each layer is in the window's output, as last presented.
+  const std::vector<SDL_Rect>& layer_rects() const { return drawn_; }
 
   // "window surface", or the name of the SDL renderer in use.
   std::string path_name() const;
@@ -83,6 +105,19 @@ class SdlDisplay {
   // Where `part` lands in an output picture of w x h pixels.
   static SDL_Rect output_rect(const PictureArea& part, int w, int h);
   void layout(int output_width, int output_height);
+  // The part's output pixels in the picture's rectangle, fractionally
+  // scaled (samples_x_, samples_y_); returns where they went, from `origin`
+  // (the rectangle's top left).
+  SDL_Rect convert_sharp(uint8_t* origin, int pitch, const PictureArea& part) const;
+  bool sharp() const { return !samples_x_.empty(); }
+  // Where the part of the picture shows in the output.
+  SDL_Rect picture_output_rect(const PictureArea& part) const;
+  // The picture's pixels under an output rectangle (false: none).
+  bool picture_under(const SDL_Rect& r, PictureArea& part) const;
+  SDL_Rect layer_rect(const Layer& layer) const;
+  void draw_layers_to_surface(SDL_Surface* surface, bool all);
+  void draw_layers_with_renderer();
+  void drop_layer_textures();
   void set_colours(const PackedPalette& colours);
 
   SDL_Window* window_ = nullptr;
@@ -105,6 +140,15 @@ class SdlDisplay {
   std::vector<SDL_Rect> updates_;         // and where that goes in the output
   std::vector<PictureArea> refresh_;
   std::vector<uint16_t> source_column_;  // per output column of rect_, when not a whole multiple
+  bool fill_ = false;
+  std::vector<SharpSample> samples_x_, samples_y_;  // with fill at a fraction
+  SDL_Texture* sharp_texture_ = nullptr;            // the renderer's widened picture, with fill
+  int sharp_scale_ = 0;
+  std::vector<Layer> layers_;
+  bool layers_new_ = true;
+  std::vector<SDL_Rect> drawn_;    // where the layers were drawn
+  std::vector<SDL_Rect> erase_;    // where layers that went away were
+  std::vector<SDL_Texture*> layer_textures_;
   std::array<uint8_t, screen_width * screen_height> shown_{};
 };
 

@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_geometry.h"
 #include "platform/sdl/x11_errors.h"
+#include "readout/text_picture.h"
 
 namespace anglestep {
 
@@ -93,11 +94,12 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       timing_(frequency_, counter_base_),
       audio_(!options.raw_speaker),
       pacer_(options.speed, frequency_, counter_base_),
-      control_(options.speed, options.readout_strip),
+      control_(options.speed, options.readout_strip, options.fill),
       script_(checked_script(options)),
       recordings_(options, title_),
       settings_(options.settings_file, options.saved, title_),
-      language_(options.language == "nl" ? Language::dutch : Language::english) {
+      language_(options.language == "nl" ? Language::dutch : Language::english),
+      notices_(options.hint) {
   // Ctrl+C and the like come to us as a flag, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight to the X server, not through a GL texture.
@@ -153,6 +155,7 @@ void SdlPlatform::open_display() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
   const int strip = strip_shown() ? StripPicture::width : 0;
   display_.set_strip_width(strip);
+  display_.set_fill(fills());
   const int scale = choose_scale(options_.scale, usable.w, usable.h, strip);
   // A saved scale too large for today's screen is no --scale to mention.
   if (options_.scale > scale && options_.given.scale)
@@ -167,6 +170,8 @@ void SdlPlatform::open_display() {
   }
   shown_title_ = window_title();
   scale_ = scale;
+  notices_.opened(ms_at(counter()));
+  notices_changed();
   SDL_StartTextInput();
   picture_changed_ = true;
   last_present_ = 0;
@@ -199,7 +204,54 @@ int SdlPlatform::ms_until_present_due(uint64_t now) const {
   return static_cast<int>((due - now) * 1000 / frequency_) + 1;
 }
 
+bool SdlPlatform::layers_due(uint64_t now) const {
+  return layers_due_ || (layers_change_ms_ != 0 && ms_at(now) >= layers_change_ms_);
+}
+
+void SdlPlatform::update_layers(uint64_t now) {
+  if (!layers_due(now)) return;
+  const uint64_t ms = ms_at(now);
+  layers_due_ = false;
+  layers_change_ms_ = notices_.next_change(ms);
+  display_.set_layers(layers_at(ms));
+}
+
+std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
+  const CommandLineTexts& t = command_line_texts();
+  // White on blue, the palette's own; a failure white on red.
+  constexpr uint8_t white = 15, blue = 1, red = 4, grey = 7, light_red = 12;
+  std::vector<SdlDisplay::Layer> layers;
+  auto add = [&](const std::vector<std::string>& lines, Placement where, uint8_t paper, uint8_t frame) {
+    TextPanel p = text_panel(lines, white, paper, frame);
+    layers.push_back({p.width, p.height, std::move(p.pixels), where});
+  };
+  if (notices_.help()) {
+    std::vector<std::string> lines;
+    std::string keys = t.help_keys;
+    for (size_t start = 0; start <= keys.size();) {
+      const size_t end = std::min(keys.find('\n', start), keys.size());
+      lines.push_back(cp437_or_question_marks(keys.substr(start, end - start)));
+      if (lines.size() == 1) lines.emplace_back();  // the heading stands apart
+      start = end + 1;
+    }
+    add(lines, Placement::middle, blue, grey);
+  }
+  switch (notices_.notice(ms)) {
+    case Notice::speed:
+      add({cp437_or_question_marks(speed() == 0 ? std::string(t.speed_max_notice)
+                                                : fill(t.speed_notice, {std::to_string(speed())}))},
+          Placement::top, blue, grey);
+      break;
+    case Notice::saved: add({saved_text_}, Placement::top, blue, grey); break;
+    case Notice::not_saved: add({saved_text_}, Placement::top, red, light_red); break;
+    case Notice::none: break;
+  }
+  if (notices_.hint(ms)) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
+  return layers;
+}
+
 void SdlPlatform::present_if_due(uint64_t now) {
+  update_layers(now);
   const bool strip_due = strip_due_ && strip_shown();
   if (!display_.is_open() || !(picture_changed_ || strip_due || display_.needs_redraw())) return;
   if (last_present_ != 0 && ms_until_present_due(now) > 0) return;
@@ -257,8 +309,14 @@ void SdlPlatform::save_picture() {
   const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
   std::string error;
   const std::string path = save_picture_in_folder(where, title_, std::time(nullptr), pixels(), error);
-  if (path.empty()) report_failed_output(fill(command_line_texts().picture_not_saved, {error}));
-  else std::cerr << title_ << ": " << fill(command_line_texts().picture_saved, {path}) << "\n";
+  const std::string said = path.empty() ? fill(command_line_texts().picture_not_saved, {error})
+                                        : fill(command_line_texts().picture_saved, {path});
+  if (path.empty()) report_failed_output(said);
+  else std::cerr << title_ << ": " << said << "\n";
+  // On the screen too, for a moment; a long name keeps its end, which tells most.
+  saved_text_ = keep_the_end(cp437_or_question_marks(said), screen_width / 8 - 4);
+  notices_.picture_saved(ms_at(counter()), !path.empty());
+  notices_changed();
 }
 
 void SdlPlatform::keep_window_scale() {
@@ -364,6 +422,10 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
   // gives way to the US layout's key for it); with Ctrl or Alt nothing does.
   const bool unknown_key = o.action == KeyAction::none && !o.taken && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
   drop_text_ = o.action != KeyAction::text && !unknown_key;
+  if ((o.action == KeyAction::keystroke || o.action == KeyAction::text) && notices_.hint(ms_at(counter()))) {
+    notices_.key_typed();
+    notices_changed();
+  }
   switch (o.action) {
     case KeyAction::keystroke: push_key(o.stroke); break;
     case KeyAction::break_request:
@@ -380,13 +442,22 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       if (SDL_Window* w = window())
         settings_.change([&](WindowSettings& s) { s.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; });
       break;
-    // Fill mode, where the window has it, is kept the same way: s.fill.
+    case KeyAction::toggle_fill:
+      display_.set_fill(fills());
+      settings_.change([&](WindowSettings& s) { s.fill = fills(); });
+      break;
+    case KeyAction::show_help:
+      notices_.help_pressed();
+      notices_changed();
+      break;
     case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:
     case KeyAction::faster:
       pacer_.set_speed(control_.speed(), counter());
       update_title();
       settings_.change([&](WindowSettings& s) { s.speed = speed(); });
+      notices_.speed_changed(ms_at(counter()));
+      notices_changed();
       break;
     default: break;
   }
@@ -413,6 +484,14 @@ void SdlPlatform::text_input(const char* utf8) {
 }
 
 // ---- the key script ----
+
+void SdlPlatform::script_key(KeyStroke key) {
+  if (notices_.hint(ms_at(counter()))) {
+    notices_.key_typed();
+    notices_changed();
+  }
+  push_key(key);
+}
 
 void SdlPlatform::script_break() {
   request_break();
@@ -495,7 +574,13 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
 int SdlPlatform::ms_free(uint64_t now, int longest) const {
   if (keys_waiting() || quit_requested()) return 0;
   int wait = longest;
-  if (picture_changed_ || (strip_due_ && strip_shown()) || display_.needs_redraw()) wait = std::min(wait, std::max(1, ms_until_present_due(now)));
+  if (picture_changed_ || (strip_due_ && strip_shown()) || display_.needs_redraw() || layers_due_)
+    wait = std::min(wait, std::max(1, ms_until_present_due(now)));
+  // A layer that goes by itself goes on time.
+  if (layers_change_ms_ != 0) {
+    const uint64_t ms = ms_at(now);
+    wait = std::min<int>(wait, layers_change_ms_ > ms ? static_cast<int>(layers_change_ms_ - ms) : 0);
+  }
   if (!audio_.has_device()) wait = std::min(wait, 5);  // the player ticks run from here
   // A script still running types on its own: only its waits may sleep.
   const uint64_t now_cycles = cycles_at(now);

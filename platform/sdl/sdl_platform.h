@@ -13,6 +13,7 @@
 #include "platform/control/look_tally.h"
 #include "platform/control/quit_signals.h"
 #include "platform/files/settings_file.h"
+#include "platform/control/window_notices.h"
 #include "platform/keys/key_script_player.h"
 #include "platform/options.h"
 #include "platform/platform.h"
@@ -59,6 +60,12 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   SDL_Window* window() const { return display_.window(); }
   // How the picture reaches the window: "window surface" or a renderer name.
   std::string presentation() const { return display_.path_name(); }
+  // Whether the picture fills the output (Ctrl+F8, --fill).
+  bool fills() const { return control_.fill(); }
+  // What shows over or beside the picture, and where it went at the last
+  // present (for tests).
+  const WindowNotices& notices() const { return notices_; }
+  const std::vector<SDL_Rect>& layer_rects() const { return display_.layer_rects(); }
   // Shows the picture at once, whatever the pacing (for benchmarks).
   void present_now();
 
@@ -91,11 +98,19 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   std::string window_title() const;
   void update_title();
   void save_picture();
+  // The window's layers over and beside the picture: what shows now,
+  // handed to the display when it changed.
+  uint64_t ms_at(uint64_t counter_value) const { return (counter_value - counter_base_) * 1000 / frequency_; }
+  void update_layers(uint64_t now);
+  std::vector<SdlDisplay::Layer> layers_at(uint64_t ms) const;
+  bool layers_due(uint64_t now) const;
+  // Something the layers show changed.
+  void notices_changed() { layers_due_ = true; }
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();
   PresentedFrame frame_now(uint64_t now) const { return {pixels(), cycles_at(now), looks_.total() + looks_.pending()}; }
-  void script_key(KeyStroke key) override { push_key(key); }
+  void script_key(KeyStroke key) override;
   void script_break() override;
   void script_shot(const std::string& file, int line) override;
 
@@ -139,6 +154,11 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   Language language_;
   StripPicture strip_;
   bool strip_due_ = false;  // its content may have changed
+
+  WindowNotices notices_;
+  bool layers_due_ = false;
+  uint64_t layers_change_ms_ = 0;  // when one goes by itself; 0: none will
+  std::string saved_text_;         // where the last picture went, or why not
 };
 
 }  // namespace anglestep
