@@ -93,6 +93,7 @@ struct CommandLineTexts {
   const char* help_keys;      // every hotkey, one a line; the first line is the heading
   const char* speed_notice;   // %1: looks a second
   const char* speed_max_notice;
+  const char* held_notice;    // held by Pause: how to step and go on
 
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many

@@ -10,7 +10,7 @@
 namespace anglestep {
 namespace {
 
-enum class Event { open, speed, saved, failed, help, key, look };
+enum class Event { open, speed, hold, release, saved, failed, help, key, look };
 
 struct Step {
   uint64_t at;  // ms
@@ -27,7 +27,7 @@ struct Case {
   std::vector<Step> steps;
 };
 
-constexpr Notice none = Notice::none, speed = Notice::speed, saved = Notice::saved, failed = Notice::not_saved;
+constexpr Notice none = Notice::none, speed = Notice::speed, held = Notice::held, saved = Notice::saved, failed = Notice::not_saved;
 
 TEST(WindowNotices, WhatShowsAndForHowLong) {
   const Case cases[] = {
@@ -60,6 +60,18 @@ TEST(WindowNotices, WhatShowsAndForHowLong) {
         {6000, Event::speed, false, false, speed, 8000},
         {7999, Event::look, false, false, speed, 8000},
         {8000, Event::look, false, false, none, 0}}},
+      {"a hold is told for 3 s, and goes at once when let go",
+       false,
+       {{0, Event::hold, false, false, held, 3000},
+        {2999, Event::look, false, false, held, 3000},
+        {3000, Event::look, false, false, none, 0},
+        {4000, Event::hold, false, false, held, 7000},
+        {5000, Event::release, false, false, none, 0}}},
+      {"letting go leaves a newer message standing",
+       false,
+       {{0, Event::hold, false, false, held, 3000},
+        {1000, Event::speed, false, false, speed, 3000},
+        {1500, Event::release, false, false, speed, 3000}}},
       {"a saved picture is told for 4 s, a failure for 8 s",
        false,
        {{0, Event::saved, false, false, saved, 4000},
@@ -90,6 +102,8 @@ TEST(WindowNotices, WhatShowsAndForHowLong) {
       switch (s.event) {
         case Event::open: notices.opened(s.at); break;
         case Event::speed: notices.speed_changed(s.at); break;
+        case Event::hold: notices.pause_changed(s.at, true); break;
+        case Event::release: notices.pause_changed(s.at, false); break;
         case Event::saved: notices.picture_saved(s.at, true); break;
         case Event::failed: notices.picture_saved(s.at, false); break;
         case Event::help: notices.help_pressed(); break;

@@ -15,6 +15,11 @@ void WindowNotices::help_pressed() {
   hint_ = false;
 }
 
+void WindowNotices::pause_changed(uint64_t now, bool held) {
+  if (held) notify(Notice::held, now, held_ms);
+  else if (notice(now) == Notice::held) notice_until_ = now;
+}
+
 void WindowNotices::notify(Notice n, uint64_t now, uint64_t ms) {
   notice_ = n;
   notice_until_ = now + ms;

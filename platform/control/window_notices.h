@@ -1,7 +1,8 @@
 #pragma once
 // What a window shows over or beside the picture, other than the readout
 // strip, and for how long: the hint naming the help key when the window
-// first opens, the speed for a moment after it changes, where a picture
+// first opens, the speed for a moment after it changes, that the program
+// is held (and how to step it) when Pause holds it, where a picture
 // was saved (or why not), and the list of hotkeys until its key is pressed
 // again. The hint goes after a while or at the first key typed for the
 // program. Times in milliseconds on any steady clock. Pure: the window and
@@ -12,12 +13,13 @@
 namespace anglestep {
 
 // The moment's message; a new one replaces the one before.
-enum class Notice { none, speed, saved, not_saved };
+enum class Notice { none, speed, held, saved, not_saved };
 
 class WindowNotices {
  public:
   static constexpr uint64_t hint_ms = 15000;
   static constexpr uint64_t speed_ms = 2000;
+  static constexpr uint64_t held_ms = 3000;
   static constexpr uint64_t saved_ms = 4000;
   static constexpr uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
 
@@ -27,6 +29,8 @@ class WindowNotices {
   // The window is on the screen: the hint's time runs from here.
   void opened(uint64_t now);
   void speed_changed(uint64_t now) { notify(Notice::speed, now, speed_ms); }
+  // Held by Pause (or Ctrl+F9), or let go: the news of the hold goes with it.
+  void pause_changed(uint64_t now, bool held);
   void picture_saved(uint64_t now, bool saved) {
     notify(saved ? Notice::saved : Notice::not_saved, now, saved ? saved_ms : not_saved_ms);
   }

@@ -242,6 +242,7 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
                                                 : fill(t.speed_notice, {std::to_string(speed())}))},
           Placement::top, blue, grey);
       break;
+    case Notice::held: add({cp437_or_question_marks(t.held_notice)}, Placement::top, blue, grey); break;
     case Notice::saved: add({saved_text_}, Placement::top, blue, grey); break;
     case Notice::not_saved: add({saved_text_}, Placement::top, red, light_red); break;
     case Notice::none: break;
@@ -416,7 +417,11 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
   const HotkeyOutcome o =
       control_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
   if (o.action == KeyAction::modifier) return;
-  if (o.pause_changed) audio_.hold(paused(), cycles_at(counter()));
+  if (o.pause_changed) {
+    audio_.hold(paused(), cycles_at(counter()));
+    notices_.pause_changed(ms_at(counter()), paused());
+    notices_changed();
+  }
   text_scan_ = o.action == KeyAction::text ? o.stroke.scan : 0;
   // A key a PC does not have may still type a character (scan code 0 then
   // gives way to the US layout's key for it); with Ctrl or Alt nothing does.

@@ -66,6 +66,8 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // present (for tests).
   const WindowNotices& notices() const { return notices_; }
   const std::vector<SDL_Rect>& layer_rects() const { return display_.layer_rects(); }
+  // Whether the window shows all there is to show (for tests).
+  bool presented_all() const { return !picture_changed_ && !layers_due_ && !display_.needs_redraw(); }
   // Shows the picture at once, whatever the pacing (for benchmarks).
   void present_now();
 
