@@ -27,7 +27,7 @@ endforeach()
 install(TARGETS anglestep-en anglestep-nl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Icons: the program draws its own. A headless-only build of the English
-# edition renders a walk (so the window backend may embed the icon later
+# edition renders a walk (so that the window backend can embed the icon
 # without a build cycle), and a small libpng tool cuts the circle out and
 # scales it to the theme's sizes.
 set(ANGLESTEP_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -54,6 +54,18 @@ add_custom_command(
   DEPENDS anglestep_icon_picture anglestep_icon_crop "${CMAKE_SOURCE_DIR}/packaging/icon.keys"
   COMMENT "Rendering the icons")
 add_custom_target(anglestep_icons ALL DEPENDS ${icon_files})
+# The window shows the very icon the desktop gets: the 64 pixel one, in
+# the binary as its PNG bytes.
+if(TARGET anglestep_platform_sdl)
+  set(window_icon_cpp "${CMAKE_BINARY_DIR}/generated/window_icon_data.cpp")
+  add_custom_command(
+    OUTPUT "${window_icon_cpp}"
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${icon_dir}/anglestep-64.png -DOUTPUT=${window_icon_cpp}
+            -DNAME=window_icon_png -DHEADER=platform/sdl/window_icon.h -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+    DEPENDS "${icon_dir}/anglestep-64.png" "${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake"
+    COMMENT "Embedding the window's icon")
+  target_sources(anglestep_platform_sdl PRIVATE "${window_icon_cpp}")
+endif()
 foreach(size ${ANGLESTEP_ICON_SIZES})
   install(FILES "${icon_dir}/anglestep-${size}.png"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME anglestep.png)
@@ -138,7 +150,8 @@ endforeach()
 # The unit tests run the icon tool; their target is made later, in tests/.
 function(anglestep_tests_know_the_icon_tool)
   if(TARGET anglestep_tests)
-    target_compile_definitions(anglestep_tests PRIVATE ANGLESTEP_ICON_CROP="$<TARGET_FILE:anglestep_icon_crop>")
+    target_compile_definitions(anglestep_tests PRIVATE ANGLESTEP_ICON_CROP="$<TARGET_FILE:anglestep_icon_crop>"
+                               ANGLESTEP_ICON_DIR="${icon_dir}")
     add_dependencies(anglestep_tests anglestep_icon_crop)
   endif()
 endfunction()

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_identity.h"
 
 namespace anglestep {
@@ -65,6 +66,7 @@ bool SdlDisplay::open(const std::string& title, const std::string& window_class,
   SDL_SetWindowMinimumSize(window_, screen_width / 2, screen_height / 2);
   set_window_title_utf8(window_, title);
   set_window_class(window_, window_class);
+  set_window_icon(window_);
   if (!choose_presentation(error)) {
     close();
     return false;
