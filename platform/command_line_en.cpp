@@ -163,15 +163,15 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
 
     .help_hint = "Ctrl+F1: the keys (speed, pause, full screen)",
     .help_keys = "Keys in the window (Ctrl+F1 again hides this)\n"
-                 "Alt+Enter        full screen on / off\n"
-                 "Ctrl+F8          fill the screen / whole multiples\n"
-                 "Ctrl+F5, F10     save the picture (PNG, current folder)\n"
-                 "Ctrl+F6          readout beside the picture on / off\n"
-                 "Ctrl+F7          record a GIF: start / stop\n"
-                 "Ctrl+F11, F12    slower, faster\n"
-                 "Pause            hold until the next key\n"
-                 "Ctrl+F9          held: one step; running: hold\n"
-                 "Ctrl+Break       stop the program",
+                 "Alt+Enter           full screen on / off\n"
+                 "Ctrl+F8             fill the screen / whole multiples\n"
+                 "Ctrl+F5, Ctrl+F10   save the picture (PNG, current folder)\n"
+                 "Ctrl+F6             readout beside the picture on / off\n"
+                 "Ctrl+F7             record a GIF: start / stop\n"
+                 "Ctrl+F11, Ctrl+F12  slower, faster\n"
+                 "Pause               hold until the next key\n"
+                 "Ctrl+F9             held: one step; running: hold\n"
+                 "Ctrl+Break          stop the program",
     .speed_notice = "speed %1 steps a second",
     .speed_max_notice = "speed max: no waiting",
     .held_notice = "held: Ctrl+F9 one step, any other key goes on",

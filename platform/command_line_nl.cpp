@@ -181,15 +181,15 @@ SIGTERM (143) of SIGHUP (129).
 
     .help_hint = "Ctrl+F1: de toetsen (snelheid, pauze, volledig scherm)",
     .help_keys = "Toetsen in het venster (Ctrl+F1 nogmaals: weg)\n"
-                 "Alt+Enter        volledig scherm aan / uit\n"
-                 "Ctrl+F8          scherm vullen / hele veelvouden\n"
-                 "Ctrl+F5, F10     beeld bewaren (PNG, huidige map)\n"
-                 "Ctrl+F6          uitleg naast het beeld aan / uit\n"
-                 "Ctrl+F7          GIF-opname: starten / stoppen\n"
-                 "Ctrl+F11, F12    langzamer, sneller\n"
-                 "Pause            stilhouden tot de volgende toets\n"
-                 "Ctrl+F9          stil: één stap; anders: stilhouden\n"
-                 "Ctrl+Break       het programma stoppen",
+                 "Alt+Enter           volledig scherm aan / uit\n"
+                 "Ctrl+F8             scherm vullen / hele veelvouden\n"
+                 "Ctrl+F5, Ctrl+F10   beeld bewaren (PNG, huidige map)\n"
+                 "Ctrl+F6             uitleg naast het beeld aan / uit\n"
+                 "Ctrl+F7             GIF-opname: starten / stoppen\n"
+                 "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
+                 "Pause               stilhouden tot de volgende toets\n"
+                 "Ctrl+F9             stil: één stap; anders: stilhouden\n"
+                 "Ctrl+Break          het programma stoppen",
     .speed_notice = "snelheid %1 stappen per seconde",
     .speed_max_notice = "snelheid max: geen wachten",
     .held_notice = "stil: Ctrl+F9 één stap, een andere toets gaat verder",

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
+#include "platform/command_line_texts.h"
+#include "platform/keys/key_translation.h"
 #include "tests/headless_run.h"
 #include "tests/process.h"
 
@@ -145,6 +149,32 @@ TEST(CommandLine, HelpAndVersion) {
   const auto version = testing::run_process({ANGLESTEP_BIN_EN, "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("anglestep-en ", 0), 0u);
+}
+
+// Every key the window takes for itself is told wherever a user looks for
+// it: --help of both editions, the README and the window's own list.
+TEST(CommandLine, EveryWindowHotkeyIsInTheHelpTheReadmeAndTheWindowsList) {
+  std::vector<std::string> names{"Pause", "Ctrl+Break"};
+  const PcKey f_keys[] = {PcKey::f1, PcKey::f2, PcKey::f3,  PcKey::f4,  PcKey::f5,  PcKey::f6,
+                          PcKey::f7, PcKey::f8, PcKey::f9, PcKey::f10, PcKey::f11, PcKey::f12};
+  for (size_t i = 0; i < std::size(f_keys); ++i)
+    if (hotkey_for(f_keys[i], {false, true, false}, HotkeyHost::window) != KeyAction::none)
+      names.push_back("Ctrl+F" + std::to_string(i + 1));
+  if (hotkey_for(PcKey::enter, {false, false, true}, HotkeyHost::window) != KeyAction::none)
+    names.push_back("Alt+Enter");
+  EXPECT_GE(names.size(), 12u);
+  std::ifstream in(ANGLESTEP_SOURCE_DIR "/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string en = testing::run_process({ANGLESTEP_BIN_EN, "--help"}).out;
+  const std::string nl = testing::run_process({ANGLESTEP_BIN_NL, "--help"}).out;
+  for (const std::string& name : names) {
+    // A whole name: Ctrl+F1 is not found inside Ctrl+F10.
+    const std::regex whole(std::regex_replace(name, std::regex("\\+"), "\\+") + "(?![0-9])");
+    EXPECT_TRUE(std::regex_search(en, whole)) << "anglestep-en --help: " << name;
+    EXPECT_TRUE(std::regex_search(nl, whole)) << "anglestep-nl --help: " << name;
+    EXPECT_TRUE(std::regex_search(readme, whole)) << "README.md: " << name;
+    EXPECT_TRUE(std::regex_search(std::string(command_line_texts().help_keys), whole)) << "the window's list: " << name;
+  }
 }
 
 TEST(BreakKey, EndsTheRunWithStatus0AndRestoresTheScreen) {
