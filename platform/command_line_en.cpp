@@ -26,8 +26,9 @@ Options:
                       whole multiples (Ctrl+F8)
   --readout-strip     start with the readout beside the picture (Ctrl+F6)
   --no-config         neither read nor write the window's settings: the
-                      speed, scale, full screen and readout strip chosen in
-                      the window are kept in $XDG_CONFIG_HOME/anglestep/settings
+                      speed, scale, full screen, fill and readout strip
+                      chosen in the window are kept in
+                      $XDG_CONFIG_HOME/anglestep/settings
                       (~/.config/anglestep/settings), for both editions; the
                       command line wins over them
   --speed N|max       walk steps (keyboard looks) per second in the window

@@ -27,8 +27,9 @@ Opties:
                       veelvouden (Ctrl+F8)
   --readout-strip     begint met de uitleg naast het beeld (Ctrl+F6)
   --no-config         leest en schrijft de instellingen van het venster niet:
-                      de snelheid, vergroting, het volledige scherm en de
-                      uitleg die in het venster gekozen zijn, staan in
+                      de snelheid, vergroting, het volledige scherm, het
+                      vullen en de uitleg die in het venster gekozen zijn,
+                      staan in
                       $XDG_CONFIG_HOME/anglestep/settings
                       (~/.config/anglestep/settings), voor beide edities; de
                       opdrachtregel gaat daarboven

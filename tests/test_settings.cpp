@@ -127,11 +127,17 @@ TEST(Settings, TheCommandLineWinsOverTheFile) {
   }
   // The flags given win over a saved "off" too.
   WindowSettings off;
-  off.fullscreen = off.readout_strip = false;
+  off.fullscreen = off.fill = off.readout_strip = false;
   Options o;
-  o.fullscreen = o.readout_strip = true;
-  apply_settings(off, {.fullscreen = true, .readout_strip = true}, o);
-  EXPECT_TRUE(o.fullscreen && o.readout_strip);
+  o.fullscreen = o.fill = o.readout_strip = true;
+  apply_settings(off, {.fullscreen = true, .fill = true, .readout_strip = true}, o);
+  EXPECT_TRUE(o.fullscreen && o.fill && o.readout_strip);
+  // Fill, saved on, comes back when --fill is not given.
+  WindowSettings filled;
+  filled.fill = true;
+  Options f;
+  apply_settings(filled, {}, f);
+  EXPECT_TRUE(f.fill);
   // What the file does not set stays as the defaults have it.
   Options defaults;
   apply_settings(WindowSettings{}, {}, defaults);

@@ -318,7 +318,7 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
     ASSERT_TRUE(want.ok);
 
     testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + binary +
-                                               "' --scale 1 --script '" + keys.string() + "'"},
+                                               "' --no-config --scale 1 --script '" + keys.string() + "'"},
                          {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     const std::string window = testing::find_window(child, xdotool, x.display());
     ASSERT_FALSE(window.empty()) << child.err();

@@ -1,5 +1,5 @@
 // What the user chooses in the window is kept for the next start: the
-// speed, full screen and the readout strip as each changes, the scale of a
+// speed, full screen, fill and the readout strip as each changes, the scale of a
 // resized window when the window goes; the command line's own choices for
 // one run are not.
 #ifdef ANGLESTEP_HAVE_SDL
@@ -36,6 +36,10 @@ TEST_F(SdlWindowTest, ChoicesInTheWindowAreWrittenAsTheyChange) {
   EXPECT_TRUE(type({"ctrl+F6"}).empty());
   EXPECT_EQ(testing::read_file(options.settings_file),
             header + "speed = 20\nfullscreen = off\nfill = on\nreadout-strip = off\n");
+  // This run began without fill (the file's was not applied here): on, then off.
+  EXPECT_TRUE(type({"ctrl+F8", "ctrl+F8"}).empty());
+  EXPECT_EQ(testing::read_file(options.settings_file),
+            header + "speed = 20\nfullscreen = off\nfill = off\nreadout-strip = off\n");
 }
 
 TEST_F(SdlWindowTest, AWindowResizedByHandKeepsItsScaleWhenItGoes) {

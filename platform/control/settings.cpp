@@ -94,8 +94,8 @@ void apply_settings(const WindowSettings& saved, const GivenOnCommandLine& given
   if (saved.speed && !given.speed) o.speed = *saved.speed;
   if (saved.scale && !given.scale) o.scale = *saved.scale;
   if (saved.fullscreen && !given.fullscreen) o.fullscreen = *saved.fullscreen;
+  if (saved.fill && !given.fill) o.fill = *saved.fill;
   if (saved.readout_strip && !given.readout_strip) o.readout_strip = *saved.readout_strip;
-  // Fill mode: once Options has it (--fill), the same line for `fill`.
 }
 
 std::string settings_path(const char* xdg_config_home, const char* home) {
