@@ -2,10 +2,12 @@
 // the headless platform without and with --readout (the JSON Lines going
 // to a device, so the disk does not count), side by side in one run; and
 // what one present of the window's strip costs (the snapshot read, the
-// exact arithmetic, the lines drawn), 60 times a second at most.
+// exact arithmetic, the lines drawn), 60 times a second at most; and the
+// two records of one walk alone, the once-per-walk part of that cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +79,27 @@ void BM_StripPresent(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StripPresent)->Arg(0)->Arg(1)->ArgName("huge")->Unit(benchmark::kMicrosecond);
+
+// The "walk" and "end" records of one walk, a million steps long, as the
+// headless platform writes them: the exact turn, the near returns, the
+// gaps, the sum's drift, every real in its shortest form.
+void BM_WalkRecords(benchmark::State& state) {
+  static const char* const typed[] = {"3.1415927", "60.5", "-0.001", "1e400"};
+  const char* line = typed[state.range(0)];
+  const double value = state.range(0) == 3 ? 1.7976931348623157e308 : std::atof(line);
+  for (auto _ : state) {
+    WalkReadout readout;
+    const WalkRecord& walk = readout.begin({line, value, 1, -value, 220});
+    std::string records = walk_json(walk);
+    WalkSnapshot snapshot;
+    snapshot.steps = 1000000;
+    snapshot.angle = -value + 1000000 * value;
+    records += end_json(walk, progress_of(walk, snapshot_of(snapshot, 1, false, 0)));
+    benchmark::DoNotOptimize(records);
+  }
+  state.SetLabel(line);
+}
+BENCHMARK(BM_WalkRecords)->DenseRange(0, 3)->ArgName("answer")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace anglestep

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the same headless cases with the binaries of two folders (each holding
 # anglestep-en and anglestep-nl) and compares everything they leave byte for
-# byte: picture, sound, note log, standard output and error, exit status.
+# byte: picture, sound, note log, readout, standard output and error, exit
+# status.
 #   bash scripts/compare-headless.sh BEFORE_DIR AFTER_DIR
 # Prints one line per case and the totals; exits 1 when anything differs.
 set -euo pipefail
@@ -54,6 +55,23 @@ cases=(
   "walk-break-inside-walk-nl|nl||key x\ntype \"0.001\\\\r.\\\\r\"\nidle 30000\nkey ctrl+break\nidle 10\n"
 )
 
+# The readout of a broad set of answers in both editions: each walked as
+# dots, then as radii for longer, in one run. Hex, octal and binary forms,
+# exponents, 18 significant digits, beyond what the reader stores,
+# negatives, tiny values, a closing figure and the golden angle.
+readout_answers=(
+  "60.5" "3.1415927" "-3.1415927" "137.50776405003785" "222.4922359499621" "123456789012345678"
+  "0.123456789012345678" "359.999999999999999" "&H1F" "&HFFFFFFFFFFFFFFFF" "&O777" "&B1011" "1e400" "1e5000"
+  "-1e5000" "1e-400" "1.7e308" "1e-310" "4.9e-324" "-0.001" "1e-9" "1e21" "6e20" "-90" "1.5D3" "12,5" "45"
+)
+for edition in en nl; do
+  for answer in "${readout_answers[@]}"; do
+    cases+=("readout-$answer-$edition|$edition|--readout readout.jsonl|key x\ntype \"$answer\\\\r.\\\\r\"\nidle 2000\nkey x\ntype \"$answer\\\\r\\\\r\"\nidle 30000\nkey x\ntype \"0\\\\r\"\n")
+  done
+  # A long walk, and one the program's end leaves open.
+  cases+=("readout-long-$edition|$edition|--readout readout.jsonl|key x\ntype \"3.1415927\\\\r.\\\\r\"\nidle 1000000\nkey space\nidle 100\nkey x\ntype \"3.1415927\\\\r\\\\r\"\nidle 200000\n")
+done
+
 run_case() {  # folder, out folder, edition, options, script
   local bin=$1 out=$2 edition=$3 opts=$4 script=$5
   mkdir -p "$out"
@@ -70,7 +88,7 @@ for c in "${cases[@]}"; do
   run_case "$before" "$work/before/$name" "$edition" "$opts" "$script"
   run_case "$after" "$work/after/$name" "$edition" "$opts" "$script"
   verdict=same
-  for f in shot.png sound.wav notes.log stdout.txt stderr.txt status; do
+  for f in shot.png sound.wav notes.log readout.jsonl stdout.txt stderr.txt status; do
     a="$work/before/$name/$f" b="$work/after/$name/$f"
     if [[ -e $a || -e $b ]]; then
       files=$((files + 1))
