@@ -7,10 +7,26 @@
 namespace anglestep {
 
 BigNatural::BigNatural(std::uint64_t v) {
-  while (v != 0) {
-    limbs_.push_back(static_cast<std::uint32_t>(v));
-    v >>= 32;
+  if (v >> 32 != 0) {
+    limbs_ = {static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
+  } else if (v != 0) {
+    limbs_ = {static_cast<std::uint32_t>(v)};
   }
+}
+
+BigNatural BigNatural::of_u128(unsigned __int128 v) {
+  if (v >> 64 == 0) return BigNatural(static_cast<std::uint64_t>(v));
+  BigNatural n;
+  n.limbs_ = {static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v >> 64),
+              static_cast<std::uint32_t>(v >> 96)};
+  n.trim();
+  return n;
+}
+
+unsigned __int128 BigNatural::low_u128() const {
+  unsigned __int128 v = 0;
+  for (std::size_t i = std::min<std::size_t>(limbs_.size(), 4); i-- > 0;) v = (v << 32) | limbs_[i];
+  return v;
 }
 
 void BigNatural::trim() {
@@ -18,6 +34,15 @@ void BigNatural::trim() {
 }
 
 BigNatural BigNatural::power(std::uint32_t base, std::uint64_t exponent) {
+  // The powers the readout meets most (5^k of a typed exponent) fit in 64 bits.
+  if (base <= 1) return BigNatural(exponent == 0 ? 1 : base);
+  std::uint64_t small = 1;
+  std::uint64_t k = 0;
+  while (k < exponent && small <= UINT64_MAX / base) {
+    small *= base;
+    ++k;
+  }
+  if (k == exponent) return BigNatural(small);
   BigNatural result(1), square(base);
   while (exponent != 0) {
     if (exponent & 1) result = result * square;
@@ -66,17 +91,21 @@ BigNatural operator+(const BigNatural& a, const BigNatural& b) {
   return sum;
 }
 
-BigNatural operator-(const BigNatural& a, const BigNatural& b) {
-  BigNatural difference = a;
+void BigNatural::subtract(const BigNatural& b) {
   std::int64_t borrow = 0;
-  for (std::size_t i = 0; i < difference.limbs_.size(); ++i) {
-    std::int64_t d = static_cast<std::int64_t>(difference.limbs_[i]) - borrow -
+  for (std::size_t i = 0; i < limbs_.size(); ++i) {
+    std::int64_t d = static_cast<std::int64_t>(limbs_[i]) - borrow -
                      (i < b.limbs_.size() ? static_cast<std::int64_t>(b.limbs_[i]) : 0);
     borrow = d < 0 ? 1 : 0;
-    difference.limbs_[i] = static_cast<std::uint32_t>(d + (borrow << 32));
+    limbs_[i] = static_cast<std::uint32_t>(d + (borrow << 32));
     if (i >= b.limbs_.size() && borrow == 0) break;
   }
-  difference.trim();
+  trim();
+}
+
+BigNatural operator-(const BigNatural& a, const BigNatural& b) {
+  BigNatural difference = a;
+  difference.subtract(b);
   return difference;
 }
 
@@ -126,10 +155,24 @@ BigNatural BigNatural::operator>>(std::size_t bits) const {
   return shifted;
 }
 
-// Shift and subtract, one quotient bit at a time: the readout divides
-// rarely, and mostly with small quotients (continued fractions), where this
-// takes few rounds.
+void BigNatural::shift_right_one() {
+  for (std::size_t i = 0; i < limbs_.size(); ++i) {
+    limbs_[i] >>= 1;
+    if (i + 1 < limbs_.size()) limbs_[i] |= limbs_[i + 1] << 31;
+  }
+  trim();
+}
+
+// Shift and subtract, one quotient bit at a time, in place: the readout
+// divides rarely, and mostly with small quotients (continued fractions),
+// where this takes few rounds. Up to 128 bits the machine divides.
 void BigNatural::divide(const BigNatural& a, const BigNatural& b, BigNatural& quotient, BigNatural& remainder) {
+  if (a.fits_u128() && b.fits_u128()) {
+    const unsigned __int128 x = a.low_u128(), y = b.low_u128();
+    quotient = of_u128(x / y);
+    remainder = of_u128(x % y);
+    return;
+  }
   BigNatural q, r = a;
   if (compare(a, b) >= 0) {
     const std::size_t shift = a.bit_length() - b.bit_length();
@@ -137,10 +180,10 @@ void BigNatural::divide(const BigNatural& a, const BigNatural& b, BigNatural& qu
     q.limbs_.assign(shift / 32 + 1, 0);
     for (std::size_t i = shift + 1; i-- > 0;) {
       if (compare(r, d) >= 0) {
-        r = r - d;
+        r.subtract(d);
         q.limbs_[i / 32] |= std::uint32_t{1} << (i % 32);
       }
-      if (i != 0) d = d >> 1;
+      if (i != 0) d.shift_right_one();
     }
     q.trim();
   }
@@ -179,30 +222,52 @@ std::string BigNatural::to_string() const {
   return text;
 }
 
-double ratio_to_double(bool negative, const BigNatural& num, const BigNatural& den) {
-  if (num.is_zero()) return negative ? -0.0 : 0.0;
-  // A quotient of 65 or 66 bits, and whether anything was left over.
-  const long long shift = static_cast<long long>(den.bit_length()) - static_cast<long long>(num.bit_length()) + 65;
-  const BigNatural scaled_num = shift > 0 ? num << static_cast<std::size_t>(shift) : num;
-  const BigNatural scaled_den = shift < 0 ? den << static_cast<std::size_t>(-shift) : den;
-  BigNatural q, r;
-  BigNatural::divide(scaled_num, scaled_den, q, r);
-  bool sticky = !r.is_zero();
-  // value = q × 2^-shift, q in [2^64, 2^66)
-  const int q_bits = static_cast<int>(q.bit_length());
+namespace {
+
+int bit_length(unsigned __int128 v) {
+  const auto high = static_cast<std::uint64_t>(v >> 64), low = static_cast<std::uint64_t>(v);
+  if (high != 0) return 128 - __builtin_clzll(high);
+  return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// q × 2^-shift, q in [2^64, 2^66), `sticky` when anything below q was left
+// over: rounded to the nearest double.
+double round_quotient(bool negative, unsigned __int128 q, bool sticky, long long shift) {
+  const int q_bits = bit_length(q);
   const long long top = q_bits - 1 - shift;  // value in [2^top, 2^(top+1))
   if (top > DBL_MAX_EXP - 1) return negative ? -HUGE_VAL : HUGE_VAL;
   long long drop = q_bits - DBL_MANT_DIG;
   if (top < DBL_MIN_EXP - 1) drop += DBL_MIN_EXP - 1 - top;  // denormal: fewer bits
   if (drop > q_bits) return negative ? -0.0 : 0.0;
-  const BigNatural kept_big = q >> static_cast<std::size_t>(drop);
-  const BigNatural rest = q - (kept_big << static_cast<std::size_t>(drop));
-  std::uint64_t kept = kept_big.low_u64();
-  const BigNatural half = BigNatural(1) << static_cast<std::size_t>(drop - 1);
-  const int against_half = compare(rest, half);
-  if (against_half > 0 || (against_half == 0 && (sticky || (kept & 1) != 0))) ++kept;
+  const unsigned __int128 kept_bits = q >> drop;
+  const unsigned __int128 rest = q - (kept_bits << drop);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
+  auto kept = static_cast<std::uint64_t>(kept_bits);
+  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
   const double magnitude = std::ldexp(static_cast<double>(kept), static_cast<int>(drop - shift));
   return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+// A quotient of 65 or 66 bits, and whether anything was left over.
+double ratio_to_double(bool negative, unsigned __int128 num, std::uint64_t den, long long twos) {
+  if (num == 0) return negative ? -0.0 : 0.0;
+  const long long shift = static_cast<long long>(bit_length(den)) - bit_length(num) + 65;
+  const unsigned __int128 scaled_num = shift > 0 ? num << shift : num;
+  const unsigned __int128 scaled_den = shift < 0 ? static_cast<unsigned __int128>(den) << -shift : den;
+  return round_quotient(negative, scaled_num / scaled_den, scaled_num % scaled_den != 0, shift - twos);
+}
+
+double ratio_to_double(bool negative, const BigNatural& num, const BigNatural& den, long long twos) {
+  if (num.is_zero()) return negative ? -0.0 : 0.0;
+  if (num.fits_u128() && den.bit_length() <= 63) return ratio_to_double(negative, num.low_u128(), den.low_u64(), twos);
+  const long long shift = static_cast<long long>(den.bit_length()) - static_cast<long long>(num.bit_length()) + 65;
+  const BigNatural scaled_num = shift > 0 ? num << static_cast<std::size_t>(shift) : num;
+  const BigNatural scaled_den = shift < 0 ? den << static_cast<std::size_t>(-shift) : den;
+  BigNatural q, r;
+  BigNatural::divide(scaled_num, scaled_den, q, r);
+  return round_quotient(negative, q.low_u128(), !r.is_zero(), shift - twos);
 }
 
 }  // namespace anglestep

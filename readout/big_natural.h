@@ -21,6 +21,10 @@ class BigNatural {
   std::size_t bit_length() const;
   bool fits_u64() const { return limbs_.size() <= 2; }
   std::uint64_t low_u64() const;
+  // Numbers of up to 128 bits are worked in the machine's own arithmetic.
+  static BigNatural of_u128(unsigned __int128 v);
+  bool fits_u128() const { return limbs_.size() <= 4; }
+  unsigned __int128 low_u128() const;
   // All its decimal digits.
   std::string to_string() const;
 
@@ -42,12 +46,16 @@ class BigNatural {
 
  private:
   void trim();
+  void subtract(const BigNatural& b);  // in place, for *this >= b
+  void shift_right_one();              // in place
   std::uint32_t divide_small(std::uint32_t d);  // in place; the remainder
   std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
 };
 
-// num / den rounded to the nearest double (ties to even, with gradual
-// underflow; infinity beyond the largest). den nonzero.
-double ratio_to_double(bool negative, const BigNatural& num, const BigNatural& den);
+// num / den × 2^twos rounded to the nearest double (ties to even, with
+// gradual underflow; infinity beyond the largest). den nonzero.
+double ratio_to_double(bool negative, const BigNatural& num, const BigNatural& den, long long twos = 0);
+// The same for num < 2^128, den < 2^63, without a big number in sight.
+double ratio_to_double(bool negative, unsigned __int128 num, std::uint64_t den, long long twos);
 
 }  // namespace anglestep

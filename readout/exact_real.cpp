@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace anglestep {
 namespace {
@@ -61,9 +62,21 @@ ExactReal operator*(const ExactReal& a, std::uint64_t n) {
 bool is_zero(const ExactReal& a) { return a.digits.is_zero(); }
 
 double to_double(const ExactReal& a) {
-  const BigNatural num = scale(a.digits, std::max(a.twos, 0LL), std::max(a.fives, 0LL));
-  const BigNatural den = scale(BigNatural(1), std::max(-a.twos, 0LL), std::max(-a.fives, 0LL));
-  return ratio_to_double(a.negative, num, den);
+  // Most reals met (every one the readout writes, read back) are a few
+  // digits times a power of ten that fits the machine's 128 bits.
+  constexpr long long small_fives = 27;  // 5^27 < 2^63
+  if (a.digits.fits_u128() && a.fives >= -small_fives && a.fives <= small_fives) {
+    const unsigned __int128 digits = a.digits.low_u128();
+    std::uint64_t power = 1;
+    for (long long k = std::llabs(a.fives); k > 0; --k) power *= 5;
+    if (a.fives < 0) return ratio_to_double(a.negative, digits, power, a.twos);
+    if (digits <= ~static_cast<unsigned __int128>(0) / power) {
+      return ratio_to_double(a.negative, digits * power, 1, a.twos);
+    }
+  }
+  const BigNatural num = a.digits * BigNatural::power(5, static_cast<std::uint64_t>(std::max(a.fives, 0LL)));
+  const BigNatural den = BigNatural::power(5, static_cast<std::uint64_t>(std::max(-a.fives, 0LL)));
+  return ratio_to_double(a.negative, num, den, a.twos);
 }
 
 }  // namespace anglestep

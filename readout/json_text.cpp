@@ -1,5 +1,7 @@
 #include "readout/json_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +12,34 @@
 
 namespace anglestep {
 
+namespace {
+
+// A lower bound of the digits the search below ends at, so that it does not
+// print a real once for every digit: the digits of the shortest form that
+// reads back, less one (with the fewest characters, it may trade a digit for
+// a shorter exponent). The page's libc++ has none, and pays in size for it.
+int shortest_digits(double v) {
+#if defined(__cpp_lib_to_chars) && !defined(__EMSCRIPTEN__)
+  char text[40];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* c = text; c != written.ptr && *c != 'e'; ++c) digits += *c >= '0' && *c <= '9';
+  return digits;
+#else
+  (void)v;
+  return 1;
+#endif
+}
+
+}  // namespace
+
 // libc++ of the web build has no to_chars for reals: the shortest of the
 // printf forms that reads back, read back exactly by the readout's own
 // arithmetic (the page then needs no strtod).
 std::string json_number(double v) {
   if (!std::isfinite(v)) return "null";
   char text[40];
-  int digits = 1;
+  int digits = std::clamp(shortest_digits(v) - 1, 1, 17);
   for (; digits < 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
     if (to_double(exact_of(scan_number(text))) == v) break;

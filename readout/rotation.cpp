@@ -17,16 +17,13 @@ std::uint64_t multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
   return a * b + c;
 }
 
-double degrees(bool negative, const BigNatural& turn_part, const BigNatural& denominator) {
-  return ratio_to_double(negative, turn_part * BigNatural(360), denominator);
-}
-
 }  // namespace
 
 Rotation::Rotation(double value) {
   const ExactReal x = exact_of(value);  // |value| = digits × 2^twos
   const BigNatural whole = x.twos >= 0 ? x.digits << static_cast<std::size_t>(x.twos) : x.digits;
-  denominator_ = x.twos >= 0 ? BigNatural(360) : BigNatural(360) << static_cast<std::size_t>(-x.twos);
+  scale_bits_ = x.twos >= 0 ? 0 : -x.twos;
+  denominator_ = BigNatural(360) << static_cast<std::size_t>(scale_bits_);
   numerator_ = whole % denominator_;
   if (x.negative && !numerator_.is_zero()) numerator_ = denominator_ - numerator_;
 
@@ -51,14 +48,19 @@ Rotation::Rotation(double value) {
   }
 }
 
+// turn_part / denominator_ of a turn is turn_part × 2^-scale_bits_ degrees.
+double Rotation::degrees(bool negative, const BigNatural& turn_part) const {
+  return ratio_to_double(negative, turn_part, BigNatural(1), -scale_bits_);
+}
+
 BigNatural Rotation::residue(std::uint64_t n) const { return (BigNatural(n) * numerator_) % denominator_; }
 
 double Rotation::miss(std::uint64_t n) const {
   const BigNatural r = residue(n);
   // Past half a turn the nearest whole turn is the next one; half a turn
   // itself counts as +180.
-  if (denominator_ < (r << 1)) return degrees(true, denominator_ - r, denominator_);
-  return degrees(false, r, denominator_);
+  if (denominator_ < (r << 1)) return degrees(true, denominator_ - r);
+  return degrees(false, r);
 }
 
 // Records of the distance to a whole turn come at the denominators of the
@@ -110,7 +112,7 @@ std::vector<Gap> Rotation::gaps(std::uint64_t points) const {
     add(second + r_[j], q_[j] - s - 1);
   }
   std::sort(gaps.begin(), gaps.end(), [](const Gap& x, const Gap& y) { return x.exact < y.exact; });
-  for (Gap& g : gaps) g.length = degrees(false, g.exact, denominator_);
+  for (Gap& g : gaps) g.length = degrees(false, g.exact);
   return gaps;
 }
 

@@ -48,6 +48,8 @@ class Rotation {
   std::uint64_t period() const { return period_; }
 
  private:
+  double degrees(bool negative, const BigNatural& turn_part) const;
+
   BigNatural denominator_;  // B: v / 360 = numerator_ / B modulo 1
   BigNatural numerator_;    // in [0, B)
   // The continued fraction of numerator_ / B: partial quotients a[k] and
@@ -56,6 +58,7 @@ class Rotation {
   // q_k fits in 64 bits, plus the first one beyond (saturated).
   std::vector<std::uint64_t> a_, q_;
   std::vector<BigNatural> r_;
+  long long scale_bits_ = 0;  // B = 360 × 2^scale_bits_
   std::uint64_t period_ = 0;
 };
 
