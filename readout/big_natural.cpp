@@ -6,20 +6,12 @@
 
 namespace anglestep {
 
-BigNatural::BigNatural(std::uint64_t v) {
-  if (v >> 32 != 0) {
-    limbs_ = {static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
-  } else if (v != 0) {
-    limbs_ = {static_cast<std::uint32_t>(v)};
-  }
-}
+BigNatural::BigNatural(std::uint64_t v) : BigNatural(of_u128(v)) {}
 
 BigNatural BigNatural::of_u128(unsigned __int128 v) {
-  if (v >> 64 == 0) return BigNatural(static_cast<std::uint64_t>(v));
   BigNatural n;
-  n.limbs_ = {static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v >> 64),
-              static_cast<std::uint32_t>(v >> 96)};
-  n.trim();
+  n.limbs_.reserve(4);
+  for (; v != 0; v >>= 32) n.limbs_.push_back(static_cast<std::uint32_t>(v));
   return n;
 }
 
@@ -167,10 +159,11 @@ void BigNatural::shift_right_one() {
 // divides rarely, and mostly with small quotients (continued fractions),
 // where this takes few rounds. Up to 128 bits the machine divides.
 void BigNatural::divide(const BigNatural& a, const BigNatural& b, BigNatural& quotient, BigNatural& remainder) {
-  if (a.fits_u128() && b.fits_u128()) {
+  if (machine_words && a.fits_u128() && b.fits_u128()) {
     const unsigned __int128 x = a.low_u128(), y = b.low_u128();
-    quotient = of_u128(x / y);
-    remainder = of_u128(x % y);
+    const unsigned __int128 q = x / y;
+    quotient = of_u128(q);
+    remainder = of_u128(x - q * y);
     return;
   }
   BigNatural q, r = a;
@@ -232,7 +225,8 @@ int bit_length(unsigned __int128 v) {
 
 // q × 2^-shift, q in [2^64, 2^66), `sticky` when anything below q was left
 // over: rounded to the nearest double.
-double round_quotient(bool negative, unsigned __int128 q, bool sticky, long long shift) {
+// Not inlined: both quotients round here, and the page counts its bytes.
+[[gnu::noinline]] double round_quotient(bool negative, unsigned __int128 q, bool sticky, long long shift) {
   const int q_bits = bit_length(q);
   const long long top = q_bits - 1 - shift;  // value in [2^top, 2^(top+1))
   if (top > DBL_MAX_EXP - 1) return negative ? -HUGE_VAL : HUGE_VAL;
@@ -261,7 +255,9 @@ double ratio_to_double(bool negative, unsigned __int128 num, std::uint64_t den, 
 
 double ratio_to_double(bool negative, const BigNatural& num, const BigNatural& den, long long twos) {
   if (num.is_zero()) return negative ? -0.0 : 0.0;
-  if (num.fits_u128() && den.bit_length() <= 63) return ratio_to_double(negative, num.low_u128(), den.low_u64(), twos);
+  if (machine_words && num.fits_u128() && den.bit_length() <= 63) {
+    return ratio_to_double(negative, num.low_u128(), den.low_u64(), twos);
+  }
   const long long shift = static_cast<long long>(den.bit_length()) - static_cast<long long>(num.bit_length()) + 65;
   const BigNatural scaled_num = shift > 0 ? num << static_cast<std::size_t>(shift) : num;
   const BigNatural scaled_den = shift < 0 ? den << static_cast<std::size_t>(-shift) : den;

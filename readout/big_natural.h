@@ -9,6 +9,16 @@
 
 namespace anglestep {
 
+// Where the numbers fit, the arithmetic takes the machine's 64- and 128-bit
+// words instead of the big numbers, for the same results in a fraction of
+// the time. The page leaves those paths out: it is held to a size budget,
+// and runs the readout once a walk and at its frames.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool machine_words = false;
+#else
+inline constexpr bool machine_words = true;
+#endif
+
 class BigNatural {
  public:
   BigNatural() = default;

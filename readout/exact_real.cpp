@@ -65,7 +65,7 @@ double to_double(const ExactReal& a) {
   // Most reals met (every one the readout writes, read back) are a few
   // digits times a power of ten that fits the machine's 128 bits.
   constexpr long long small_fives = 27;  // 5^27 < 2^63
-  if (a.digits.fits_u128() && a.fives >= -small_fives && a.fives <= small_fives) {
+  if (machine_words && a.digits.fits_u128() && a.fives >= -small_fives && a.fives <= small_fives) {
     const unsigned __int128 digits = a.digits.low_u128();
     std::uint64_t power = 1;
     for (long long k = std::llabs(a.fives); k > 0; --k) power *= 5;

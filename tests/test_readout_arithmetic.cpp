@@ -33,7 +33,8 @@ BigNatural random_natural(Random& random, std::size_t limbs) {
   static const std::uint64_t edges[] = {0, 1, 0xFFFFFFFFULL, 0x100000000ULL, 0x8000000000000000ULL, ~0ULL};
   BigNatural n;
   for (std::size_t i = 0; i < limbs; ++i) {
-    const std::uint64_t limb = random.next() % 3 == 0 ? edges[random.next() % 6] : random.next() >> (random.next() % 64);
+    const std::uint64_t limb =
+        random.next() % 3 == 0 ? edges[random.next() % 6] : random.next() >> (random.next() % 64);
     n = (n << 64) + BigNatural(limb);
   }
   return n;
