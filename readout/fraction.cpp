@@ -28,7 +28,11 @@ BigNatural prime_powers(long long twos, long long threes, long long fives) {
 }  // namespace
 
 std::string Fraction::to_string() const {
-  return (negative ? "-" : "") + p.to_string() + "/" + q.to_string();
+  std::string text = negative ? "-" : "";
+  text += p.to_string();
+  text += '/';
+  text += q.to_string();
+  return text;
 }
 
 Fraction turn_of_degrees(bool negative, std::uint64_t digits, long long twos, long long fives) {

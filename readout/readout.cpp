@@ -20,17 +20,31 @@ std::string short_number(double v) {
   return text;
 }
 
-std::string signed_degrees(double v) { return (v > 0 ? "+" : "") + short_number(v) + "\xF8"; }
+std::string signed_degrees(double v) {
+  std::string text = v > 0 ? "+" : "";
+  text += short_number(v);
+  text += '\xF8';
+  return text;
+}
 
 // A whole number for the strip: all its digits while they fit.
 std::string short_natural(const BigNatural& n) {
   const std::string digits = n.to_string();
   if (digits.size() <= 24) return digits;
-  return digits.substr(0, 1) + "." + digits.substr(1, 5) + "e" + std::to_string(digits.size() - 1);
+  std::string text = digits.substr(0, 1);
+  text += '.';
+  text += digits.substr(1, 5);
+  text += 'e';
+  text += std::to_string(digits.size() - 1);
+  return text;
 }
 
 std::string short_fraction(const Fraction& f) {
-  return (f.negative ? "-" : "") + short_natural(f.p) + "/" + short_natural(f.q);
+  std::string text = f.negative ? "-" : "";
+  text += short_natural(f.p);
+  text += '/';
+  text += short_natural(f.q);
+  return text;
 }
 
 // The parts one after the other: one call instead of a chain of
