@@ -27,8 +27,9 @@ Options:
   --readout-strip     start with the readout beside the picture (Ctrl+F6)
   --no-config         neither read nor write the window's settings: the
                       speed, scale, full screen, fill and readout strip
-                      chosen in the window are kept in
-                      $XDG_CONFIG_HOME/anglestep/settings
+                      chosen in the window, and that its list of keys was
+                      opened (the hint naming Ctrl+F1 then stays away), are
+                      kept in $XDG_CONFIG_HOME/anglestep/settings
                       (~/.config/anglestep/settings), for both editions; the
                       command line wins over them
   --speed N|max       walk steps (keyboard looks) per second in the window
@@ -148,11 +149,16 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .where_nowhere = "(no display: DISPLAY is not set)",
     .window_failed = "cannot open the window: %1",
     .scale_too_large = "--scale %1 does not fit the desktop (%2 x %3); using --scale %4",
+    .x_error_ignored = "X protocol error %1 (request %2) ignored",
+
+    .title_speed = "speed %1",
+    .title_held = "paused (Ctrl+F9: one step)",
+    .title_recording = "recording",
 
     .settings_ignored = "%1: %2; the settings there are neither used nor changed this time",
     .settings_line = "line %1: %2",
     .settings_not_setting = "not a setting (key = value)",
-    .settings_unknown = "unknown setting %1 (the settings: speed, scale, fullscreen, fill, readout-strip)",
+    .settings_unknown = "unknown setting %1 (the settings: speed, scale, fullscreen, fill, readout-strip, hint)",
     .settings_twice = "%1 is set twice",
     .settings_bad_value = "%1 takes %3, not %2",
     .settings_speed_values = "a whole number from 1 to 1000000 or max",

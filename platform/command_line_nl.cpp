@@ -29,7 +29,8 @@ Opties:
   --no-config         leest en schrijft de instellingen van het venster niet:
                       de snelheid, vergroting, het volledige scherm, het
                       vullen en de uitleg die in het venster gekozen zijn,
-                      staan in
+                      en of het overzicht van de toetsen al eens open was
+                      (dan blijft de regel over Ctrl+F1 weg), staan in
                       $XDG_CONFIG_HOME/anglestep/settings
                       (~/.config/anglestep/settings), voor beide edities; de
                       opdrachtregel gaat daarboven
@@ -166,11 +167,16 @@ SIGTERM (143) of SIGHUP (129).
     .where_nowhere = "(geen beeldscherm: DISPLAY is niet ingesteld)",
     .window_failed = "kan het venster niet openen: %1",
     .scale_too_large = "--scale %1 past niet op het bureaublad (%2 x %3); --scale %4 wordt gebruikt",
+    .x_error_ignored = "X-protocolfout %1 (verzoek %2) genegeerd",
+
+    .title_speed = "snelheid %1",
+    .title_held = "stil (Ctrl+F9: één stap)",
+    .title_recording = "opname",
 
     .settings_ignored = "%1: %2; de instellingen daarin worden deze keer niet gebruikt en niet gewijzigd",
     .settings_line = "regel %1: %2",
     .settings_not_setting = "geen instelling (sleutel = waarde)",
-    .settings_unknown = "onbekende instelling %1 (de instellingen: speed, scale, fullscreen, fill, readout-strip)",
+    .settings_unknown = "onbekende instelling %1 (de instellingen: speed, scale, fullscreen, fill, readout-strip, hint)",
     .settings_twice = "%1 staat er twee keer in",
     .settings_bad_value = "%1 verwacht %3, niet %2",
     .settings_speed_values = "een geheel getal van 1 tot 1000000 of max",

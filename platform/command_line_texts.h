@@ -72,6 +72,12 @@ struct CommandLineTexts {
   const char* where_nowhere;
   const char* window_failed;   // %1: why
   const char* scale_too_large;  // %1: --scale asked, %2 x %3: the desktop, %4: the scale used
+  const char* x_error_ignored;  // %1: the X error code, %2: the request
+
+  // The window's title after the program's name (UTF-8, any characters).
+  const char* title_speed;      // %1: looks a second, or max
+  const char* title_held;       // held by Pause
+  const char* title_recording;  // a GIF is being recorded
 
   // The settings file of the window.
   const char* settings_ignored;      // %1: the file, %2: what is wrong with it

@@ -25,7 +25,9 @@ struct Options {
   int scale = 0;               // --scale N; 0 picks the largest that fits (2 by default)
   bool fullscreen = false;
   bool fill = false;           // --fill: the picture as large as the output allows, not in whole multiples
-  bool hint = true;            // the window opens with a hint naming the key that lists the hotkeys
+  // The window opens with a hint naming the key that lists the hotkeys;
+  // off once the settings file says the list was opened.
+  bool hint = true;
   uint32_t speed = 2000;       // keyboard looks per second; 0 means "max"
   // --clock HH:MM:SS[.fraction]: headless start time, in timer input cycles since midnight
   uint64_t clock_cycles = 12ull * 3600 * 1193180;

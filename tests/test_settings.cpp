@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 const std::string header =
     "# anglestep: what was chosen in the window, read at its next start.\n"
     "# speed = 1 to 1000000 or max, scale = 1 to 16, fullscreen / fill /\n"
-    "# readout-strip = on or off; a line left out is the default.\n";
+    "# readout-strip = on or off; a line left out is the default.\n"
+    "# hint = off: the list of keys (Ctrl+F1) was opened; no hint at the start.\n";
 
 WindowSettings every_setting() {
   WindowSettings s;
@@ -34,21 +35,23 @@ WindowSettings every_setting() {
   s.fullscreen = true;
   s.fill = false;
   s.readout_strip = true;
+  s.hint = false;
   return s;
 }
 
 TEST(Settings, ReadBackToWhatWasWritten) {
-  WindowSettings at_max, one;
+  WindowSettings at_max, one, hint_on;
   at_max.speed = 0;
   one.readout_strip = false;
-  for (const WindowSettings& s : {WindowSettings{}, every_setting(), at_max, one}) {
+  hint_on.hint = true;
+  for (const WindowSettings& s : {WindowSettings{}, every_setting(), at_max, one, hint_on}) {
     std::string problem;
     const auto back = parse_settings(format_settings(s), problem);
     ASSERT_TRUE(back.has_value()) << problem;
     EXPECT_EQ(*back, s) << format_settings(s);
   }
   EXPECT_EQ(format_settings(every_setting()),
-            header + "speed = 200\nscale = 3\nfullscreen = on\nfill = off\nreadout-strip = on\n");
+            header + "speed = 200\nscale = 3\nfullscreen = on\nfill = off\nreadout-strip = on\nhint = off\n");
   EXPECT_EQ(format_settings(at_max), header + "speed = max\n");
 }
 
@@ -70,9 +73,9 @@ TEST(Settings, ADamagedFileSaysTheLineAndWhatIsWrong) {
     std::string text, problem;
   } cases[] = {
       {"speed = 200\nfast\n", "line 2: not a setting (key = value)"},
-      {"= 5\n", "line 1: unknown setting '' (the settings: speed, scale, fullscreen, fill, readout-strip)"},
-      {"Speed = 5\n", "line 1: unknown setting 'Speed' (the settings: speed, scale, fullscreen, fill, readout-strip)"},
-      {"colour = dark\n", "line 1: unknown setting 'colour' (the settings: speed, scale, fullscreen, fill, readout-strip)"},
+      {"= 5\n", "line 1: unknown setting '' (the settings: speed, scale, fullscreen, fill, readout-strip, hint)"},
+      {"Speed = 5\n", "line 1: unknown setting 'Speed' (the settings: speed, scale, fullscreen, fill, readout-strip, hint)"},
+      {"colour = dark\n", "line 1: unknown setting 'colour' (the settings: speed, scale, fullscreen, fill, readout-strip, hint)"},
       {"speed = 0\n", "line 1: " + speeds + "'0'"},
       {"speed = 1000001\n", "line 1: " + speeds + "'1000001'"},
       {"speed = 2e3\n", "line 1: " + speeds + "'2e3'"},
@@ -82,10 +85,12 @@ TEST(Settings, ADamagedFileSaysTheLineAndWhatIsWrong) {
       {"fullscreen = yes\n", "line 1: fullscreen takes on or off, not 'yes'"},
       {"readout-strip = ON\n", "line 1: readout-strip takes on or off, not 'ON'"},
       {"fill = on\nfill = off\n", "line 2: fill is set twice"},
+      {"hint = no\n", "line 1: hint takes on or off, not 'no'"},
+      {"hint = off\nspeed = 5\nhint = off\n", "line 3: hint is set twice"},
       // Binary junk: control bytes end the line's reading, other bytes are quoted escaped.
       {std::string("speed = 2\0\n", 11), "line 1: not a setting (key = value)"},
       {"speed = 2\x1b[2J\n", "line 1: not a setting (key = value)"},
-      {"\xff\xfe=\x80\n", "line 1: unknown setting '\\xFF\\xFE' (the settings: speed, scale, fullscreen, fill, readout-strip)"},
+      {"\xff\xfe=\x80\n", "line 1: unknown setting '\\xFF\\xFE' (the settings: speed, scale, fullscreen, fill, readout-strip, hint)"},
       {"scale = \xe9\n", "line 1: scale takes a whole number from 1 to 16, not '\\xE9'"},
       {"scale = " + std::string(100, '9') + "\n",
        "line 1: scale takes a whole number from 1 to 16, not '" + std::string(57, '9') + "...'"},
@@ -138,11 +143,17 @@ TEST(Settings, TheCommandLineWinsOverTheFile) {
   Options f;
   apply_settings(filled, {}, f);
   EXPECT_TRUE(f.fill);
+  // The hint is the file's alone: off once the list of keys was opened, whatever the command line gave.
+  Options hinted;
+  apply_settings(every_setting(), {.speed = true, .scale = true, .fullscreen = true, .fill = true, .readout_strip = true},
+                 hinted);
+  EXPECT_FALSE(hinted.hint);
   // What the file does not set stays as the defaults have it.
   Options defaults;
   apply_settings(WindowSettings{}, {}, defaults);
   EXPECT_EQ(defaults.speed, Options{}.speed);
   EXPECT_EQ(defaults.scale, 0);
+  EXPECT_TRUE(defaults.hint) << "the first start shows the hint";
 }
 
 TEST(Settings, TheCommandLineSaysWhatItGave) {
@@ -285,7 +296,7 @@ TEST_F(SavedSettings, ADamagedFileIsSaidInOneLineAndNeitherUsedNorWritten) {
   use_saved_settings(o, "anglestep-en");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "anglestep-en: " + file() +
-                ": line 2: unknown setting 'sped' (the settings: speed, scale, fullscreen, fill, readout-strip); "
+                ": line 2: unknown setting 'sped' (the settings: speed, scale, fullscreen, fill, readout-strip, hint); "
                 "the settings there are neither used nor changed this time\n");
   EXPECT_EQ(o.scale, 0);
   EXPECT_EQ(o.settings_file, "") << "a change in the window must not write over the user's file";

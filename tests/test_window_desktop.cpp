@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -50,6 +51,19 @@ testing::Xvfb& desktop(int width, int height) {
   servers.push_back(std::make_unique<testing::Xvfb>(width, height, true));
   sizes.emplace_back(width, height);
   return *servers.back();
+}
+
+// What the window writes at the head of its settings file.
+const std::string settings_header =
+    "# anglestep: what was chosen in the window, read at its next start.\n"
+    "# speed = 1 to 1000000 or max, scale = 1 to 16, fullscreen / fill /\n"
+    "# readout-strip = on or off; a line left out is the default.\n"
+    "# hint = off: the list of keys (Ctrl+F1) was opened; no hint at the start.\n";
+
+// The title as a run starts: the edition's name and its word for the speed.
+std::string speed_title(const std::string& binary, const std::string& speed) {
+  const std::string name = fs::path(binary).filename().string();
+  return name + " \xE2\x80\x94 " + (name == "anglestep-nl" ? "snelheid " : "speed ") + speed;
 }
 
 class WindowOnADesktop : public ::testing::Test {
@@ -89,19 +103,55 @@ class WindowOnADesktop : public ::testing::Test {
   testing::TempFolder folder;
 };
 
-TEST_F(WindowOnADesktop, TitleReachesTheWindowManagerAsUtf8WithTheEditionsClass) {
+// The title says the speed, a hold and a recording in the edition's own
+// words, as UTF-8 even in the C locale (where SDL alone would send the
+// bytes as Latin-1), and the window's class is the edition's.
+TEST_F(WindowOnADesktop, TheTitleSaysTheSpeedAHoldAndARecordingInTheEditionsLanguageAsUtf8) {
   if (!use_desktop(1280, 1024)) GTEST_SKIP() << desktop(1280, 1024).problem();
-  // Even in the C locale, where SDL alone would send the bytes as Latin-1.
-  for (const char* binary : {ANGLESTEP_BIN_EN, ANGLESTEP_BIN_NL}) {
-    const std::string name = fs::path(binary).filename().string();
-    SCOPED_TRACE(name);
-    testing::Child child({binary}, env());
+  const struct {
+    const char* binary;
+    std::vector<std::string> options;
+    std::string keys;   // pressed once the window is there
+    std::string title;  // then
+    std::string said;   // on standard error by the end, "" for nothing
+  } cases[] = {
+      {ANGLESTEP_BIN_EN, {}, "", "anglestep-en \xE2\x80\x94 speed 2000", ""},
+      {ANGLESTEP_BIN_NL, {}, "", "anglestep-nl \xE2\x80\x94 snelheid 2000", ""},
+      {ANGLESTEP_BIN_EN, {"--speed", "max"}, "", "anglestep-en \xE2\x80\x94 speed max", ""},
+      {ANGLESTEP_BIN_NL, {"--speed", "max"}, "", "anglestep-nl \xE2\x80\x94 snelheid max", ""},
+      {ANGLESTEP_BIN_EN, {}, "Pause", "anglestep-en \xE2\x80\x94 speed 2000 \xE2\x80\x94 paused (Ctrl+F9: one step)", ""},
+      {ANGLESTEP_BIN_NL, {}, "Pause",
+       "anglestep-nl \xE2\x80\x94 snelheid 2000 \xE2\x80\x94 stil (Ctrl+F9: \xC3\xA9\xC3\xA9n stap)", ""},
+      {ANGLESTEP_BIN_EN, {}, "ctrl+F7", "anglestep-en \xE2\x80\x94 speed 2000 \xE2\x80\x94 recording",
+       "anglestep-en: recording a GIF (Ctrl+F7 again stops it)\nanglestep-en: recording saved as "},
+      {ANGLESTEP_BIN_NL, {}, "ctrl+F7", "anglestep-nl \xE2\x80\x94 snelheid 2000 \xE2\x80\x94 opname",
+       "anglestep-nl: de GIF wordt opgenomen (Ctrl+F7 stopt de opname)\nanglestep-nl: opname bewaard als "},
+  };
+  for (const auto& c : cases) {
+    const std::string name = fs::path(c.binary).filename().string();
+    SCOPED_TRACE(c.title);
+    // In a folder of its own, where a recording is saved.
+    std::vector<std::string> argv{"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", folder.path(), c.binary, "--no-config"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    testing::Child child(argv, env());
     const std::string window = testing::find_window(child, xdotool, display);
     ASSERT_FALSE(window.empty()) << child.err();
-    EXPECT_EQ(tool_output({xprop, "-id", window, "_NET_WM_NAME"}),
-              "_NET_WM_NAME(UTF8_STRING) = \"" + name + " \xE2\x80\x94 speed 2000\"\n");
+    if (!c.keys.empty()) {
+      ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window}, {"DISPLAY=" + display}), 0);
+      ASSERT_EQ(testing::run_tool({xdotool, "key", c.keys}, {"DISPLAY=" + display}), 0);
+    }
+    EXPECT_TRUE(testing::wait_for_title(
+        display, window, [&](const std::string& t) { return t == c.title; }, child.exit_fd()));
+    EXPECT_EQ(tool_output({xprop, "-id", window, "_NET_WM_NAME"}), "_NET_WM_NAME(UTF8_STRING) = \"" + c.title + "\"\n");
     EXPECT_EQ(tool_output({xprop, "-id", window, "WM_CLASS"}),
               "WM_CLASS(STRING) = \"" + name + "\", \"" + name + "\"\n");
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.wait_for(testing::stage_limit));
+    if (c.said.empty()) {
+      EXPECT_EQ(child.err(), "");
+    } else {
+      EXPECT_EQ(child.err().substr(0, c.said.size()), c.said) << child.err();
+    }
   }
 }
 
@@ -180,7 +230,7 @@ TEST_F(WindowOnADesktop, TheWindowStartsWithTheSavedSettingsUnlessTheCommandLine
     const std::string window = testing::find_window(child, xdotool, display);
     ASSERT_FALSE(window.empty()) << child.err();
     EXPECT_EQ(tool_output({xprop, "-id", window, "_NET_WM_NAME"}),
-              "_NET_WM_NAME(UTF8_STRING) = \"" + name + " \xE2\x80\x94 speed " + c.speed + "\"\n");
+              "_NET_WM_NAME(UTF8_STRING) = \"" + speed_title(c.binary, c.speed) + "\"\n");
     EXPECT_EQ(window_size(window), c.size);
     child.signal(SIGTERM);
     ASSERT_TRUE(child.wait_for(testing::stage_limit));
@@ -215,17 +265,12 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
     return tool_output({xprop, "-id", window, "_NET_WM_NAME"});
   };
   auto title_saying = [](const std::string& binary, const std::string& speed) {
-    return "_NET_WM_NAME(UTF8_STRING) = \"" + fs::path(binary).filename().string() + " \xE2\x80\x94 speed " + speed +
-           "\"\n";
+    return "_NET_WM_NAME(UTF8_STRING) = \"" + speed_title(binary, speed) + "\"\n";
   };
   auto press = [&](const std::string& window, const std::string& keys) {
     ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window}, {"DISPLAY=" + display}), 0);
     ASSERT_EQ(testing::run_tool({xdotool, "key", "--delay", "30", keys}, {"DISPLAY=" + display}), 0);
   };
-  const std::string header =
-      "# anglestep: what was chosen in the window, read at its next start.\n"
-      "# speed = 1 to 1000000 or max, scale = 1 to 16, fullscreen / fill /\n"
-      "# readout-strip = on or off; a line left out is the default.\n";
   {
     SCOPED_TRACE("the English edition, a step faster and the readout strip on");
     testing::Child child({ANGLESTEP_BIN_EN}, environment);
@@ -233,16 +278,16 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
     ASSERT_FALSE(window.empty()) << child.err();
     press(window, "ctrl+F12");
     EXPECT_EQ(next_renamed(inotify), "settings");
-    EXPECT_EQ(testing::read_file(file), header + "speed = 5000\n");
+    EXPECT_EQ(testing::read_file(file), settings_header + "speed = 5000\n");
     press(window, "ctrl+F6");
     EXPECT_EQ(next_renamed(inotify), "settings");
-    EXPECT_EQ(testing::read_file(file), header + "speed = 5000\nreadout-strip = on\n");
+    EXPECT_EQ(testing::read_file(file), settings_header + "speed = 5000\nreadout-strip = on\n");
     EXPECT_EQ(title(window), title_saying(ANGLESTEP_BIN_EN, "5000"));
     child.signal(SIGTERM);
     ASSERT_TRUE(child.wait_for(testing::stage_limit));
     EXPECT_EQ(child.status(), 128 + SIGTERM);
     EXPECT_EQ(child.err(), "");
-    EXPECT_EQ(testing::read_file(file), header + "speed = 5000\nreadout-strip = on\n") << "the window as it opened";
+    EXPECT_EQ(testing::read_file(file), settings_header + "speed = 5000\nreadout-strip = on\n") << "the window as it opened";
   }
   {
     SCOPED_TRACE("the Dutch edition reads what the English one kept");
@@ -265,7 +310,7 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
     EXPECT_EQ(title(window), title_saying(ANGLESTEP_BIN_EN, "2000"));
     press(window, "ctrl+F11");
     // The title says the hotkey was handled; the file is looked at once the run has ended.
-    const std::string slower = fs::path(ANGLESTEP_BIN_EN).filename().string() + " \xE2\x80\x94 speed 1000";
+    const std::string slower = speed_title(ANGLESTEP_BIN_EN, "1000");
     EXPECT_TRUE(testing::wait_for_title(
         display, window, [&](const std::string& t) { return t == slower; }, child.exit_fd()))
         << title(window);
@@ -275,6 +320,113 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
   }
   EXPECT_EQ(next_renamed(inotify, milliseconds(0)), "") << "nothing was renamed into the folder";
   EXPECT_EQ(testing::read_file(file), kept);
+  ::close(inotify);
+}
+
+// The panels' blue paper in the picture's top and bottom margins at scale
+// 1 (a line of text each): the speed shows above, the hint below. None of
+// the program's own screens has that blue there.
+struct Margins {
+  int64_t top = 0, bottom = 0;
+};
+Margins blue_in_margins(const testing::Screenshot& shot) {
+  Margins m;
+  if (shot.width != 640 || shot.height != 480) return {-1, -1};
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 640; ++x) {
+      m.top += shot.at(x, y) == 0x0000AA;
+      m.bottom += shot.at(x, 479 - y) == 0x0000AA;
+    }
+  return m;
+}
+constexpr int64_t a_panel = 2000;  // a line of text on its paper has far more
+
+// The hint names the key of the list of hotkeys at every start until the
+// list has been opened once: then the settings file says so and the hint
+// stays away. With --no-config nothing is remembered: it shows every time.
+TEST_F(WindowOnADesktop, TheHintShowsAtEachStartUntilTheListOfKeysWasOpenedOnce) {
+  if (!use_desktop(1280, 1024)) GTEST_SKIP() << desktop(1280, 1024).problem();
+  const std::string xwd = testing::find_program("xwd");
+  if (xwd.empty()) GTEST_SKIP() << "xwd is not installed";
+  const std::string config = folder.path() + "/config", file = config + "/anglestep/settings";
+  fs::create_directories(config + "/anglestep");
+  const int inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(inotify, 0);
+  ASSERT_GE(::inotify_add_watch(inotify, (config + "/anglestep").c_str(), IN_MOVED_TO), 0);
+  std::vector<std::string> environment = env();
+  environment.push_back("XDG_CONFIG_HOME=" + config);
+  struct Run {
+    std::unique_ptr<testing::Child> child;
+    std::string window;
+  };
+  auto start = [&](const char* binary, std::vector<std::string> options = {}) {
+    options.insert(options.begin(), {binary, "--scale", "1"});
+    Run r{std::make_unique<testing::Child>(options, environment), ""};
+    r.window = testing::find_window(*r.child, xdotool, display);
+    return r;
+  };
+  auto press = [&](const Run& r, const std::string& keys) {
+    ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", r.window}, {"DISPLAY=" + display}), 0);
+    ASSERT_EQ(testing::run_tool({xdotool, "key", keys}, {"DISPLAY=" + display}), 0);
+  };
+  // Until the window shows what `seen` asks of its margins; the last look at them.
+  auto margins_until = [&](Run& r, const std::function<bool(const Margins&)>& seen) {
+    std::optional<testing::Screenshot> last;
+    testing::wait_for_screen(*r.child, xwd, display, r.window,
+                             [&](const testing::Screenshot& s) { return seen(blue_in_margins(s)); },
+                             testing::stage_limit, &last);
+    return last ? blue_in_margins(*last) : Margins{-1, -1};
+  };
+  auto end = [&](Run& r) {
+    r.child->signal(SIGTERM);
+    ASSERT_TRUE(r.child->wait_for(testing::stage_limit));
+    EXPECT_EQ(r.child->err(), "");
+  };
+  {
+    SCOPED_TRACE("the first start: the hint, gone at the first key typed, and nothing kept");
+    Run r = start(ANGLESTEP_BIN_NL);
+    ASSERT_FALSE(r.window.empty()) << r.child->err();
+    EXPECT_GE(margins_until(r, [](const Margins& m) { return m.bottom >= a_panel; }).bottom, a_panel);
+    press(r, "x");
+    EXPECT_EQ(margins_until(r, [](const Margins& m) { return m.bottom == 0; }).bottom, 0);
+    end(r);
+    EXPECT_EQ(next_renamed(inotify, milliseconds(0)), "") << "nothing was written";
+    EXPECT_FALSE(fs::exists(file));
+  }
+  {
+    SCOPED_TRACE("the next start: the hint again; opening the list is kept");
+    Run r = start(ANGLESTEP_BIN_EN);
+    ASSERT_FALSE(r.window.empty()) << r.child->err();
+    EXPECT_GE(margins_until(r, [](const Margins& m) { return m.bottom >= a_panel; }).bottom, a_panel);
+    press(r, "ctrl+F1");
+    EXPECT_EQ(next_renamed(inotify), "settings");
+    EXPECT_EQ(testing::read_file(file), settings_header + "hint = off\n");
+    press(r, "ctrl+F1");  // closed and opened again: nothing more to write
+    press(r, "ctrl+F1");
+    end(r);
+    EXPECT_EQ(next_renamed(inotify, milliseconds(0)), "");
+  }
+  {
+    SCOPED_TRACE("after that: no hint, in either edition");
+    Run r = start(ANGLESTEP_BIN_NL);
+    ASSERT_FALSE(r.window.empty()) << r.child->err();
+    // The speed shows above once the hotkey is handled; the hint, had it
+    // come, would have come with the first picture and be below it still.
+    press(r, "ctrl+F12");
+    EXPECT_EQ(next_renamed(inotify), "settings");
+    const Margins m = margins_until(r, [](const Margins& m) { return m.top >= a_panel; });
+    EXPECT_GE(m.top, a_panel);
+    EXPECT_EQ(m.bottom, 0) << "no hint";
+    end(r);
+    EXPECT_EQ(testing::read_file(file), settings_header + "speed = 5000\nhint = off\n");
+  }
+  {
+    SCOPED_TRACE("--no-config: the hint at every start");
+    Run r = start(ANGLESTEP_BIN_EN, {"--no-config"});
+    ASSERT_FALSE(r.window.empty()) << r.child->err();
+    EXPECT_GE(margins_until(r, [](const Margins& m) { return m.bottom >= a_panel; }).bottom, a_panel);
+    end(r);
+  }
   ::close(inotify);
 }
 

@@ -1,7 +1,7 @@
 // What the user chooses in the window is kept for the next start: the
-// speed, full screen, fill and the readout strip as each changes, the scale of a
-// resized window when the window goes; the command line's own choices for
-// one run are not.
+// speed, full screen, fill and the readout strip as each changes, that the
+// list of keys was opened, the scale of a resized window when the window
+// goes; the command line's own choices for one run are not.
 #ifdef ANGLESTEP_HAVE_SDL
 
 #include "tests/run_helpers.h"
@@ -13,7 +13,8 @@ namespace {
 const std::string header =
     "# anglestep: what was chosen in the window, read at its next start.\n"
     "# speed = 1 to 1000000 or max, scale = 1 to 16, fullscreen / fill /\n"
-    "# readout-strip = on or off; a line left out is the default.\n";
+    "# readout-strip = on or off; a line left out is the default.\n"
+    "# hint = off: the list of keys (Ctrl+F1) was opened; no hint at the start.\n";
 
 TEST_F(SdlWindowTest, ChoicesInTheWindowAreWrittenAsTheyChange) {
   if (testing::find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
@@ -40,6 +41,10 @@ TEST_F(SdlWindowTest, ChoicesInTheWindowAreWrittenAsTheyChange) {
   EXPECT_TRUE(type({"ctrl+F8", "ctrl+F8"}).empty());
   EXPECT_EQ(testing::read_file(options.settings_file),
             header + "speed = 20\nfullscreen = off\nfill = off\nreadout-strip = off\n");
+  // The list of keys opened (and closed): the hint has done its work for good.
+  EXPECT_TRUE(type({"ctrl+F1", "ctrl+F1"}).empty());
+  EXPECT_EQ(testing::read_file(options.settings_file),
+            header + "speed = 20\nfullscreen = off\nfill = off\nreadout-strip = off\nhint = off\n");
 }
 
 TEST_F(SdlWindowTest, AWindowResizedByHandKeepsItsScaleWhenItGoes) {

@@ -21,6 +21,10 @@ std::optional<bool> parse_switch(std::string_view v) {
   return std::nullopt;
 }
 
+// In the order the file is written.
+constexpr std::string_view keys[] = {"speed", "scale", "fullscreen", "fill", "readout-strip", "hint"};
+constexpr int known = sizeof keys / sizeof keys[0];
+
 std::string line_of(std::string_view key, const std::string& value) { return std::string(key) + " = " + value + "\n"; }
 std::string switch_line(std::string_view key, bool on) { return line_of(key, on ? "on" : "off"); }
 
@@ -33,7 +37,7 @@ std::optional<WindowSettings> parse_settings(std::string_view text, std::string&
     return std::nullopt;
   }
   WindowSettings s;
-  bool seen[5] = {};
+  bool seen[known] = {};
   int number = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
@@ -52,10 +56,9 @@ std::optional<WindowSettings> parse_settings(std::string_view text, std::string&
     if (eq == std::string_view::npos || !plain_text) return fail(t.settings_not_setting);
     const std::string_view key = trimmed(line.substr(0, eq));
     const std::string_view value = trimmed(line.substr(eq + 1));
-    static constexpr std::string_view keys[] = {"speed", "scale", "fullscreen", "fill", "readout-strip"};
     int which = 0;
-    while (which < 5 && keys[which] != key) ++which;
-    if (which == 5) return fail(fill(t.settings_unknown, {quoted_excerpt(key)}));
+    while (which < known && keys[which] != key) ++which;
+    if (which == known) return fail(fill(t.settings_unknown, {quoted_excerpt(key)}));
     if (seen[which]) return fail(fill(t.settings_twice, {key}));
     seen[which] = true;
     auto bad = [&](const char* takes) { return fail(fill(t.settings_bad_value, {key, quoted_excerpt(value), takes})); };
@@ -68,7 +71,10 @@ std::optional<WindowSettings> parse_settings(std::string_view text, std::string&
         else return bad(t.settings_scale_values);
         break;
       default: {
-        std::optional<bool>& field = which == 2 ? s.fullscreen : which == 3 ? s.fill : s.readout_strip;
+        std::optional<bool>& field = which == 2   ? s.fullscreen
+                                     : which == 3 ? s.fill
+                                     : which == 4 ? s.readout_strip
+                                                  : s.hint;
         if (!(field = parse_switch(value))) return bad(t.settings_switch_values);
       }
     }
@@ -81,12 +87,14 @@ std::string format_settings(const WindowSettings& s) {
   std::string text =
       "# anglestep: what was chosen in the window, read at its next start.\n"
       "# speed = 1 to 1000000 or max, scale = 1 to 16, fullscreen / fill /\n"
-      "# readout-strip = on or off; a line left out is the default.\n";
+      "# readout-strip = on or off; a line left out is the default.\n"
+      "# hint = off: the list of keys (Ctrl+F1) was opened; no hint at the start.\n";
   if (s.speed) text += line_of("speed", *s.speed == 0 ? std::string("max") : std::to_string(*s.speed));
   if (s.scale) text += line_of("scale", std::to_string(*s.scale));
   if (s.fullscreen) text += switch_line("fullscreen", *s.fullscreen);
   if (s.fill) text += switch_line("fill", *s.fill);
   if (s.readout_strip) text += switch_line("readout-strip", *s.readout_strip);
+  if (s.hint) text += switch_line("hint", *s.hint);
   return text;
 }
 
@@ -96,6 +104,7 @@ void apply_settings(const WindowSettings& saved, const GivenOnCommandLine& given
   if (saved.fullscreen && !given.fullscreen) o.fullscreen = *saved.fullscreen;
   if (saved.fill && !given.fill) o.fill = *saved.fill;
   if (saved.readout_strip && !given.readout_strip) o.readout_strip = *saved.readout_strip;
+  if (saved.hint) o.hint = *saved.hint;
 }
 
 std::string settings_path(const char* xdg_config_home, const char* home) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the user chose in the window, kept from one run to the next: the
-// speed, the scale, full screen, fill and the readout strip, one
-// "key = value" a line. Pure (text in, text out), so that the format, the
+// speed, the scale, full screen, fill and the readout strip, and whether
+// the list of hotkeys was ever opened (then the hint naming its key is
+// not needed again), one "key = value" a line. Pure (text in, text out), so that the format, the
 // damaged files and the precedence of the command line are checked as a
 // table; platform/files/settings_file reads and writes it. Both editions
 // share the one file: it holds the window's settings, not a language.
@@ -26,6 +27,7 @@ struct WindowSettings {
   std::optional<bool> fullscreen;
   std::optional<bool> fill;
   std::optional<bool> readout_strip;
+  std::optional<bool> hint;  // off once the user has opened the list of hotkeys
   bool operator==(const WindowSettings&) const = default;
 };
 
@@ -43,7 +45,8 @@ struct GivenOnCommandLine {
   bool speed = false, scale = false, fullscreen = false, fill = false, readout_strip = false;
 };
 
-// The saved settings into `options`, but for what the command line gave.
+// The saved settings into `options`, but for what the command line gave
+// (it gives no hint: that is only ever the file's).
 void apply_settings(const WindowSettings& saved, const GivenOnCommandLine& given, Options& options);
 
 // $XDG_CONFIG_HOME/anglestep/settings, else $HOME/.config/anglestep/settings

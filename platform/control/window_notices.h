@@ -1,7 +1,8 @@
 #pragma once
 // What a window shows over or beside the picture, other than the readout
 // strip, and for how long: the hint naming the help key when the window
-// first opens, the speed for a moment after it changes, that the program
+// first opens (at each start until the list was once opened: the window's
+// settings keep that), the speed for a moment after it changes, that the program
 // is held (and how to step it) when Pause holds it, where a picture
 // was saved (or why not), and the list of hotkeys until its key is pressed
 // again. The hint goes after a while or at the first key typed for the

@@ -140,7 +140,7 @@ bool SdlPlatform::display_available() {
   }
   // Before SDL's video starts: SDL keeps the handler it finds and puts it
   // back when it closes its X connections, whose last errors come then.
-  keep_x_errors_from_ending_the_run();
+  keep_x_errors_from_ending_the_run(title_);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::cerr << title_ << ": " << display_failure(SDL_GetError()) << "\n";
     return false;
@@ -184,9 +184,11 @@ void SdlPlatform::close_display() {
 }
 
 std::string SdlPlatform::window_title() const {
-  std::string t = title_ + " \xE2\x80\x94 speed " + (speed() == 0 ? std::string("max") : std::to_string(speed()));
-  if (paused()) t += " \xE2\x80\x94 paused (Ctrl+F9: one step)";
-  if (recordings_.hotkey_recording()) t += " \xE2\x80\x94 recording";
+  const CommandLineTexts& words = command_line_texts();
+  const std::string dash = " \xE2\x80\x94 ";
+  std::string t = title_ + dash + fill(words.title_speed, {speed() == 0 ? std::string("max") : std::to_string(speed())});
+  if (paused()) t += dash + words.title_held;
+  if (recordings_.hotkey_recording()) t += dash + words.title_recording;
   return t;
 }
 
@@ -454,6 +456,8 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
     case KeyAction::show_help:
       notices_.help_pressed();
       notices_changed();
+      // Once the list has been seen, the hint naming its key is not needed again.
+      if (notices_.help()) settings_.change([](WindowSettings& s) { s.hint = false; });
       break;
     case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:

@@ -1,6 +1,9 @@
 #include "platform/sdl/x11_errors.h"
 
 #include <cstdio>
+#include <string>
+
+#include "platform/command_line_texts.h"
 
 #ifdef ANGLESTEP_HAVE_X11
 #include <X11/Xlib.h>
@@ -10,6 +13,7 @@ namespace anglestep {
 
 namespace {
 bool window_lost = false;
+std::string program_name = "anglestep";
 }  // namespace
 
 bool x_window_lost() { return window_lost; }
@@ -26,8 +30,11 @@ int on_x_error(Display*, XErrorEvent* event) {
   static bool told = false;
   if (!told) {
     told = true;
-    std::fprintf(stderr, "anglestep: X protocol error %d (request %d) ignored\n", event->error_code,
-                 event->request_code);
+    const std::string said = program_name + ": " +
+                             fill(command_line_texts().x_error_ignored,
+                                  {std::to_string(event->error_code), std::to_string(event->request_code)}) +
+                             "\n";
+    std::fputs(said.c_str(), stderr);
   }
   return 0;
 }
@@ -35,7 +42,8 @@ int on_x_error(Display*, XErrorEvent* event) {
 }  // namespace
 #endif
 
-void keep_x_errors_from_ending_the_run() {
+void keep_x_errors_from_ending_the_run(const std::string& name) {
+  program_name = name;
 #ifdef ANGLESTEP_HAVE_X11
   XSetErrorHandler(on_x_error);  // needs no connection; harmless off X11
 #endif
