@@ -37,9 +37,9 @@ printf 'key x\ntype "3.1415927\\r.\\r"\n' >"$tmp/dots"
 # VARIANT STYLE: "program% x% total%" at 60 presents a second, after 3 s for
 # the title, the prompts and the walk's start.
 measure() {
-  local spec=$1 style=$2 log="$tmp/run.log"
-  local bin=${spec%%,*} vars=()
-  [ "$bin" != "$spec" ] && IFS=, read -r -a vars <<<"${spec#*,}"
+  local variant=$1 style=$2 log="$tmp/run.log"
+  local bin=${variant%%,*} vars=()
+  [ "$bin" != "$variant" ] && IFS=, read -r -a vars <<<"${variant#*,}"
   env "${vars[@]}" "$bin" --speed max --script "$tmp/$style" 2>"$log" &
   app_pid=$!
   sleep 3
@@ -59,16 +59,16 @@ measure() {
 }
 
 labels=()
-specs=()
+variants=()
 for arg in "$@"; do
   labels+=("${arg%%=*}")
-  specs+=("${arg#*=}")
+  variants+=("${arg#*=}")
 done
 declare -A best
 for ((r = 1; r <= rounds; r++)); do
   for style in radii dots; do
-    for i in "${!specs[@]}"; do
-      read -r prog xs total n <<<"$(measure "${specs[$i]}" "$style")"
+    for i in "${!variants[@]}"; do
+      read -r prog xs total n <<<"$(measure "${variants[$i]}" "$style")"
       key="$i.$style"
       if [ -z "${best[$key]:-}" ] || awk -v a="$total" -v b="${best[$key]##* }" 'BEGIN { exit !(a < b) }'; then
         best[$key]="$prog $xs $n $total"
@@ -80,7 +80,7 @@ done
 echo "presenting at --speed max, scale 2, % of one core at 60 presents/s, best of $rounds:"
 printf '%-12s %-6s %8s %8s %8s %10s\n' variant walk program X total presents/s
 for style in radii dots; do
-  for i in "${!specs[@]}"; do
+  for i in "${!variants[@]}"; do
     read -r prog xs n total <<<"${best[$i.$style]}"
     printf '%-12s %-6s %8s %8s %8s %10s\n' "${labels[$i]}" "$style" "$prog" "$xs" "$total" "$n"
   done
