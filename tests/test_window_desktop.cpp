@@ -240,6 +240,28 @@ TEST_F(WindowOnADesktop, TheWindowStartsWithTheSavedSettingsUnlessTheCommandLine
   }
 }
 
+// A settings folder of the test's own, watched for files renamed into it
+// (the shared writer's last step).
+struct WatchedSettings {
+  explicit WatchedSettings(const std::string& root)
+      : config(root + "/config"), file(config + "/anglestep/settings") {
+    fs::create_directories(config + "/anglestep");
+    inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (inotify >= 0 && ::inotify_add_watch(inotify, (config + "/anglestep").c_str(), IN_MOVED_TO) < 0) {
+      ::close(inotify);
+      inotify = -1;
+    }
+  }
+  ~WatchedSettings() {
+    if (inotify >= 0) ::close(inotify);
+  }
+  WatchedSettings(const WatchedSettings&) = delete;
+  WatchedSettings& operator=(const WatchedSettings&) = delete;
+  bool watching() const { return inotify >= 0; }
+  std::string config, file;
+  int inotify = -1;
+};
+
 // Until a file is renamed into the folder `inotify` watches (the shared
 // writer's last step): its name, or "" when `limit` passed first.
 std::string next_renamed(int inotify, milliseconds limit = testing::stage_limit) {
@@ -254,13 +276,12 @@ std::string next_renamed(int inotify, milliseconds limit = testing::stage_limit)
 
 TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartButNotWithNoConfig) {
   if (!use_desktop(1280, 1024)) GTEST_SKIP() << desktop(1280, 1024).problem();
-  const std::string config = folder.path() + "/config", file = config + "/anglestep/settings";
-  fs::create_directories(config + "/anglestep");
-  const int inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  ASSERT_GE(inotify, 0);
-  ASSERT_GE(::inotify_add_watch(inotify, (config + "/anglestep").c_str(), IN_MOVED_TO), 0);
+  const WatchedSettings settings(folder.path());
+  ASSERT_TRUE(settings.watching());
+  const std::string& file = settings.file;
+  const int inotify = settings.inotify;
   std::vector<std::string> environment = env();
-  environment.push_back("XDG_CONFIG_HOME=" + config);
+  environment.push_back("XDG_CONFIG_HOME=" + settings.config);
   auto title = [&](const std::string& window) {
     return tool_output({xprop, "-id", window, "_NET_WM_NAME"});
   };
@@ -320,7 +341,6 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
   }
   EXPECT_EQ(next_renamed(inotify, milliseconds(0)), "") << "nothing was renamed into the folder";
   EXPECT_EQ(testing::read_file(file), kept);
-  ::close(inotify);
 }
 
 // The panels' blue paper in the picture's top and bottom margins at scale
@@ -348,13 +368,12 @@ TEST_F(WindowOnADesktop, TheHintShowsAtEachStartUntilTheListOfKeysWasOpenedOnce)
   if (!use_desktop(1280, 1024)) GTEST_SKIP() << desktop(1280, 1024).problem();
   const std::string xwd = testing::find_program("xwd");
   if (xwd.empty()) GTEST_SKIP() << "xwd is not installed";
-  const std::string config = folder.path() + "/config", file = config + "/anglestep/settings";
-  fs::create_directories(config + "/anglestep");
-  const int inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  ASSERT_GE(inotify, 0);
-  ASSERT_GE(::inotify_add_watch(inotify, (config + "/anglestep").c_str(), IN_MOVED_TO), 0);
+  const WatchedSettings settings(folder.path());
+  ASSERT_TRUE(settings.watching());
+  const std::string& file = settings.file;
+  const int inotify = settings.inotify;
   std::vector<std::string> environment = env();
-  environment.push_back("XDG_CONFIG_HOME=" + config);
+  environment.push_back("XDG_CONFIG_HOME=" + settings.config);
   struct Run {
     std::unique_ptr<testing::Child> child;
     std::string window;
@@ -427,7 +446,6 @@ TEST_F(WindowOnADesktop, TheHintShowsAtEachStartUntilTheListOfKeysWasOpenedOnce)
     EXPECT_GE(margins_until(r, [](const Margins& m) { return m.bottom >= a_panel; }).bottom, a_panel);
     end(r);
   }
-  ::close(inotify);
 }
 
 TEST_F(WindowOnADesktop, TypingKeepsItsOwnPaceAtTheSlowestSpeed) {
