@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -19,14 +18,14 @@ namespace anglestep {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::milliseconds;
 using testing::write_file;
 
-constexpr milliseconds end_limit{3000};
-
+// Until the run ends; the limit only stops a hung run. A window run plays
+// its start-up tune in real time (about two seconds, with or without a
+// sound device), and a busy machine can stretch that by seconds more.
 testing::Ending run_to_end(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   testing::Child child(argv, env);
-  return testing::wait_end(child, end_limit);
+  return testing::wait_end(child, testing::stage_limit);
 }
 
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
@@ -53,7 +52,7 @@ TEST(StartRefusals, NoDisplayGivesTheFailureReportAndNamesTheDisplay) {
       SCOPED_TRACE(std::string(c.what) + ", " + fs::path(binary).filename().string());
       c.env.push_back("SDL_AUDIODRIVER=dummy");
       const testing::Ending e = run_to_end({binary}, c.env);
-      ASSERT_TRUE(e.ended);
+      ASSERT_TRUE(e.ended) << e.err;
       EXPECT_EQ(e.status, 5);
       EXPECT_TRUE(std::regex_match(e.out, std::regex("\nError 5 at pgm-ctr: [1-9][0-9]*"))) << e.out;
       EXPECT_EQ(lines(e.err), 1u) << e.err;
@@ -75,7 +74,7 @@ TEST(StartRefusals, NoSoundDeviceRunsSilentlyWithOneWarning) {
   const testing::Ending e = run_to_end({ANGLESTEP_BIN_EN, "--scale", "1", "--script", script.string()},
                              {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
                               "SDL_AUDIODRIVER=no-such-driver"});
-  ASSERT_TRUE(e.ended);
+  ASSERT_TRUE(e.ended) << e.err;
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.out, "");
   EXPECT_EQ(lines(e.err), 1u) << e.err;
@@ -110,7 +109,7 @@ TEST(StartRefusals, UnwritableOutputIsRefusedBeforeTheRun) {
       if (c.args[0] != "--notes") argv.insert(argv.end(), {"--notes", good_notes});
       if (c.args[0] != "--shot") argv.insert(argv.end(), {"--shot", good_shot});
       const testing::Ending e = run_to_end(argv, {});
-      ASSERT_TRUE(e.ended);
+      ASSERT_TRUE(e.ended) << e.err;
       EXPECT_EQ(e.status, 2);
       EXPECT_EQ(e.out, "");
       EXPECT_EQ(lines(e.err), 1u) << e.err;
@@ -131,8 +130,6 @@ TEST(StartRefusals, UnwritableOutputIsRefusedBeforeTheRun) {
   EXPECT_NE(e.err.find("cannot write '" + missing + "/mid.png'"), std::string::npos) << e.err;
   EXPECT_FALSE(fs::exists(good_notes));
 }
-
-// A signal deep in a long idle: the run is hours ahead in virtual time, but
 
 }  // namespace
 }  // namespace anglestep
