@@ -48,11 +48,11 @@
       record: 'Record', stopRecording: 'Stop recording',
       readout: 'Readout', readoutHeading: 'Why the figure closes',
       recordingEmpty: 'The recording holds no picture, so there is nothing to save. Record a little longer.',
-      keyNames: { ' ': 'Space', Enter: 'Enter', Backspace: 'Backspace' },
+      keyNames: { ' ': 'Space' },
       both: 'Both editions',
       speed: (s) => (s === 0 ? 'Speed: max' : `Speed: ${s} steps/s`),
-      hints: 'Keys: Pause pauses and resumes · Ctrl+F9 one step · Ctrl+F11 / Ctrl+F12 slower / faster · ' +
-             'Ctrl+F10 saves the picture · Ctrl+F6 the readout · Alt+Enter full screen · Ctrl+Break stops',
+      hints: 'Pause pause/resume · Ctrl+F9 step · Ctrl+F11/F12 slower/faster · Ctrl+F10 save picture · ' +
+             'Ctrl+F6 readout · Alt+Enter full screen · Ctrl+Break stop',
       copied: 'Link copied:',
       linkHere: 'Link to this walk:',
       ended: (s) => `The program has ended (exit status ${s}). Reload the page to start again.`,
@@ -74,11 +74,12 @@
       record: 'Opnemen', stopRecording: 'Opname stoppen',
       readout: 'Uitleg', readoutHeading: 'Waarom de figuur sluit',
       recordingEmpty: 'De opname bevat geen beeld, dus er is niets te bewaren. Neem iets langer op.',
-      keyNames: { ' ': 'Spatie', Enter: 'Enter', Backspace: 'Backspace' },
+      // Enter and Backspace keep their names: so they are called on Dutch keyboards.
+      keyNames: { ' ': 'Spatie' },
       both: 'Beide edities',
       speed: (s) => (s === 0 ? 'Snelheid: max' : `Snelheid: ${s} stappen/s`),
-      hints: 'Toetsen: Pause pauzeert en gaat verder · Ctrl+F9 één stap · Ctrl+F11 / Ctrl+F12 langzamer / sneller · ' +
-             'Ctrl+F10 bewaart het beeld · Ctrl+F6 de uitleg · Alt+Enter volledig scherm · Ctrl+Break stopt',
+      hints: 'Pause pauze/verder · Ctrl+F9 stap · Ctrl+F11/F12 langzamer/sneller · Ctrl+F10 beeld bewaren · ' +
+             'Ctrl+F6 uitleg · Alt+Enter volledig scherm · Ctrl+Break stoppen',
       copied: 'Link gekopieerd:',
       linkHere: 'Link naar deze wandeling:',
       ended: (s) => `Het programma is beëindigd (afsluitstatus ${s}). Laad de pagina opnieuw om opnieuw te beginnen.`,

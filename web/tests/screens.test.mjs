@@ -58,6 +58,17 @@ test('a phone: the picture spans the width, and the on-screen keys alone run a w
   });
 });
 
+test('the on-screen keys are named by the key itself, Space in Dutch as Spatie', { timeout: 60000 }, async () => {
+  const names = (space) => ['7', '8', '9', 'Backspace', '4', '5', '6', 'E', '1', '2', '3', '-', '0', '.', space, 'Enter'];
+  for (const [edition, space] of [['en', 'Space'], ['nl', 'Spatie']]) {
+    await withPage(site.url, PHONE, async (page) => {
+      await page.goto(`${site.url}anglestep-${edition}.html`);
+      const shown = await page.$$eval('#keypad button', (bs) => bs.map((b) => b.getAttribute('aria-label')));
+      assert.deepEqual(shown, names(space), edition);
+    });
+  }
+});
+
 test('a phone turned on its side: the picture fits anew, and again when turned back', { timeout: 60000 }, async () => {
   await withPage(site.url, PHONE, async (page) => {
     await page.goto(`${site.url}anglestep-en.html`);
