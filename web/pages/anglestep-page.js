@@ -358,11 +358,14 @@
         width = stage.clientWidth;
         height = stage.clientHeight;
       } else if (getComputedStyle(app).getPropertyValue('--beside').trim() === '1') {
-        width = app.clientWidth - Math.max(readout.offsetWidth, keypad.offsetWidth);
-        height = app.clientHeight - bar.offsetHeight;
+        // What the column beside leaves, above the bar.
+        width = stage.clientWidth;
+        height = window.innerHeight - bar.offsetHeight;
       } else {
+        // The full width, and the keys right under the picture on the
+        // screen; the readout and the bar come after, where the page scrolls.
         width = app.clientWidth;
-        height = app.clientHeight - readout.offsetHeight - keypad.offsetHeight - bar.offsetHeight;
+        height = window.innerHeight - keypad.offsetHeight;
       }
       const ratio = window.devicePixelRatio || 1;
       const largest = Math.max(0.1, Math.min(width / WIDTH, height / HEIGHT));
@@ -374,6 +377,7 @@
     }
     new ResizeObserver(fit).observe(app);
     new ResizeObserver(fit).observe(bar);
+    window.addEventListener('resize', fit);  // the height, where the page scrolls
     document.addEventListener('fullscreenchange', fit);
 
     // Draws the picture if it changed; called when the program gives the

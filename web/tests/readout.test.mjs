@@ -1,6 +1,7 @@
 // The readout panel: the walk explained in real text beside the picture
-// (below it on a phone), in the page's language, with a live region that
-// says the walk's turn, its near returns and its close at a calm pace.
+// (below the picture and the keys on a phone), in the page's language,
+// with a live region that says the walk's turn, its near returns and its
+// close at a calm pace.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -31,7 +32,7 @@ async function listenToNews(page) {
   });
 }
 
-test('a phone: the panel below the picture tells why 60.5 closes, and the live region says it calmly',
+test('a phone: the panel below the keys tells why 60.5 closes, and the live region says it calmly',
   { timeout: 60000 }, async () => {
     await withPage(site.url, PHONE, async (page) => {
       await page.goto(`${site.url}anglestep-en.html?speed=max&${keysOption('key x\ntype "60.5\\r.\\r"\nidle 719\nkey a\n')}`);
@@ -48,10 +49,17 @@ test('a phone: the panel below the picture tells why 60.5 closes, and the live r
         'near returns: 1 +60.5°, 5 -57.5°, 6 +3°, 119 -0.5°, 720 0°',
         'gaps: 720 x 0.5°',
       ]);
+      // The picture and the keys fill the screen; the panel comes after
+      // them, where the page scrolls to it.
       const picture = await box(page, '#screen');
+      const keys = await box(page, '#keypad');
       const panel = await box(page, '#readout');
-      assert.ok(panel.top >= picture.bottom - 0.5, `below the picture: ${JSON.stringify({ picture, panel })}`);
-      assert.ok(panel.bottom <= panel.vh + 0.5 && picture.right <= picture.vw + 0.5, 'both on the screen');
+      const where = JSON.stringify({ picture, keys, panel });
+      assert.ok(keys.top >= picture.bottom - 0.5 && panel.top >= keys.bottom - 0.5, `below the keys: ${where}`);
+      assert.ok(picture.right - picture.left >= picture.vw - 0.5, `the picture keeps the full width: ${where}`);
+      await page.locator('#readout').scrollIntoViewIfNeeded();
+      const scrolled = await box(page, '#readout');
+      assert.ok(scrolled.top >= -0.5 && scrolled.bottom <= scrolled.vh + 0.5, `reachable: ${JSON.stringify(scrolled)}`);
 
       assert.equal(await page.getAttribute('#readout-news', 'aria-live'), 'polite');
       await page.waitForFunction(() => window.readoutSaid.some((s) => s.text === 'closes after 720 steps'),

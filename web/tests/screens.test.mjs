@@ -1,10 +1,11 @@
 // The page on the screens it meets: a touch phone held upright and turned,
-// a 1920 x 1080 window. The picture takes the largest size that fits, and
-// a phone user can run a walk with the on-screen keys alone.
+// a tablet, 1280 x 720 and 1920 x 1080 windows. The picture takes the
+// largest size that fits, at every moment, and a phone user can run a walk
+// with the on-screen keys alone.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { CYAN, startProgram, startSite, waitForColour, withPage } from './support.mjs';
+import { CYAN, keysOption, startProgram, startSite, waitForColour, withPage } from './support.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -53,6 +54,14 @@ test('a phone: the picture spans the width, and the on-screen keys alone run a w
       if (name === 'Space') await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
     }
     await waitForColour(page, WALK_90, CYAN);
+    // Walking, with the readout shown: the picture keeps the width, the keys
+    // right under it on the screen.
+    assert.equal(await page.isVisible('#readout'), true);
+    const walking = await layout(page);
+    assert.deepEqual(walking, box, 'as wide as at the cover');
+    const keys = await page.evaluate(() => document.getElementById('keypad').getBoundingClientRect().toJSON());
+    assert.ok(Math.abs(keys.top - (box.y + box.height)) < 1 && keys.bottom <= box.vh + 0.5,
+      `the keys under the picture: ${JSON.stringify(keys)}`);
     // The phone's own keyboard had no text field to pop up for.
     assert.equal(await page.evaluate(() => document.querySelectorAll('input, textarea, [contenteditable]').length), 0);
   });
@@ -69,7 +78,7 @@ test('the on-screen keys are named by the key itself, Space in Dutch as Spatie',
   }
 });
 
-test('a phone turned on its side: the picture fits anew, and again when turned back', { timeout: 60000 }, async () => {
+test('a phone turned on its side: the picture fits anew, to a lower screen too, and again when turned back', { timeout: 60000 }, async () => {
   await withPage(site.url, PHONE, async (page) => {
     await page.goto(`${site.url}anglestep-en.html`);
     await startProgram(page);
@@ -81,6 +90,12 @@ test('a phone turned on its side: the picture fits anew, and again when turned b
     // Beside the keys, and nearly as tall as what the bar leaves.
     const bar = await page.evaluate(() => document.getElementById('bar').offsetHeight);
     assert.ok(turned.height >= 0.95 * (turned.vh - bar), `picture ${turned.height} high of ${turned.vh - bar}`);
+    // The browser's own bar comes back and takes some of the height.
+    await page.setViewportSize({ width: 844, height: 340 });
+    await waitForFit(page, 844, 340);
+    const lower = await layout(page);
+    assert.ok(lower.height <= lower.vh - bar + 0.5 && lower.height >= 0.95 * (lower.vh - bar),
+      `picture ${lower.height} high of ${lower.vh - bar}`);
     await page.setViewportSize({ width: 390, height: 844 });
     await waitForFit(page, 390, 844);
     assert.deepEqual(await layout(page), upright, 'upright again as at first');
@@ -104,3 +119,103 @@ test('a 1920 x 1080 window: the picture is most of the height, whole pixels, no 
       });  // fitted anew beside the keys
     });
   });
+
+// The screens a pupil, a tablet user and a teacher bring. Upright, the
+// picture takes the full width and the keys lie right under it, on the
+// screen; wide, the picture fills what the column beside it and the bar
+// below it leave, and the key hints take one line.
+const SCREENS = [
+  { name: 'a phone held upright', options: PHONE, upright: true },
+  { name: 'a tablet held upright', upright: true,
+    options: { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+  { name: 'a phone on its side', options: { ...PHONE, viewport: { width: 844, height: 390 } } },
+  { name: 'a 1280 x 720 window', options: { viewport: { width: 1280, height: 720 } } },
+  { name: 'a 1920 x 1080 window', options: { viewport: { width: 1920, height: 1080 } } },
+];
+
+// The boxes that matter, in CSS pixels, and the hints' line height.
+function boxes(page) {
+  return page.evaluate(() => {
+    const box = (id) => {
+      const e = document.getElementById(id);
+      return e.hidden || getComputedStyle(e).display === 'none' ? null : e.getBoundingClientRect().toJSON();
+    };
+    return { screen: box('screen'), stage: box('stage'), keypad: box('keypad'), readout: box('readout'),
+             bar: box('bar'), hints: box('hints'), hintLine: parseFloat(getComputedStyle(document.getElementById('hints')).lineHeight),
+             readoutFits: (() => { const r = document.getElementById('readout'); return r.scrollHeight <= r.clientHeight + 1; })(),
+             vw: innerWidth, vh: innerHeight };
+  });
+}
+
+// Until the page has drawn twice: what a click or new text changed is laid
+// out, and fitted.
+const settled = (page) => page.evaluate(() => new Promise((resolve) => {
+  requestAnimationFrame(() => requestAnimationFrame(resolve));
+}));
+
+function assertPlaced(screen, b, moment) {
+  const what = `${screen.name}, ${moment}: ${JSON.stringify(b)}`;
+  const picture = b.screen;
+  assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 2, `4:3: ${what}`);
+  // Nothing covers anything, and the readout's text has room in its box.
+  const shown = [picture, b.keypad, b.readout, b.bar].filter((x) => x);
+  for (const [i, one] of shown.entries()) {
+    for (const other of shown.slice(i + 1)) {
+      assert.ok(one.right <= other.left + 0.5 || other.right <= one.left + 0.5 ||
+                one.bottom <= other.top + 0.5 || other.bottom <= one.top + 0.5, `apart: ${what}`);
+    }
+  }
+  assert.ok(b.readoutFits, `the readout's text fits its box: ${what}`);
+  if (screen.upright) {
+    assert.ok(Math.abs(picture.left) < 0.5 && Math.abs(picture.width - b.vw) < 0.5, `the full width: ${what}`);
+    assert.ok(picture.top >= -0.5 && picture.bottom <= b.vh + 0.5, `on the screen: ${what}`);
+    if (b.keypad) {
+      assert.ok(Math.abs(b.keypad.top - picture.bottom) < 1 && b.keypad.bottom <= b.vh + 0.5, `the keys right under it: ${what}`);
+    }
+    if (b.readout) assert.ok(b.readout.top >= (b.keypad || picture).bottom - 0.5, `the readout after: ${what}`);
+    return;
+  }
+  // Wide: inside what the bar below and the column beside leave, and
+  // filling it one way or the other.
+  const above = b.bar.top;
+  assert.ok(picture.left >= b.stage.left - 0.5 && picture.right <= b.stage.right + 0.5 &&
+            picture.top >= -0.5 && picture.bottom <= above + 0.5, `inside its place: ${what}`);
+  assert.ok(picture.height >= 0.95 * above || picture.width >= 0.95 * b.stage.width, `filling its place: ${what}`);
+  assert.ok(b.bar.bottom <= b.vh + 0.5, `the bar on the screen: ${what}`);
+  if (b.hints) assert.ok(b.hints.height < 1.5 * b.hintLine, `the key hints on one line: ${what}`);
+}
+
+for (const edition of ['en', 'nl']) {
+  for (const screen of SCREENS) {
+    test(`${edition}, ${screen.name}: the picture keeps its size at the cover, walking, with and without the readout and the keys`,
+      { timeout: 60000 }, async () => {
+        await withPage(site.url, screen.options, async (page) => {
+          await page.goto(`${site.url}anglestep-${edition}.html?speed=100&${keysOption('key x\ntype "60.5\\r.\\r"\n')}`);
+          await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+          await settled(page);
+          assertPlaced(screen, await boxes(page), 'the cover');
+          const cover = (await boxes(page)).screen;
+          await page.click('#start');
+          await page.waitForFunction(() => document.documentElement.dataset.keys === 'played' &&
+                                           document.querySelectorAll('#readout-lines p').length > 5);
+          await settled(page);
+          const walking = await boxes(page);
+          assert.ok(walking.readout, 'the readout shows during a walk');
+          assertPlaced(screen, walking, 'walking, the readout shown');
+          if (screen.upright) assert.deepEqual(walking.screen, cover, 'as at the cover');
+          await page.click('#show-keys');
+          await settled(page);
+          assertPlaced(screen, await boxes(page), 'walking, the keys toggled');
+          await page.click('#show-readout');
+          await settled(page);
+          const bare = await boxes(page);
+          assert.equal(bare.readout, null);
+          assertPlaced(screen, bare, 'walking, the keys toggled, the readout hidden');
+          await page.click('#show-keys');
+          await settled(page);
+          assertPlaced(screen, await boxes(page), 'walking, the readout hidden');
+          assert.notEqual(await page.getAttribute('html', 'data-rest'), 'prompt', 'still walking');
+        });
+      });
+  }
+}
