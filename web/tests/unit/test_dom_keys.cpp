@@ -162,8 +162,10 @@ TEST(DomKeys, Hotkeys) {
 
 // The page's hotkeys come from the window's table: every key the page
 // takes does there what it does in the window, and the window's other
-// hotkeys are the two the page leaves alone.
-TEST(DomKeys, HotkeysAreTheWindowsExceptTheBrowsersAndTheGif) {
+// hotkeys are the four the page leaves alone: Ctrl+F5 (the browser's
+// reload), Ctrl+F7 (the page records with its own control), and Ctrl+F1
+// and Ctrl+F8 (the window's list of keys over the picture, its scaling).
+TEST(DomKeys, HotkeysAreTheWindowsExceptTheBrowsersAndTheWindowsOwn) {
   struct Named {
     const char* dom;
     PcKey key;
@@ -181,7 +183,8 @@ TEST(DomKeys, HotkeysAreTheWindowsExceptTheBrowsersAndTheGif) {
       if (page != KeyAction::none) {
         EXPECT_EQ(page, window) << k.dom << " mods " << mods;
       } else if (window_hotkey) {
-        EXPECT_TRUE((k.key == PcKey::f5 || k.key == PcKey::f7) && (mods & ctrl) && !(mods & alt)) << k.dom << " mods " << mods;
+        const bool left_alone = k.key == PcKey::f1 || k.key == PcKey::f5 || k.key == PcKey::f7 || k.key == PcKey::f8;
+        EXPECT_TRUE(left_alone && (mods & ctrl) && !(mods & alt)) << k.dom << " mods " << mods;
       }
     }
 }
