@@ -363,7 +363,7 @@
         height = window.innerHeight - bar.offsetHeight;
       } else {
         // The full width, and the keys right under the picture on the
-        // screen; the readout and the bar come after, where the page scrolls.
+        // screen; the bar and the readout come after, where the page scrolls.
         width = app.clientWidth;
         height = window.innerHeight - keypad.offsetHeight;
       }

@@ -1,7 +1,7 @@
 // The readout panel: the walk explained in real text beside the picture
-// (below the picture and the keys on a phone), in the page's language,
-// with a live region that says the walk's turn, its near returns and its
-// close at a calm pace.
+// (after the picture, the keys and the buttons on a phone), in the page's
+// language, with a live region that says the walk's turn, its near returns
+// and its close at a calm pace.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -49,8 +49,8 @@ test('a phone: the panel below the keys tells why 60.5 closes, and the live regi
         'near returns: 1 +60.5°, 5 -57.5°, 6 +3°, 119 -0.5°, 720 0°',
         'gaps: 720 x 0.5°',
       ]);
-      // The picture and the keys fill the screen; the panel comes after
-      // them, where the page scrolls to it.
+      // The picture and the keys keep the screen; the panel comes after
+      // them (and the buttons), where the page scrolls to it.
       const picture = await box(page, '#screen');
       const keys = await box(page, '#keypad');
       const panel = await box(page, '#readout');

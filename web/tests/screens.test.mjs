@@ -172,7 +172,8 @@ function assertPlaced(screen, b, moment) {
     if (b.keypad) {
       assert.ok(Math.abs(b.keypad.top - picture.bottom) < 1 && b.keypad.bottom <= b.vh + 0.5, `the keys right under it: ${what}`);
     }
-    if (b.readout) assert.ok(b.readout.top >= (b.keypad || picture).bottom - 0.5, `the readout after: ${what}`);
+    // The readout's text changes as the walk goes on: nothing comes after it.
+    if (b.readout) assert.ok(b.readout.top >= b.bar.bottom - 0.5, `the readout after the buttons: ${what}`);
     return;
   }
   // Wide: inside what the bar below and the column beside leave, and
