@@ -22,6 +22,10 @@
 
 namespace anglestep {
 
+// The first output pixel, of `out_size` in all, that shows picture pixel
+// `at` of `size`; so pixels first..last show in [begin(first), begin(last + 1)).
+inline int output_begin(int at, int size, int out_size) { return (at * out_size + size - 1) / size; }
+
 class SdlDisplay {
  public:
   SdlDisplay() = default;
