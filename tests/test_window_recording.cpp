@@ -17,6 +17,7 @@
 #include "tests/process.h"
 #include "tests/run_helpers.h"
 #include "tests/temp_folder.h"
+#include "tests/window_on_xvfb.h"
 #include "tests/xvfb.h"
 #include "tests/xwd.h"
 
@@ -26,33 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-class WindowRecording : public ::testing::Test {
+class WindowRecording : public testing::WindowOnXvfb {
  protected:
-  void SetUp() override {
-    xdotool = testing::find_program("xdotool");
-    xwd = testing::find_program("xwd");
-    if (xdotool.empty() || xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
-    if (!testing::Xvfb::shared().running()) GTEST_SKIP() << testing::Xvfb::shared().problem();
-    display = testing::Xvfb::shared().display();
-  }
-  std::vector<std::string> env() const {
-    return {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
-  }
-  int type(const std::string& window, const std::vector<std::string>& words) {
-    std::vector<std::string> argv{xdotool, "windowfocus", "--sync", window};
-    argv.insert(argv.end(), words.begin(), words.end());
-    return testing::run_tool(argv, {"DISPLAY=" + display});
-  }
   // Until the window (at scale 1) shows what `seen` looks for.
   bool wait_for(testing::Child& child, const std::string& window, bool (*seen)(const testing::Screenshot&)) {
     return testing::wait_for_screen(child, xwd, display, window,
                                     [&](const testing::Screenshot& s) { return s.width == 640 && seen(s); });
-  }
-  static bool lit(const testing::Screenshot& s, int left, int top, int width, int height) {
-    for (int y = top; y < top + height; ++y)
-      for (int x = left; x < left + width; ++x)
-        if (s.at(x, y) != 0) return true;
-    return false;
   }
   // The key wait's prompt, below the credits: the title's tune is over and
   // keys go to the program.
@@ -62,8 +42,6 @@ class WindowRecording : public ::testing::Test {
   static bool walking(const testing::Screenshot& s) {
     return !lit(s, 215, 416, 140, 16) && !lit(s, 200, 368, 220, 16) && lit(s, 530, 0, 110, 16);
   }
-  std::string xdotool, xwd, display;
-  testing::TempFolder folder;
 };
 
 TEST_F(WindowRecording, KeysTypedIntoTheWindowReplayHeadlessToTheSamePicture) {

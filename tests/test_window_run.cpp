@@ -16,6 +16,7 @@
 #include "tests/run_helpers.h"
 #include "tests/temp_folder.h"
 #include "tests/tone.h"
+#include "tests/window_on_xvfb.h"
 #include "tests/xvfb.h"
 #include "tests/xwd.h"
 
@@ -25,28 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-class WindowRun : public ::testing::Test {
+class WindowRun : public testing::WindowOnXvfb {
  protected:
-  void SetUp() override {
-    xdotool = testing::find_program("xdotool");
-    xwd = testing::find_program("xwd");
-    if (xdotool.empty() || xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
-    if (!testing::Xvfb::shared().running()) GTEST_SKIP() << testing::Xvfb::shared().problem();
-    display = testing::Xvfb::shared().display();
-  }
-  std::vector<std::string> env(const std::string& audio = "SDL_AUDIODRIVER=dummy") const {
-    return {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", audio};
-  }
   bool wait_for_screen(testing::Child& child, const std::string& window,
                        const std::function<bool(const testing::Screenshot&)>& seen,
                        std::optional<testing::Screenshot>* last = nullptr) {
     return testing::wait_for_screen(child, xwd, display, window, seen, testing::stage_limit, last);
-  }
-  static bool lit(const testing::Screenshot& s, int left, int top, int width, int height) {
-    for (int y = top; y < top + height; ++y)
-      for (int x = left; x < left + width; ++x)
-        if (s.at(x, y) != 0) return true;
-    return false;
   }
   // At scale 1: the angle is asked at the top left, and the title's
   // credits are gone.
@@ -64,8 +49,6 @@ class WindowRun : public ::testing::Test {
       }
     return wrong;
   }
-  std::string xdotool, xwd, display;
-  testing::TempFolder folder;
 };
 
 TEST_F(WindowRun, ScreenShowsThePictureScaledUpAndClosingEndsWith0) {
@@ -103,11 +86,7 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheWalk) {
   const std::string window = testing::find_window(child, xdotool, display);
   ASSERT_FALSE(window.empty()) << child.err();
   // Any key ends the key wait; then 90 with dots, as a user types it.
-  auto type = [&](const std::vector<std::string>& words) {
-    std::vector<std::string> argv{xdotool, "windowfocus", "--sync", window};
-    argv.insert(argv.end(), words.begin(), words.end());
-    return testing::run_tool(argv, {"DISPLAY=" + display});
-  };
+  auto type = [&](const std::vector<std::string>& words) { return WindowOnXvfb::type(window, words); };
   // Each answer is typed once the window asks for it.
   ASSERT_EQ(type({"key", "F1"}), 0);
   ASSERT_TRUE(wait_for_screen(child, window, asking)) << child.err();
