@@ -142,6 +142,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       if (!need(v) || !parse_count(v, max_speed_equivalent, n))
         return t.gif_steps_range;
       o.gif_steps = n;
+      o.gif_steps_given = true;
     } else if (arg == "--gif-once") {
       o.gif_once = true;
     } else if (arg == "--quiet") {
@@ -182,6 +183,13 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       (!o.shot.empty() || !o.notes.empty() || !o.audio.empty() || !o.readout.empty()))
     return t.headless_only;
   return std::nullopt;
+}
+
+std::vector<std::string> option_warnings(const Options& o) {
+  std::vector<std::string> warnings;
+  // Not refused: a script may go to full speed part way.
+  if (o.gif_steps_given && o.speed != 0) warnings.push_back(command_line_texts().gif_steps_unused);
+  return warnings;
 }
 
 void say_ready(const Options& options) {
