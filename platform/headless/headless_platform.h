@@ -10,7 +10,7 @@
 #include "platform/control/quit_signals.h"
 #include "platform/files/output_file.h"
 #include "platform/keys/key_script_player.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/platform.h"
 #include "platform/record/gif_recorder.h"
 #include "platform/record/progress_line.h"

@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "platform/backends.h"
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/control/timekeeping.h"
 #include "platform/files/output_check.h"
 #include "platform/files/png_writer.h"
 #include "platform/keys/bios_keys.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_errors.h"
 

@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/files/picture_file.h"
-#include "platform/cp437.h"
-#include "platform/sdl/window_geometry.h"
+#include "platform/text/cp437.h"
+#include "platform/window/window_geometry.h"
 #include "platform/sdl/x11_errors.h"
-#include "readout/text_picture.h"
+#include "platform/control/notice_panel.h"
+#include "platform/text/text_picture.h"
 
 namespace anglestep {
 

@@ -8,7 +8,7 @@
 
 #include "platform/control/timekeeping.h"
 #include "platform/files/picture_name.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/web/page_bridge.h"
 #include "readout/readout.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/run_timing.h"
+#include "platform/window/run_timing.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
