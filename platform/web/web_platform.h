@@ -142,7 +142,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   uint64_t last_yield_us_ = 0;
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
-  HotkeyMachine control_;
+  HotkeyMachine hotkeys_;
   bool step_ = false;  // single step: let one look through, then hold again
   PageRest rest_ = PageRest::running;
   KeyScriptPlayer script_;
