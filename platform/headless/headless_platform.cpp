@@ -196,7 +196,7 @@ uint32_t HeadlessPlatform::clock_ticks() {
   count_looks();
   add_units(reads_until_change() * look_units_);
   run_due_ticks();
-  recording_chores();
+  record_if_due();
   answer_signals();
   picture_changed_ = false;
   calls_at_read_ = calls_;
@@ -213,7 +213,7 @@ void HeadlessPlatform::wait_a_moment() {
   uint64_t target_cycle = (now_cycle / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
   if (timer_.installed()) target_cycle = std::min(target_cycle, timer_.next_tick_cycle());
   advance_to(target_cycle);
-  recording_chores();
+  record_if_due();
   answer_signals();
 }
 
@@ -269,7 +269,7 @@ bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   ++calls_;
   count_looks();
   run_due_ticks();
-  recording_chores();
+  record_if_due();
   answer_signals();
   looks_.allow(1);
   if (pop_key(key)) return true;
