@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "tests/run_helpers.h"
 #include "tests/temp_folder.h"
 
