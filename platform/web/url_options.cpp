@@ -4,18 +4,20 @@
 
 #include "platform/web/link_script.h"
 #include "platform/command_line/command_line_texts.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 
 namespace {
 
 // Long values (a key script) are cut short in a report.
+// Neither can carry a control byte to the page's messages.
 std::string shown(std::string_view name, std::string_view value) {
   constexpr size_t limit = 24;
   std::string v(value.substr(0, limit));
   for (char& c : v)
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  return std::string(name) + "=" + v + (value.size() > limit ? "..." : "");
+  return printable(name, 60) + "=" + printable(v) + (value.size() > limit ? "..." : "");
 }
 
 // The command line's message about --name, said of the URL option `name`.

@@ -30,6 +30,7 @@ TEST(UrlOptions, BadOrUnknownOnesAreNamedAsUrlOptionsAndLeaveTheDefault) {
       {{"speaker=loud"}, "speaker=loud: speaker takes raw or cone"},
       {{"colour=red"}, "colour=red: no such URL option (there are speed, speaker, keys and edition)"},
       {{"headless"}, "headless=: no such URL option (there are speed, speaker, keys and edition)"},
+      {{"x\x1B[2J=\x9B" "1"}, "x\\x1B[2J=\\x9B1: no such URL option (there are speed, speaker, keys and edition)"},
       {{"keys=key nosuchkey"}, "keys=key nosuchkey: line 1: unknown key 'nosuchkey'"},
       {{"keys=type \"a long line of text\"\nshot x.png"},
        "keys=type \"a long line of tex...: line 2: shot is for headless runs; the page has a save button"},
