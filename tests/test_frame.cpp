@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "platform/command_line/command_line_texts.h"
+#include "platform/command_line/options.h"
 #include "platform/keys/key_translation.h"
 #include "tests/headless_run.h"
 #include "tests/process.h"
@@ -141,8 +142,10 @@ TEST(CommandLine, HelpAndVersion) {
   for (const Case& c : cases) {
     const auto help = testing::run_process({c.binary, "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"--headless", "--shot", "--script", "--speed", "--notes", "--audio", "--readout", "--clock",
-                             "Alt+Enter", "Ctrl+F5", "idle N"})
+    // Every option of the table has its lines, at the start of a line.
+    for (const OptionRow& row : option_table())
+      EXPECT_NE(help.out.find("\n  " + std::string(row.name) + " "), std::string::npos) << c.binary << ": " << row.name;
+    for (const char* word : {"Alt+Enter", "Ctrl+F5", "idle N"})
       EXPECT_NE(help.out.find(word), std::string::npos) << c.binary << ": " << word;
     for (const char* word : c.words) EXPECT_NE(help.out.find(word), std::string::npos) << c.binary << ": " << word;
   }
