@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
@@ -63,7 +64,7 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       recordings_(options, title_),
       settings_(options.settings_file, options.saved, title_),
       language_(options.language == "nl" ? Language::dutch : Language::english),
-      notices_(options.hint) {
+      notices_(options.hint, notice_times_from(std::getenv("ANGLESTEP_NOTICE_MS"))) {
   // Ctrl+C and the like come to us as a flag, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight to the X server, not through a GL texture.

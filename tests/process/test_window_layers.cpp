@@ -319,7 +319,9 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
 
     testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + binary +
                                                "' --no-config --scale 1 --script '" + keys.string() + "'"},
-                         {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+                         {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                          // The notices go in a moment rather than seconds.
+                          "ANGLESTEP_NOTICE_MS=300"});
     const std::string window = testing::find_window(child, xdotool, x.display());
     ASSERT_FALSE(window.empty()) << child.err();
     ASSERT_TRUE(walked.wait(child)) << child.err();
@@ -330,7 +332,7 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
         for (int xx = 0; xx < 640; ++xx) n += shot.at(xx, yy) != rgb_of(want.at(xx, yy));
       return n;
     };
-    // Until the window is drawn so, or the few seconds the notices take.
+    // Until the window is drawn so; the limit only stops a hung run.
     auto settles = [&] {
       std::optional<Screenshot> last;
       if (testing::wait_for_screen(child, xwd, x.display(), window, [&](const Screenshot& s) { return differing(s) == 0; },
@@ -346,7 +348,7 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
     EXPECT_EQ(settles(), 0) << "after the script";
     ASSERT_EQ(type({"ctrl+F1"}), 0);
     ASSERT_EQ(type({"ctrl+F12", "Pause", "ctrl+F10"}), 0);
-    // The panels show while they last (the saved picture's for 4 s).
+    // The list of hotkeys shows until its key is pressed again.
     EXPECT_TRUE(testing::wait_for_screen(child, xwd, x.display(), window,
                                          [&](const Screenshot& s) { return differing(s) > 0; }, std::chrono::seconds(3)))
         << "no panel over the picture";
