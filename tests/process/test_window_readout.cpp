@@ -25,7 +25,7 @@ class SdlReadoutStrip : public SdlWindowTest {
 
   // Walk 1 of 60.5 from -60.5, as the English edition starts it, 720 steps on.
   void walk_720_steps_of_60_5() {
-    platform_->walk_began({"60.5", 60.5, 1, -60.5, 220});
+    platform_->walk_began({"60.5", 60.5, WalkStyle::dots, -60.5, 220});
     platform_->walk_snapshot().steps = 720;
     platform_->walk_snapshot().angle = -60.5 + 720 * 60.5;
   }
@@ -119,7 +119,7 @@ TEST_F(SdlReadoutStrip, OffAtFirstThenInTheEditionsLanguage) {
   expect_window_shows(picture.data(), screen_width, screen_height);
   xdotool({"key", "ctrl+F6"});
   expect_strip_reads({"Wacht op de eerste wandeling."});
-  platform_->walk_began({"90", 90, 2, 365, 220});
+  platform_->walk_began({"90", 90, WalkStyle::radii, 365, 220});
   platform_->walk_snapshot().steps = 4;
   platform_->walk_snapshot().angle = 725;
   platform_->mark_changed();
