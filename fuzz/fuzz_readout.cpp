@@ -59,43 +59,34 @@ class StrictJson {
     }
   }
   bool object(int depth) {
-    ++at_;
-    space();
-    if (peek() == '}') return ++at_, true;
-    for (;;) {
-      space();
+    return sequence('}', [&] {
       if (peek() != '"' || !string()) return false;
       space();
       if (peek() != ':') return false;
       ++at_;
       space();
-      if (!value(depth + 1)) return false;
-      space();
-      if (peek() == ',') {
-        ++at_;
-        continue;
-      }
-      if (peek() != '}') return false;
-      ++at_;
-      return true;
-    }
+      return value(depth + 1);
+    });
   }
   bool array(int depth) {
+    return sequence(']', [&] { return value(depth + 1); });
+  }
+  // What follows an opening bracket: elements between commas up to `close`.
+  template <class Element>
+  bool sequence(char close, Element element) {
     ++at_;
     space();
-    if (peek() == ']') return ++at_, true;
+    if (peek() == close) return ++at_, true;
     for (;;) {
       space();
-      if (!value(depth + 1)) return false;
+      if (!element()) return false;
       space();
-      if (peek() == ',') {
-        ++at_;
-        continue;
-      }
-      if (peek() != ']') return false;
+      if (peek() != ',') break;
       ++at_;
-      return true;
     }
+    if (peek() != close) return false;
+    ++at_;
+    return true;
   }
   bool string() {
     ++at_;

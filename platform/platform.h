@@ -42,12 +42,15 @@ struct WalkSnapshot {
   double point_y = 0;
 };
 
+// What a walk draws: a dot at each point, or a radius to it.
+enum class WalkStyle { dots, radii };
+
 // A walk as it begins, for what lives beside the picture: the answer as
 // typed and what the program made of it. Valid during walk_began() only.
 struct WalkStart {
   std::string_view typed;  // the angle's answer line, code page 437
   double value = 0;        // what each step adds to the angle
-  double style = 1;        // 1 dots, otherwise radii
+  WalkStyle style = WalkStyle::dots;
   double start_angle = 0;  // the angle before the first step
   double radius = 0;       // the ring's, in pixels
 };

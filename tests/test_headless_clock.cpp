@@ -11,7 +11,6 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/command_line/options.h"
-#include "tests/run_helpers.h"
 #include "tests/temp_folder.h"
 
 namespace anglestep {
