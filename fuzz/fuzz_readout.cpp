@@ -248,13 +248,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   take(&style, 1);
 
   const double start_angle = style & 2 ? 0.0 : value;
-  const anglestep::WalkRecord walk(1, typed, value, (style & 1) ? 1 : 2, start_angle, 220);
+  const anglestep::WalkStyle walk_style = (style & 1) ? anglestep::WalkStyle::dots : anglestep::WalkStyle::radii;
+  const anglestep::WalkRecord walk(1, typed, value, walk_style, start_angle, 220);
   anglestep::Snapshot now;
   now.steps = steps;
   now.angle = start_angle + static_cast<double>(steps) * value;
   // The walk's angle stays a finite real: an overflow ends the program.
   if (!std::isfinite(now.angle)) now.angle = std::copysign(DBL_MAX, now.angle);
-  now.style = (style & 1) ? 1 : 2;
   const anglestep::WalkProgress progress = anglestep::progress_of(walk, now);
 
   for (const std::string& record : {anglestep::walk_json(walk), anglestep::end_json(walk, progress)})
