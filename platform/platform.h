@@ -104,6 +104,32 @@ class Platform {
     before_service();
     return look_serviced(key);
   }
+  // The same look for a loop that looks at every step: the countdown in
+  // the loop's own locals, where stores to the picture cannot make the
+  // compiler reload it. Between two serviced looks no key arrives, so the
+  // keys-waiting test is taken once a service. Take the countdown before
+  // the loop, look with it, and put it back before anything else looks.
+  struct LookCountdown {
+    int64_t left = 1;
+    bool keys = false;
+  };
+  LookCountdown take_countdown() const { return {looks_before_service_, key_head_ != key_tail_}; }
+  void put_countdown(const LookCountdown& countdown) { looks_before_service_ = countdown.left; }
+  template <class BeforeService>
+  bool look(KeyStroke& key, LookCountdown& countdown, BeforeService&& before_service) {
+    if (--countdown.left > 0 && !countdown.keys) [[likely]]
+      return false;
+    looks_before_service_ = countdown.left;
+    // Taken again however the service ends: a backend that ends the
+    // program from it may have moved the countdown before it did.
+    struct Retake {
+      Platform& platform;
+      LookCountdown& countdown;
+      ~Retake() { countdown = platform.take_countdown(); }
+    } retake{*this, countdown};
+    before_service();
+    return look_serviced(key);
+  }
   WalkSnapshot& walk_snapshot() { return walk_snapshot_; }
   const WalkSnapshot& walk_snapshot() const { return walk_snapshot_; }
   // A walk begins (its snapshot at 0 steps) and ends (its snapshot final),
