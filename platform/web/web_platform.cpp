@@ -154,10 +154,12 @@ void WebPlatform::tell_rest(PageRest rest) {
   if (rest == rest_) return;
   rest_ = rest;
   if (rest == PageRest::prompt) {
-    // The program waits at a prompt: said once, not again for the same one.
+    // The program waits at a prompt: said once, not again as it is typed at.
     const std::string line = text_row();
-    if (!line.empty() && line != prompt_told_) mirror_news_ += "p" + line + "\n";
-    prompt_told_ = line;
+    if (!prompt_said_ && !line.empty()) {
+      mirror_news_ += "p" + line + "\n";
+      prompt_said_ = true;
+    }
   }
   page_rest_changed(static_cast<int>(rest));
 }
@@ -274,6 +276,7 @@ void WebPlatform::walk_began(const WalkStart& start) {
 void WebPlatform::walk_ended() {
   readout_.end();
   mirror_news_ += "w" + std::to_string(walk_snapshot().steps) + "\n";
+  prompt_said_ = false;
 }
 
 // ---- the text mirror ----
@@ -362,7 +365,10 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   in_look_ = false;
   if (!pop_key(key)) return false;
   // Enter at a prompt: the answer as it stands on the line.
-  if (typing_ && key.character == '\r') mirror_news_ += "a" + text_row() + "\n";
+  if (typing_ && key.character == '\r') {
+    mirror_news_ += "a" + text_row() + "\n";
+    prompt_said_ = false;
+  }
   link_keys_.took(looks_.total(), key);
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);

@@ -176,7 +176,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   uint64_t mirror_version_ = ~uint64_t{0};
   std::string mirror_;
   std::string mirror_news_;
-  std::string prompt_told_;  // the last prompt the log region had
+  bool prompt_said_ = false;  // the log region had the prompt waiting now
   std::vector<uint8_t> presented_;  // the indices last converted for the page
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };

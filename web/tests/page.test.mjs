@@ -49,13 +49,30 @@ function videoFrame(page, bytes, box) {
   }, { base64: bytes.toString('base64'), box });
 }
 
-test('each edition\'s page is at most 200 KB gzip, everything it loads included', () => {
-  for (const edition of ['en', 'nl']) {
-    const files = [`anglestep-${edition}.html`, 'anglestep.css', 'anglestep-page.js', `anglestep-${edition}.js`];
-    const bytes = files.reduce((sum, f) => sum + gzipSync(readFileSync(join(siteFolder, f))).length, 0);
-    assert.ok(bytes <= 200 * 1024, `${edition}: ${bytes} bytes gzip`);
-  }
-});
+// The page's budget: every request it makes, from the address to a walk
+// drawn, counted as gzip -9 of what was sent; and the server sends it so.
+const BUDGET = 150 * 1024;
+test('each edition\'s page is at most 150 KB gzip, every request it makes counted, and served compressed',
+  { timeout: 60000 }, async () => {
+    for (const edition of ['en', 'nl']) {
+      await withPage(site.url, {}, async (page) => {
+        const requested = [];
+        page.on('response', async (r) => {
+          if (r.url().startsWith(site.url)) requested.push({ path: new URL(r.url()).pathname, encoding: r.headers()['content-encoding'] });
+        });
+        await page.goto(`${site.url}anglestep-${edition}.html?${keysOption('key x\ntype "90\\r.\\r"\nidle 3\nkey a\n')}`);
+        await startProgram(page);
+        await waitForRestAfterLink(page);
+        const files = [...new Set(requested.map((r) => r.path.slice(1) || 'index.html'))];
+        assert.ok(files.includes(`anglestep-${edition}.wasm`) && files.includes('anglestep-page.js'), files.join(' '));
+        assert.ok(!files.some((f) => f.includes(edition === 'en' ? '-nl' : '-en')), `not the other edition: ${files}`);
+        const bytes = files.reduce((sum, f) => sum + gzipSync(readFileSync(join(siteFolder, f)), { level: 9 }).length, 0);
+        assert.ok(bytes <= BUDGET, `${edition}: ${bytes} bytes gzip over ${files.join(' ')}`);
+        for (const r of requested.filter((x) => /\.(html|js|css|wasm)$/.test(x.path)))
+          assert.equal(r.encoding, 'gzip', `${r.path} compressed on the wire`);
+      });
+    }
+  });
 
 test('loading is shown until the program runs; a program that cannot load says so', { timeout: 60000 }, async () => {
   await withPage(site.url, {}, async (page) => {
