@@ -146,16 +146,20 @@ function start(config) {
     el.loading.textContent = line;
   }
 
-  if (wanted && !EDITIONS.includes(wanted)) app.say(text.badEdition(wanted), 'problem');
-
   // ---- what the program calls ----
   const page = {
     canvasReady: app.picture.ready,
     audioRate: app.sound.rate,
     audioLead: AUDIO_LEAD,
     soundWanted: () => app.sound.wanted(),
-    // The address's options, as "name=value", decoded.
-    address: () => [...query].filter(([name]) => name !== 'edition').map(([n, v]) => `${n}=${v}`),
+    // The address's options, as "name=value" (a bare name as itself), decoded.
+    address: () => (window.location.search.length > 1 ? window.location.search.slice(1).split('&') : [])
+      .map((pair) => {
+        const [name, ...value] = pair.split('=').map((part) => {
+          try { return decodeURIComponent(part.replace(/\+/g, ' ')); } catch (e) { return part; }
+        });
+        return value.length ? `${name}=${value.join('=')}` : name;
+      }),
     sleep(ms, untilKey) {
       app.picture.presentSoon();
       return new Promise((resolve) => {
