@@ -129,6 +129,7 @@ function start(config) {
     Module.callMain([]);
   }
   again.addEventListener('click', () => {
+    app.state.again = true;
     app.sound.start();
     run();
   });
@@ -152,14 +153,16 @@ function start(config) {
     audioRate: app.sound.rate,
     audioLead: AUDIO_LEAD,
     soundWanted: () => app.sound.wanted(),
-    // The address's options, as "name=value" (a bare name as itself), decoded.
+    // The address's options, as "name=value" (a bare name as itself),
+    // decoded; started again, the program runs without the link's keys.
     address: () => (window.location.search.length > 1 ? window.location.search.slice(1).split('&') : [])
       .map((pair) => {
         const [name, ...value] = pair.split('=').map((part) => {
           try { return decodeURIComponent(part.replace(/\+/g, ' ')); } catch (e) { return part; }
         });
         return value.length ? `${name}=${value.join('=')}` : name;
-      }),
+      })
+      .filter((pair) => !(app.state.again && pair.startsWith('keys='))),
     sleep(ms, untilKey) {
       app.picture.presentSoon();
       return new Promise((resolve) => {

@@ -93,3 +93,27 @@ test('bad, unknown and repeated URL options are named on the cover already, one 
       assert.equal(await page.$$eval('#messages .problem', (ps) => ps.length), lines.length, 'said once');
     });
   });
+
+// A link's keys play in virtual time, silently, from the cover on: a link of
+// 20,000 steps (10 s of walking at the default speed) opens on its whole
+// picture at once, the same as a headless run of its script, and the clock
+// runs on in real time after it.
+test('a link of a long walk opens on its whole picture at once, as a headless run draws it', { timeout: 60000 }, async (t) => {
+  for (const edition of ['en', 'nl']) {
+    const script = 'key x\ntype "0.5\\r.\\r"\nidle 20000\nkey x\n';
+    await withPage(site.url, {}, async (page) => {
+      await page.goto(`${site.url}anglestep-${edition}.html?${keysOption(script)}`);
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      const started = Date.now();
+      await page.click('#start');
+      await waitForRestAfterLink(page);
+      const took = Date.now() - started;
+      t.diagnostic(`${edition}: 20,000 steps shown ${took} ms after the start`);
+      assert.ok(took < 5000, `far sooner than the 10 s a walk in real time takes: ${took} ms`);
+      assert.equal(await differingPixels(page, headlessPicture(edition, script)), 0);
+      // Real time runs on: a key typed now still reaches the program.
+      await page.keyboard.type('9');
+      await page.waitForFunction(() => document.getElementById('mirror').textContent.includes(':9'));
+    });
+  }
+});
