@@ -14,6 +14,7 @@ import { createKeys } from './keys.js';
 import { createLayout } from './layout.js';
 import { createLinks } from './links.js';
 import { createMirror } from './mirror.js';
+import { keepOffline } from './offline.js';
 import { createPicture } from './picture.js';
 import { createReadout } from './readout.js';
 import { createRecording } from './recording.js';
@@ -251,6 +252,7 @@ function start(config) {
     print: (s) => console.log(s),
     printErr: (s) => console.warn(s),
     onRuntimeInitialized: () => {
+      keepOffline();
       // What is wrong with the address is said on the cover already.
       const problems = Module.UTF8ToString(Module._anglestep_web_address_problems());
       for (const line of problems.split('\n').filter((l) => l)) app.say(line, 'problem');
