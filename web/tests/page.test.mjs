@@ -9,7 +9,7 @@ import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
 import {
-  cells, keysOption, siteFolder, startProgram, startSite, waitForRestAfterLink, withPage,
+  cells, keysOption, siteFolder, startProgram, startSite, waitForInk, waitForRestAfterLink, withPage,
 } from './support.mjs';
 
 const require = createRequire(import.meta.url);
@@ -220,32 +220,39 @@ test('the controls are buttons with names, reached by Tab, with the focus shown'
   });
 });
 
-// axe-core over the page as it stands; only serious and critical findings fail.
-async function seriousViolations(page) {
-  await page.addScriptTag({ path: AXE });
+// axe-core over the page as it stands: every finding fails, whatever its
+// impact (the landmark rules among them).
+async function violations(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
   const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-  return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
 for (const edition of ['en', 'nl']) {
-  test(`${edition}: no serious accessibility violations, on the cover and running with the keys shown`,
+  test(`${edition}: no accessibility violations, on the cover, running with the keys shown, and at the end`,
     { timeout: 60000 }, async () => {
       await withPage(site.url, { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }, async (page) => {
         await page.goto(`${site.url}anglestep-${edition}.html?speed=abc`);
         await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-        assert.deepEqual(await seriousViolations(page), []);
+        assert.deepEqual(await violations(page), []);
         await startProgram(page);
         await page.waitForFunction(() => document.querySelector('#messages .problem'));
-        assert.deepEqual(await seriousViolations(page), []);
+        assert.deepEqual(await violations(page), []);
         assert.ok((await page.getAttribute('#screen', 'aria-label')).length > 40, 'the picture has a text alternative');
+        await waitForInk(page, cells(27, 28, 27, 45));  // the title asks for a key
+        await page.keyboard.press('x');
+        await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
+        await page.keyboard.type('0');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.documentElement.dataset.state === 'ended');
+        assert.deepEqual(await violations(page), []);
       });
     });
 }
 
-test('the landing page has no serious accessibility violations', { timeout: 60000 }, async () => {
+test('the landing page has no accessibility violations', { timeout: 60000 }, async () => {
   await withPage(site.url, {}, async (page) => {
     await page.goto(`${site.url}index.html`);
-    assert.deepEqual(await seriousViolations(page), []);
+    assert.deepEqual(await violations(page), []);
   });
 });
