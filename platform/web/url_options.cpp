@@ -65,10 +65,9 @@ struct UrlOption {
   Reader read;
 };
 
-// Every option an address may carry, known to the page now or to come.
-constexpr std::array<UrlOption, 8> url_options = {{
-    {"speed", command_line_option},
-    {"speaker", command_line_option},
+// Every option an address may carry beside the command line's options
+// marked for the page (speed, speaker), known to the page now or to come.
+constexpr std::array<UrlOption, 6> url_options = {{
     {"keys", keys_option},
     {"edition", edition_option},
     {"embed", embed_option},
@@ -78,6 +77,9 @@ constexpr std::array<UrlOption, 8> url_options = {{
 }};
 
 const UrlOption* option_named(std::string_view name) {
+  static constexpr UrlOption command_line{"", command_line_option};
+  if (const OptionRow* row = find_option("--" + std::string(name)); row && (row->backends & option_for_page))
+    return &command_line;
   for (const UrlOption& o : url_options)
     if (o.name == name) return &o;
   return nullptr;

@@ -371,7 +371,7 @@ const std::string* WebPlatform::readout_if_changed() {
   panel_state_ = now;
   std::vector<std::string> lines;
   if (const WalkRecord* w = readout_.last()) {
-    const WalkProgress p = progress_of(*w, snapshot_of(walk, w->dots ? 1 : 2, now.paused, now.speed));
+    const WalkProgress p = progress_now(*w, walk, now.paused, now.speed);
     // One line a group: the page wraps them to its width.
     lines = strip_lines(*w, p, language_, 400);
     if (new_walk) news_.push_back({utf8_of_cp437(begin_news(*w, language_)), true});
