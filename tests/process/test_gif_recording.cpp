@@ -82,12 +82,7 @@ TEST(HeadlessGif, BothEditionsByTimeAndBySteps_LastFrameIsTheShotAndNothingElseC
     EXPECT_EQ(r.movie.version, "GIF89a");
     EXPECT_EQ(r.movie.width, screen_width);
     EXPECT_EQ(r.movie.height, screen_height);
-    ASSERT_EQ(r.movie.palette.size(), 16u);
-    for (int i = 0; i < 16; ++i) {
-      EXPECT_EQ(r.movie.palette[i].r, palette_rgb[i].r);
-      EXPECT_EQ(r.movie.palette[i].g, palette_rgb[i].g);
-      EXPECT_EQ(r.movie.palette[i].b, palette_rgb[i].b);
-    }
+    EXPECT_TRUE(testing::holds_the_palette(r.movie));
     EXPECT_TRUE(r.movie.loops);
     EXPECT_EQ(r.movie.loop_count, 0);
     ASSERT_GE(r.movie.frames.size(), c.at_least_frames);
