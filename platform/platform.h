@@ -42,12 +42,15 @@ struct WalkSnapshot {
   double point_y = 0;
 };
 
+// What a walk draws: a dot at each point, or a radius to it.
+enum class WalkStyle { dots, radii };
+
 // A walk as it begins, for what lives beside the picture: the answer as
 // typed and what the program made of it. Valid during walk_began() only.
 struct WalkStart {
   std::string_view typed;  // the angle's answer line, code page 437
   double value = 0;        // what each step adds to the angle
-  double style = 1;        // 1 dots, otherwise radii
+  WalkStyle style = WalkStyle::dots;
   double start_angle = 0;  // the angle before the first step
   double radius = 0;       // the ring's, in pixels
 };
@@ -83,6 +86,23 @@ class Platform {
   void mark_changed() { picture_changed_ = true; }
   virtual void open_display() = 0;   // the graphics mode is selected
   virtual void close_display() = 0;  // the start-up screen comes back
+
+  // ---- the picture's text, as characters ----
+  // What the screen service printed into the picture's 80 x 30 text grid,
+  // for whatever shows the program's text as text (a mirror beside the
+  // picture, a screen reader): code page 437, 0 where nothing was printed
+  // since the last clear; `row` is the row written last (the prompt and
+  // what is typed at it), `version` counts the changes. The screen service
+  // writes it; a backend reads it when it presents.
+  struct TextGrid {
+    static constexpr int rows = 30;
+    static constexpr int columns = 80;
+    std::array<uint8_t, rows * columns> cells{};
+    int row = 1;
+    uint64_t version = 0;
+  };
+  TextGrid& text_grid() { return text_grid_; }
+  const TextGrid& text_grid() const { return text_grid_; }
 
   // ---- the text console: start-up messages and the failure report ----
   virtual void write_console(std::string_view text);
@@ -212,6 +232,7 @@ class Platform {
   std::array<uint8_t, screen_width * screen_height> pixels_{};
   bool picture_changed_ = false;
   WalkSnapshot walk_snapshot_;
+  TextGrid text_grid_;
 
   // Looks left before look_serviced() must run; 1 means every look. A
   // backend counts the looks done with a LookTally over it.

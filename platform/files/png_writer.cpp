@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/files/output_file.h"
-#include "platform/palette.h"
+#include "platform/text/palette.h"
 #include "platform/platform.h"
 
 namespace anglestep {
@@ -48,6 +48,12 @@ std::vector<uint8_t> encode_indexed_png(const uint8_t* pixels) {
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::string& error) {
   const std::vector<uint8_t> bytes = encode_indexed_png(pixels);
   return write_output(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+std::optional<std::string> save_shot(const std::string& who, const std::string& path, const uint8_t* pixels) {
+  std::string error;
+  if (write_indexed_png(path, pixels, error)) return std::nullopt;
+  return who + ": " + error;
 }
 
 }  // namespace anglestep

@@ -1,0 +1,276 @@
+// The command line's words in Dutch: the table anglestep-nl links.
+#include "platform/command_line/command_line_texts.h"
+
+namespace anglestep {
+
+namespace {
+
+const CommandLineTexts dutch{
+    .usage = R"(Gebruik: %1 [OPTIE]...
+Een punt loopt rond een cirkel in stappen van de hoek die je intypt: een
+rationale stap sluit zich tot een eindige figuur, een irrationale herhaalt
+zich nooit.
+
+Bij de vragen: typ de hoekstap in graden (0 beëindigt het programma), daarna
+'.' voor punten of iets anders voor stralen. Terwijl het punt loopt, wisselt
+SPATIE tussen tekenen en wissen; elke andere toets vraagt om een nieuwe hoek.
+
+Opties:
+)",
+    .option_help = R"(  --help              toont deze tekst en stopt
+)",
+    .option_version = R"(  --version           toont de versie en stopt
+)",
+    .option_scale = R"(  --scale N           vergroting van het venster, een geheel getal (standaard:
+                      2, of de grootste die op het bureaublad past; een
+                      grotere N wordt daartoe verkleind)
+)",
+    .option_fullscreen = R"(  --fullscreen        begint op het volledige scherm
+)",
+    .option_fill = R"(  --fill              vergroot het beeld zo ver als scherm of venster toelaat
+                      (vorm behouden, randen scherp), niet alleen met hele
+                      veelvouden (Ctrl+F8)
+)",
+    .option_readout_strip = R"(  --readout-strip     begint met de uitleg naast het beeld (Ctrl+F6)
+)",
+    .option_no_config = R"(  --no-config         leest en schrijft de instellingen van het venster niet:
+                      de snelheid, vergroting, het volledige scherm, het
+                      vullen en de uitleg die in het venster gekozen zijn,
+                      en of het overzicht van de toetsen al eens open was
+                      (dan blijft de regel over Ctrl+F1 weg), staan in
+                      $XDG_CONFIG_HOME/anglestep/settings
+                      (~/.config/anglestep/settings), voor beide edities; de
+                      opdrachtregel gaat daarboven
+)",
+    .option_speed = R"(  --speed N|max       hoe vaak per seconde het programma in het venster naar
+                      het toetsenbord kijkt, één keer per stap (standaard
+                      2000); max wacht nooit; typen en de deuntjes houden
+                      hun eigen tempo
+)",
+    .option_speaker = R"(  --speaker raw|cone  de kale blokgolf, of (standaard) door een filter dat
+                      klinkt als de conus van een kleine luidspreker
+)",
+    .option_script = R"(  --script BESTAND    typt de toetsen van een toetsenscript (- voor
+                      standaardinvoer); in een venster neemt het echte
+                      toetsenbord het daarna over
+)",
+    .option_headless = R"(  --headless          geen venster en geen geluidskaart: virtuele tijd, en het
+                      programma stopt als het script op is
+)",
+    .option_shot = R"(  --shot BESTAND.png  met --headless: bewaart het beeld zoals het aan het eind
+                      staat (- voor standaarduitvoer, net als bij --notes en
+                      --audio)
+)",
+    .option_notes = R"(  --notes BESTAND     met --headless: schrijft elke noot op zodra die begint,
+                      en elke keer dat de notenspeler terugkeert ("note T
+                      DIVISOR SOUNDED SILENT", "return T"; T in tikken van de
+                      speler van 2048 / 1193180 s)
+)",
+    .option_audio = R"(  --audio BESTAND.wav met --headless: het geluid van de luidspreker, 48 kHz,
+                      16 bit, mono
+)",
+    .option_readout = R"(  --readout BESTAND   met --headless: elke wandeling als JSON Lines, een record
+                      "walk" als die begint (de ingetypte hoek als exacte
+                      breuk van een hele omwenteling) en een record "end" als
+                      die eindigt (stappen, hoek, waar het punt bijna terug
+                      is, de bogen tussen de punten)
+)",
+    .option_clock = R"(  --clock UU:MM:SS[.d]  met --headless: de tijd van de dag bij het begin
+                      (12:00:00)
+)",
+    .option_ready_fd = R"(  --ready-fd N        schrijft "ready" naar de open descriptor N zodra alles
+                      klaar is om te beginnen, en sluit die dan (voor scripts
+                      die het programma een signaal sturen)
+)",
+    .option_gif = R"(  --gif BESTAND.gif   het verloop als bewegende GIF, zoals het scherm het liet
+                      zien
+)",
+    .option_gif_fps = R"(  --gif-fps N         het aantal beelden per seconde van de tijd van het
+                      programma, 1 tot 50 (25)
+)",
+    .option_gif_steps = R"(  --gif-steps N       bij --speed max een beeld om de N stappen (100)
+)",
+    .option_gif_once = R"(  --gif-once          de GIF speelt één keer af in plaats van steeds opnieuw
+)",
+    .option_record_keys = R"(  --record-keys BESTAND  in het venster: schrijft op welke toetsen het
+                      toetsenbord bereikten, en hoe vaak er tussendoor naar
+                      het toetsenbord is gekeken, als een toetsenscript dat
+                      met --headless --script BESTAND hetzelfde beeld geeft
+)",
+    .option_quiet = R"(  --quiet             geen voortgangsregel in de terminal met --headless
+)",
+    .usage_end = R"(Elke uitvoer wordt helemaal of helemaal niet geschreven: eerst naast zijn
+naam, dan op zijn plaats gezet; een apparaat, een FIFO of - (standaarduitvoer)
+krijgt de uitvoer op het moment zelf.
+
+Toetsen in het venster (ze bereiken het programma nooit):
+  Ctrl+F1             toont of verbergt het overzicht van deze toetsen
+  Alt+Enter           volledig scherm aan of uit
+  Ctrl+F8             vult het scherm, of hele veelvouden met zwarte randen
+  Ctrl+F5, Ctrl+F10   bewaart het beeld als PNG in de huidige map
+  Ctrl+F6             toont of verbergt de uitleg naast het beeld: waarom de
+                      figuur zich sluit (de ingetypte hoek als breuk van een
+                      hele omwenteling), de stappen, waar het punt bijna
+                      terug is en de bogen
+  Ctrl+F7             begint of stopt een GIF-opname in de huidige map
+  Ctrl+F11, Ctrl+F12  langzamer, sneller: 1, 2, 5, 10, 20, 50, ... 1000000
+                      keer per seconde, dan max
+  Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde)
+  Pause               houdt het programma stil tot de volgende toets
+  Ctrl+F9             stilgehouden: één stap (één stip of straal) en weer
+                      stil; anders: houdt stil
+
+Toetsenscript, één stap per regel ('#' begint een opmerking):
+  type "TEKST"        de tekens als toetsaanslagen; \" \\ \t \r (Enter)
+                      \e (Esc) \b (Backspace) \xHH voor bijzondere tekens
+  key NAAM ...        één toetsaanslag per naam: a-z 0-9 space enter esc
+                      backspace tab left right up down home end pgup pgdn
+                      insert delete f1-f12 en - = [ ] ; ' ` \ , . /, elk
+                      eventueel met shift+, ctrl+ of alt+ ervoor; ctrl+break
+                      is de Break-toets
+  idle N              het programma kijkt N keer naar het toetsenbord en ziet
+                      geen toets
+  wait SECONDEN       het programma ziet geen toets tot er zoveel virtuele tijd
+                      voorbij is
+  shot BESTAND.png    bewaart het beeld zoals het er staat
+
+Omgeving: 87=N (rekenen zonder rekenprocessor), CGASNOWCHK=Y (geen scherm van
+640 x 480: het programma eindigt met fout 5), VGA=Y, HERC, 101KEY.
+Afsluitstatus: 0, of het foutnummer na een foutmelding van het programma, 2
+bij een verkeerde optie, een verkeerd toetsenscript of uitvoerbestand of als
+schrijven mislukt, en 128 + het nummer van het signaal na SIGINT (130),
+SIGTERM (143) of SIGHUP (129).
+)",
+    .try_help = "Typ '%1 --help' voor meer uitleg.",
+
+    .takes_no_value = "bij %1 hoort geen waarde",
+    .ready_fd_number = "--ready-fd verwacht een descriptornummer vanaf 3",
+    .ready_fd_closed = "--ready-fd %1: er is geen open descriptor met dat nummer",
+    .needs_file_name = "%1 verwacht een bestandsnaam",
+    .gif_fps_range = "--gif-fps verwacht een geheel aantal beelden per seconde van 1 tot 50",
+    .gif_steps_range = "--gif-steps verwacht een geheel aantal stappen van 1 tot 1000000",
+    .scale_range = "--scale verwacht een geheel getal van 1 tot 16",
+    .speed_missing = "--speed verwacht een aantal keer per seconde, of max",
+    .speed_range = "--speed verwacht een geheel getal van 1 tot 1000000, of max",
+    .clock_missing = "--clock verwacht een tijd van de dag, UU:MM:SS[.decimalen]",
+    .clock_bad = "--clock verwacht een tijd van de dag, UU:MM:SS[.decimalen]: '%1'",
+    .speaker_values = "--speaker verwacht raw of cone",
+    .unknown_option = "onbekende optie %1",
+    .window_only = "%1: alleen voor het venster, niet samen met --headless",
+    .and_word = " en ",
+    .headless_only = "--shot, --notes, --audio en --readout horen bij --headless (in het venster bewaart Ctrl+F5 "
+                     "het beeld)",
+
+    .cannot_write_stdout = "kan niet naar standaarduitvoer schrijven",
+    .cannot_write = "kan '%1' niet schrijven: %2",
+    .write_error = "schrijffout",
+    .stdout_closed = "standaarduitvoer is gesloten",
+    .link_loop = "de symbolische koppelingen verwijzen in een kring naar elkaar",
+    .is_folder = "het is een map",
+    .folder_missing = "de map '%1' bestaat niet",
+    .not_a_folder = "'%1' is geen map",
+    .folder_not_writable = "in de map '%1' mag niet geschreven worden (%2)",
+    .never_opened = "het is nooit geopend",
+    .same_file = "%1 noemt hetzelfde bestand als %2: '%3'",
+    .sound_too_long = "het geluid past niet in een WAV-bestand",
+    .no_sample_rate = "geen samplefrequentie",
+    .gif_failed = "het maken van de GIF is mislukt: %1",
+    .unknown_error = "onbekende fout",
+    .no_free_name = "kan geen vrije bestandsnaam vinden in '%1'",
+    .picture_not_saved = "het beeld is niet bewaard: %1",
+    .picture_saved = "beeld bewaard als %1",
+    .recording_started = "de GIF wordt opgenomen (Ctrl+F7 stopt de opname)",
+    .recording_not_saved = "de opname is niet bewaard: %1",
+    .recording_saved = "opname bewaard als %1 (%2)",
+
+    .no_sound = "geen geluid (%1); de noten duren even lang, maar in stilte",
+    .no_window = "kan geen venster openen %1 (%2); --headless werkt zonder venster",
+    .where_driver = "met het SDL-videostuurprogramma '%1'",
+    .where_x = "op beeldscherm '%1'",
+    .where_wayland = "op het Wayland-beeldscherm '%1'",
+    .where_nowhere = "(geen beeldscherm: DISPLAY is niet ingesteld)",
+    .window_failed = "kan het venster niet openen: %1",
+    .scale_too_large = "--scale %1 past niet op het bureaublad (%2 x %3); --scale %4 wordt gebruikt",
+    .x_error_ignored = "X-protocolfout %1 (verzoek %2) genegeerd",
+
+    .title_speed = "snelheid %1",
+    .title_held = "stil (Ctrl+F9: één stap)",
+    .title_recording = "opname",
+
+    .settings_ignored = "%1: %2; de instellingen daarin worden deze keer niet gebruikt en niet gewijzigd",
+    .settings_line = "regel %1: %2",
+    .settings_not_setting = "geen instelling (sleutel = waarde)",
+    .settings_unknown = "onbekende instelling %1 (de instellingen: speed, scale, fullscreen, fill, readout-strip, hint)",
+    .settings_twice = "%1 staat er twee keer in",
+    .settings_bad_value = "%1 verwacht %3, niet %2",
+    .settings_speed_values = "een geheel getal van 1 tot 1000000 of max",
+    .settings_scale_values = "een geheel getal van 1 tot 16",
+    .settings_switch_values = "on of off",
+    .settings_too_long = "te lang voor een instellingenbestand",
+    .settings_not_a_file = "geen gewoon bestand",
+    .settings_not_saved = "de instellingen van het venster zijn niet bewaard: %1",
+
+    .help_hint = "Ctrl+F1: de toetsen (snelheid, pauze, volledig scherm)",
+    .help_keys = "Toetsen in het venster (Ctrl+F1 nogmaals: weg)\n"
+                 "Alt+Enter           volledig scherm aan / uit\n"
+                 "Ctrl+F8             scherm vullen / hele veelvouden\n"
+                 "Ctrl+F5, Ctrl+F10   beeld bewaren (PNG, huidige map)\n"
+                 "Ctrl+F6             uitleg naast het beeld aan / uit\n"
+                 "Ctrl+F7             GIF-opname: starten / stoppen\n"
+                 "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
+                 "Pause               stilhouden tot de volgende toets\n"
+                 "Ctrl+F9             stil: één stap; anders: stilhouden\n"
+                 "Ctrl+Break          het programma stoppen",
+    .speed_notice = "snelheid %1 stappen per seconde",
+    .speed_max_notice = "snelheid max: geen wachten",
+    .held_notice = "stil: Ctrl+F9 één stap, een andere toets gaat verder",
+
+    .progress_of = "%1 s van %2 s",
+    .progress = "%1 s",
+    .one_frame = "1 beeld",
+    .frames = "%1 beelden",
+    .decimal_mark = ',',
+
+    .script_after_quote = "onverwacht %1 na het sluitende aanhalingsteken",
+    .script_no_closing_quote = "de tekst heeft geen sluitend aanhalingsteken",
+    .script_hex_digits = "na \\x horen twee hexadecimale cijfers",
+    .script_unknown_escape = "onbekende escape %1",
+    .script_not_utf8 = "de tekst is geen geldige UTF-8 (schrijf andere bytes als \\xHH)",
+    .script_not_cp437 = "%1 staat niet in codetabel 437",
+    .script_type_needs_text = "type verwacht een tekst tussen dubbele aanhalingstekens",
+    .script_type_quotes = "de tekst van type moet tussen dubbele aanhalingstekens staan",
+    .script_no_key_after_modifiers = "geen toets na de modificatietoetsen in %1",
+    .script_break_only_ctrl = "break schrijf je alleen als ctrl+break, niet als %1",
+    .script_unknown_key = "onbekende toets %1",
+    .script_no_keystroke = "%1 geeft geen toetsaanslag",
+    .script_key_needs_name = "key verwacht minstens één toetsnaam",
+    .script_idle_needs = "idle verwacht een aantal keer kijken",
+    .script_idle_only = "idle verwacht alleen een aantal keer kijken",
+    .script_idle_whole = "idle verwacht een geheel aantal keer kijken, niet %1",
+    .script_idle_limit = "idle gaat tot hoogstens 1000000000000 keer kijken",
+    .script_wait_needs = "wait verwacht een aantal seconden",
+    .script_wait_only = "wait verwacht alleen een aantal seconden",
+    .script_wait_number = "wait verwacht een aantal seconden zoals 0.5, niet %1",
+    .script_wait_limit = "wait gaat tot hoogstens 1000000000 seconden",
+    .script_shot_needs_name = "shot verwacht een bestandsnaam",
+    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait of shot)",
+    .script_line = "regel %1",
+    .script_place = "%1, regel %2",
+    .script_unnamed = "script",
+    .script_stdin = "standaardinvoer",
+    .script_named = "het toetsenscript '%1'",
+    .script_named_stdin = "het toetsenscript van standaardinvoer",
+    .script_cannot_read = "kan %1 niet lezen: %2",
+    .script_closed = "die is gesloten",
+    .script_too_large = "het is groter dan %1 MB",
+    .script_interrupted = "onderbroken",
+    .script_shot_on_page = "shot is er alleen voor --headless; de pagina heeft een knop om te bewaren",
+
+    .no_such_url_option = "geen URL-optie met die naam (er zijn speed, speaker, keys en edition)",
+};
+
+}  // namespace
+
+const CommandLineTexts& command_line_texts() { return dutch; }
+
+}  // namespace anglestep

@@ -1,0 +1,283 @@
+// SdlPlatform, continued: what the window shows (opening it, its title, the
+// layers over the picture, presenting, saving and recording) and the outputs
+// it leaves at the end. Events, keys, time and the speaker: sdl_platform.cpp.
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/command_line/command_line_texts.h"
+#include "platform/files/picture_file.h"
+#include "platform/text/cp437.h"
+#include "platform/window/window_geometry.h"
+#include "platform/sdl/x11_errors.h"
+#include "platform/control/notice_panel.h"
+#include "platform/text/text_picture.h"
+
+namespace anglestep {
+
+namespace {
+
+constexpr int presents_per_second = 60;
+
+std::string display_failure(const char* sdl_error) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* x_display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const CommandLineTexts& t = command_line_texts();
+  std::string where;
+  const bool x11 = !driver || !*driver || std::string(driver) == "x11";
+  if (!x11) where = fill(t.where_driver, {driver});
+  else if (x_display && *x_display) where = fill(t.where_x, {x_display});
+  else if (wayland && *wayland) where = fill(t.where_wayland, {wayland});
+  else where = t.where_nowhere;
+  return fill(t.no_window, {where, sdl_error});
+}
+
+// The video drivers SDL may try on its own. Left to itself, SDL ends up
+// with its off-screen driver when no display can be opened, and the
+// program would run in a window nobody can see; the Wayland client library
+// also complains on standard error when there is no Wayland session.
+std::string visible_video_drivers() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !(wayland && *wayland)) continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  return list;
+}
+
+}  // namespace
+
+
+bool SdlPlatform::display_available() {
+  if (video_) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked || !*asked) {
+    const std::string drivers = visible_video_drivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+  }
+  // Before SDL's video starts: SDL keeps the handler it finds and puts it
+  // back when it closes its X connections, whose last errors come then.
+  keep_x_errors_from_ending_the_run(title_);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::cerr << title_ << ": " << display_failure(SDL_GetError()) << "\n";
+    return false;
+  }
+  video_ = true;
+  return true;
+}
+
+void SdlPlatform::open_display() {
+  if (display_.is_open() || !display_available()) return;
+  SDL_Rect usable{0, 0, 1 << 15, 1 << 15};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
+  const int strip = strip_shown() ? StripPicture::width : 0;
+  display_.set_strip_width(strip);
+  display_.set_fill(fills());
+  const int scale = choose_scale(options_.scale, usable.w, usable.h, strip);
+  // A saved scale too large for today's screen is no --scale to mention.
+  if (options_.scale > scale && options_.given.scale)
+    std::cerr << title_ << ": "
+              << fill(command_line_texts().scale_too_large, {std::to_string(options_.scale), std::to_string(usable.w),
+                                                             std::to_string(usable.h), std::to_string(scale)})
+              << "\n";
+  std::string error;
+  if (!display_.open(window_title(), title_, scale, options_.fullscreen, error)) {
+    std::cerr << title_ << ": " << fill(command_line_texts().window_failed, {error}) << "\n";
+    return;
+  }
+  shown_title_ = window_title();
+  scale_ = scale;
+  notices_.opened(ms_at(counter()));
+  notices_changed();
+  SDL_StartTextInput();
+  picture_changed_ = true;
+  last_present_ticks_ = 0;
+}
+
+void SdlPlatform::close_display() {
+  keep_window_scale();
+  display_.close();
+  shown_title_.clear();
+}
+
+std::string SdlPlatform::window_title() const {
+  const CommandLineTexts& words = command_line_texts();
+  const std::string dash = " \xE2\x80\x94 ";
+  std::string t = title_ + dash + fill(words.title_speed, {speed() == 0 ? std::string("max") : std::to_string(speed())});
+  if (paused()) t += dash + words.title_held;
+  if (recordings_.hotkey_recording()) t += dash + words.title_recording;
+  return t;
+}
+
+void SdlPlatform::update_title() {
+  if (!display_.is_open()) return;
+  std::string t = window_title();
+  if (t == shown_title_) return;
+  display_.set_title(t);
+  shown_title_ = std::move(t);
+}
+
+int SdlPlatform::ms_until_present_due(uint64_t now) const {
+  const uint64_t due = last_present_ticks_ + counter_hz_ / presents_per_second;
+  if (now >= due) return 0;
+  return static_cast<int>((due - now) * 1000 / counter_hz_) + 1;
+}
+
+bool SdlPlatform::layers_due(uint64_t now) const {
+  return layers_due_ || (layers_change_ms_ != 0 && ms_at(now) >= layers_change_ms_);
+}
+
+void SdlPlatform::update_layers(uint64_t now) {
+  if (!layers_due(now)) return;
+  const uint64_t ms = ms_at(now);
+  layers_due_ = false;
+  layers_change_ms_ = notices_.next_change(ms);
+  display_.set_layers(layers_at(ms));
+}
+
+std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
+  const CommandLineTexts& t = command_line_texts();
+  // White on blue, the palette's own; a failure white on red.
+  constexpr uint8_t white = 15, blue = 1, red = 4, grey = 7, light_red = 12;
+  std::vector<SdlDisplay::Layer> layers;
+  auto add = [&](const std::vector<std::string>& lines, Placement where, uint8_t paper, uint8_t frame) {
+    TextPanel p = text_panel(lines, white, paper, frame);
+    layers.push_back({p.width, p.height, std::move(p.pixels), where});
+  };
+  if (notices_.help()) {
+    std::vector<std::string> lines;
+    std::string keys = t.help_keys;
+    for (size_t start = 0; start <= keys.size();) {
+      const size_t end = std::min(keys.find('\n', start), keys.size());
+      lines.push_back(cp437_or_question_marks(keys.substr(start, end - start)));
+      if (lines.size() == 1) lines.emplace_back();  // the heading stands apart
+      start = end + 1;
+    }
+    add(lines, Placement::middle, blue, grey);
+  }
+  switch (notices_.notice(ms)) {
+    case Notice::speed:
+      add({cp437_or_question_marks(speed() == 0 ? std::string(t.speed_max_notice)
+                                                : fill(t.speed_notice, {std::to_string(speed())}))},
+          Placement::top, blue, grey);
+      break;
+    case Notice::held: add({cp437_or_question_marks(t.held_notice)}, Placement::top, blue, grey); break;
+    case Notice::saved: add({saved_text_}, Placement::top, blue, grey); break;
+    case Notice::not_saved: add({saved_text_}, Placement::top, red, light_red); break;
+    case Notice::none: break;
+  }
+  if (notices_.hint(ms)) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
+  return layers;
+}
+
+void SdlPlatform::present_if_due(uint64_t now) {
+  update_layers(now);
+  const bool strip_due = strip_due_ && strip_shown();
+  if (!display_.is_open() || !(picture_changed_ || strip_due || display_.needs_redraw())) return;
+  if (last_present_ticks_ != 0 && ms_until_present_due(now) > 0) return;
+  const bool picture_changed = picture_changed_;
+  picture_changed_ = false;
+  if (timing_.on()) timing_.begin_present(counter());
+  if (strip_shown()) {
+    // The walk moved or something the strip tells changed: read the snapshot now.
+    if (picture_changed || strip_due) draw_strip();
+    const SdlDisplay::StripFrame frame{strip_.pixels(), strip_.first_changed(), strip_.last_changed()};
+    display_.present(pixels(), &frame);
+    strip_.take_changes();
+  } else {
+    display_.present(pixels());
+  }
+  if (timing_.on()) timing_.presented(counter());
+  last_present_ticks_ = now;
+  if (recordings_.recording_frames()) recordings_.presented(frame_now(now));
+}
+
+void SdlPlatform::draw_strip() {
+  strip_due_ = false;
+  const WalkRecord* walk = readout_.last();
+  if (!walk) {
+    strip_.show({std::string(readout_labels(language_).waiting)});
+    return;
+  }
+  strip_.show(strip_lines(*walk, progress_now(*walk, walk_snapshot(), paused(), speed()), language_,
+                          StripPicture::columns));
+}
+
+void SdlPlatform::show_strip(bool on) {
+  display_.set_strip_width(on ? StripPicture::width : 0);
+  strip_.mark_all();
+  strip_due_ = true;
+}
+
+void SdlPlatform::walk_began(const WalkStart& start) {
+  readout_.begin(start);
+  strip_due_ = true;
+}
+
+void SdlPlatform::walk_ended() {
+  readout_.end();
+  strip_due_ = true;
+}
+
+void SdlPlatform::present_now() {
+  picture_changed_ = false;
+  display_.present(pixels());
+}
+
+void SdlPlatform::save_picture() {
+  char folder[4096];
+  const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
+  std::string error;
+  const std::string path = save_picture_in_folder(where, title_, std::time(nullptr), pixels(), error);
+  const std::string said = path.empty() ? fill(command_line_texts().picture_not_saved, {error})
+                                        : fill(command_line_texts().picture_saved, {path});
+  if (path.empty()) report_failed_output(said);
+  else std::cerr << title_ << ": " << said << "\n";
+  // On the screen too, for a moment; a long name keeps its end, which tells most.
+  saved_text_ = keep_the_end(cp437_or_question_marks(said), screen_width / 8 - 4);
+  notices_.picture_saved(ms_at(counter()), !path.empty());
+  notices_changed();
+}
+
+void SdlPlatform::keep_window_scale() {
+  // A window the user made taller or shorter chose a scale, in whole steps
+  // of the picture and the strip. Taken when the window goes, settled: not
+  // at each step of a drag, nor from the sizes a full screen passes through.
+  // The height alone says it was the user: the strip changes only the
+  // width, and a desktop may cut a window widened for it to the screen.
+  SDL_Window* w = window();
+  const Uint32 not_chosen = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+  if (!w || scale_ == 0 || (SDL_GetWindowFlags(w) & not_chosen)) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  if (height == screen_height * scale_) return;
+  const int scale = std::clamp(largest_scale_that_fits(width, height, display_.strip_width()), 1, 16);
+  if (scale != scale_) settings_.change([&](WindowSettings& s) { s.scale = scale; });
+}
+
+void SdlPlatform::toggle_recording() {
+  char folder[4096];
+  const std::string where = ::getcwd(folder, sizeof folder) ? folder : ".";
+  bool failed = false;
+  const std::string said = recordings_.toggle(frame_now(counter()), where, failed);
+  if (failed) report_failed_output(said);
+  else std::cerr << title_ << ": " << said << "\n";
+  update_title();
+}
+
+bool SdlPlatform::finish_outputs() {
+  keep_window_scale();
+  std::vector<std::string> said;
+  for (const std::string& failure : recordings_.finish(frame_now(counter()), quit_in_look_, said))
+    report_failed_output(failure);
+  for (const std::string& s : said) std::cerr << title_ << ": " << s << "\n";
+  return Platform::finish_outputs();
+}
+
+}  // namespace anglestep

@@ -1,0 +1,63 @@
+#include "platform/window/window_geometry.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace anglestep {
+
+int largest_scale_that_fits(int usable_width, int usable_height, int strip_width) {
+  return std::max(1, std::min(usable_width / (screen_width + strip_width), usable_height / screen_height));
+}
+
+int choose_scale(int requested, int usable_width, int usable_height, int strip_width) {
+  const int fits = largest_scale_that_fits(usable_width, usable_height, strip_width);
+  return std::min(requested > 0 ? requested : 2, fits);
+}
+
+PictureRect letterbox(int output_width, int output_height, int strip_width, bool fill) {
+  const int canvas_width = screen_width + strip_width;
+  PictureRect r;
+  int w = 0;  // the canvas's, picture and strip
+  const int scale = std::min(output_width / canvas_width, output_height / screen_height);
+  if (scale >= 1 && !fill) {
+    w = canvas_width * scale;
+    r.h = screen_height * scale;
+  } else if (output_width * screen_height <= output_height * canvas_width) {
+    w = std::max(1, output_width);
+    r.h = std::max(1, output_width * screen_height / canvas_width);
+  } else {
+    r.h = std::max(1, output_height);
+    w = std::max(1, output_height * canvas_width / screen_height);
+  }
+  r.w = std::max(1, w * screen_width / canvas_width);
+  r.x = (output_width - w) / 2;
+  r.y = (output_height - r.h) / 2;
+  return r;
+}
+
+int whole_scale(const PictureRect& picture) { return std::max(1, picture.h / screen_height); }
+
+PictureRect place_layer(const PictureRect& picture, int output_width, int output_height, int w, int h,
+                        Placement where) {
+  PictureRect r{picture.x + (picture.w - w) / 2, 0, w, h};
+  const int below = picture.y + picture.h;
+  switch (where) {
+    case Placement::top: r.y = picture.y >= h ? (picture.y - h) / 2 : picture.y; break;
+    case Placement::bottom:
+      r.y = output_height - below >= h ? below + (output_height - below - h) / 2 : below - h;
+      break;
+    case Placement::middle: r.y = picture.y + (picture.h - h) / 2; break;
+  }
+  // Wider than the picture: across the output instead.
+  if (w > picture.w) r.x = (output_width - w) / 2;
+  r.x = std::max(0, r.x);
+  r.y = std::max(0, r.y);
+  return r;
+}
+
+PictureRect strip_beside(const PictureRect& picture, int strip_width) {
+  return {picture.x + picture.w, picture.y, strip_width * picture.w / screen_width, picture.h};
+}
+
+}  // namespace anglestep
