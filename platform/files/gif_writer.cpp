@@ -120,21 +120,14 @@ struct GifWriter::Path {
 unsigned GifWriter::choose_values(const Rectangle& r, const uint8_t* pixels) {
   const size_t count = size_t(r.width) * size_t(r.height);
   if (frame_.size() < count) frame_.resize(count);
-  // What the choice of transparent and of the preferred value needs: the
-  // colours the changed pixels take, exactly; the share of each colour
-  // before and now, from every fourth pixel (enough to choose by).
+  // The background (the colour most of the rectangle showed) and whether
+  // the path prefers transparent to it, from every fourth pixel: enough
+  // to choose by.
   uint32_t was_counts[16] = {}, now_counts[16] = {};
-  uint32_t used_colours = 0;
   size_t unchanged = 0;
   for (int y = r.top; y < r.top + r.height; ++y) {
     const uint8_t* now = pixels + size_t(y) * screen_width + r.left;
     const uint8_t* was = shown_.data() + size_t(y) * screen_width + r.left;
-    uint32_t row_used = 0;
-    for (int x = 0; x < r.width; ++x) {
-      const uint32_t n = now[x] & 15u;
-      row_used |= (n != was[x] ? 1u : 0u) << n;
-    }
-    used_colours |= row_used;
     for (int x = 0; x < r.width; x += 4) {
       const uint8_t n = now[x] & 15, w = was[x];
       ++was_counts[w & 15];
@@ -142,34 +135,19 @@ unsigned GifWriter::choose_values(const Rectangle& r, const uint8_t* pixels) {
       unchanged += n == w;
     }
   }
-  unsigned used = 0;
-  for (int c = 0; c < 16; ++c)
-    if (used_colours & (1u << c)) used |= 1u << file_place.of[c];
-  // Transparent: the colour most of the rectangle showed, when no changed
-  // pixel takes it (the unchanged ones are then that colour and
-  // transparent at once); else the first place none takes.
   int background = 0;
   for (int c = 1; c < 16; ++c)
     if (was_counts[c] > was_counts[background]) background = c;
-  int transparent = -1;
-  if (!(used & (1u << file_place.of[background]))) transparent = file_place.of[background];
-  for (int k = 0; k < 16 && transparent < 0; ++k)
-    if (!(used & (1u << k))) transparent = k;
-  transparent_ = transparent;
-  const uint8_t clear_value = static_cast<uint8_t>(transparent);
-  const uint8_t background_value = file_place.of[background];
   const bool prefer_clear = unchanged >= now_counts[background];
 
-  // Each pixel's colour, with 0x80 where it may go as transparent instead,
-  // or 0x40 where it goes as transparent. A lone unchanged pixel between
-  // two of other colours (in the order the coder reads them) goes as
-  // transparent: as itself it would change value on both sides, which
-  // transparent never does more (unless transparent costs it the
-  // preferred background colour).
-  constexpr uint8_t may_clear = 0x80, as_clear = 0x40;
-  // The colour standing for transparent (none: 16, which no pixel has).
-  const uint8_t clear_colour = transparent >= 0 ? file_order[transparent] : 16;
-  const bool lone_goes_clear = prefer_clear, any_clear = transparent >= 0;
+  // Each pixel as a key: a changed one its colour with 0x20; an unchanged
+  // one its colour with 0x80 (it may go as itself or as transparent); a
+  // lone unchanged one between two of other colours (in the order the
+  // coder reads them) 0x40: it goes as transparent, as itself it would
+  // change value on both sides, which transparent never does more (unless
+  // transparent costs it the preferred background colour).
+  constexpr uint8_t may_clear = 0x80, as_clear = 0x40, changed = 0x20;
+  const uint8_t lone_any = prefer_clear ? 1 : 0, bg = static_cast<uint8_t>(background);
   uint8_t* out = frame_.data();
   for (int y = r.top; y < r.top + r.height; ++y, out += r.width) {
     const uint8_t* now = pixels + size_t(y) * screen_width + r.left;
@@ -177,28 +155,24 @@ unsigned GifWriter::choose_values(const Rectangle& r, const uint8_t* pixels) {
     // The neighbours in reading order, across the ends of rows.
     const uint8_t before_row = y > r.top ? (now[r.width - 1 - screen_width] & 15) : 255;
     const uint8_t after_row = y + 1 < r.top + r.height ? (now[screen_width] & 15) : 255;
-    auto one = [&](int x, uint8_t left, uint8_t right) {
-      const uint8_t n = now[x] & 15;
-      const bool free = n == was[x] && n != clear_colour && any_clear;
-      const bool lone = left != n && right != n && (lone_goes_clear || n != background);
-      return static_cast<uint8_t>(!free ? n : lone ? as_clear : (n | may_clear));
+    auto key = [&](uint8_t n, uint8_t w, uint8_t left, uint8_t right) {
+      const uint8_t same = static_cast<uint8_t>(n == w);
+      const uint8_t lone = static_cast<uint8_t>((left != n) & (right != n) & (lone_any | (n != bg)));
+      const uint8_t as_itself = static_cast<uint8_t>(n | (same ? may_clear : changed));
+      return static_cast<uint8_t>(same & lone ? as_clear : as_itself);
     };
+    const int last = r.width - 1;
     if (r.width == 1) {
-      out[0] = one(0, before_row, after_row);
+      out[0] = key(now[0] & 15, was[0], before_row, after_row);
       continue;
     }
-    out[0] = one(0, before_row, now[1] & 15);
-    for (int x = 1; x + 1 < r.width; ++x) {
-      const uint8_t n = now[x] & 15, left = now[x - 1] & 15, right = now[x + 1] & 15;
-      const bool free = n == was[x] && n != clear_colour && any_clear;
-      const bool lone = left != n && right != n && (lone_goes_clear || n != background);
-      out[x] = static_cast<uint8_t>(!free ? n : lone ? as_clear : (n | may_clear));
-    }
-    out[r.width - 1] = one(r.width - 1, now[r.width - 2] & 15, after_row);
+    out[0] = key(now[0] & 15, was[0], before_row, now[1] & 15);
+    for (int x = 1; x < last; ++x) out[x] = key(now[x] & 15, was[x], now[x - 1] & 15, now[x + 1] & 15);
+    out[last] = key(now[last] & 15, was[last], now[last - 1] & 15, after_row);
   }
-  // The stretches the path goes over: pixels alike in value and in
-  // whether they may go as transparent.
-  stretches_.clear();
+  // Runs of one key; the colours the changed pixels take.
+  keyed_.clear();
+  unsigned used = 0;
   for (size_t at = 0; at < count;) {
     const uint8_t v = frame_[at];
     size_t e = at + 1;
@@ -213,13 +187,45 @@ unsigned GifWriter::choose_values(const Rectangle& r, const uint8_t* pixels) {
       e += 8;
     }
     while (e < count && frame_[e] == v) ++e;
-    const uint8_t value = v & as_clear ? clear_value : file_place.of[v & 15];
-    const bool free = (v & may_clear) != 0;
-    if (!stretches_.empty() && stretches_.back().value == value && stretches_.back().free == free)
-      stretches_.back().length += static_cast<uint32_t>(e - at);
-    else
-      stretches_.push_back({static_cast<uint32_t>(e - at), value, free, 0, 0});
+    if (v & changed) used |= 1u << file_place.of[v & 15];
+    keyed_.push_back({static_cast<uint32_t>(e - at), v});
     at = e;
+  }
+  // Transparent: the background, when no changed pixel takes it (the
+  // unchanged ones are then that colour and transparent at once); else the
+  // first place none takes; none when the changed pixels take all.
+  int transparent = -1;
+  if (!(used & (1u << file_place.of[background]))) transparent = file_place.of[background];
+  for (int k = 0; k < 16 && transparent < 0; ++k)
+    if (!(used & (1u << k))) transparent = k;
+  transparent_ = transparent;
+  if (transparent < 0) {
+    // No transparent: every pixel goes as itself.
+    unsigned values = 0;
+    for (int y = 0; y < r.height; ++y) {
+      const uint8_t* now = pixels + size_t(y + r.top) * screen_width + r.left;
+      uint8_t* row = frame_.data() + size_t(y) * r.width;
+      for (int x = 0; x < r.width; ++x) values |= row[x] = file_place.of[now[x] & 15];
+    }
+    return values;
+  }
+  const uint8_t clear_value = static_cast<uint8_t>(transparent);
+  const uint8_t background_value = file_place.of[background];
+  // The stretches the path goes over: pixels alike in value and in
+  // whether they may go as transparent.
+  stretches_.clear();
+  for (const KeyedRun& run : keyed_) {
+    const uint8_t v = run.key;
+    uint8_t value = file_place.of[v & 15];
+    bool free = false;
+    if (!(v & changed)) {
+      if (v & as_clear) value = clear_value;
+      else free = value != clear_value;
+    }
+    if (!stretches_.empty() && stretches_.back().value == value && stretches_.back().free == free)
+      stretches_.back().length += run.length;
+    else
+      stretches_.push_back({run.length, value, free, 0, 0});
   }
 
   Path path;

@@ -39,6 +39,10 @@ class GifWriter {
   };
   // Pixels alike as the coder may get them: one value, and whether they
   // may go as transparent instead.
+  struct KeyedRun {
+    uint32_t length;
+    uint8_t key;
+  };
   struct Stretch {
     uint32_t length;
     uint8_t value;
@@ -60,6 +64,7 @@ class GifWriter {
   std::vector<uint8_t> shown_;  // the picture the frames so far add up to
   std::vector<uint8_t> frame_;  // the rectangle as it is sent
   GifCodes codes_;
+  std::vector<KeyedRun> keyed_;
   std::vector<Stretch> stretches_;
   int transparent_ = -1;
   size_t frames_ = 0;
