@@ -36,13 +36,14 @@ void GifCodes::put(uint32_t code) {
   }
 }
 
-void GifCodes::encode(const uint8_t* pixels, size_t count, int code_size) {
+bool GifCodes::encode(const uint8_t* pixels, size_t count, int code_size, uint32_t table_size) {
   bytes_.clear();
   bits_ = 0;
   bit_count_ = 0;
   const uint32_t clear = 1u << code_size, end = clear + 1, values = clear;
   uint32_t free_code = end + 1;
   width_ = code_size + 1;
+  bool filled = false;
   // The table's rows are as wide as the values, so that a small code size
   // keeps it in the nearest cache.
   auto slot = [&](uint32_t code, uint32_t p) -> uint16_t& { return next_[size_t(code) * values + p]; };
@@ -59,7 +60,7 @@ void GifCodes::encode(const uint8_t* pixels, size_t count, int code_size) {
   // the table full, everything starts again, as the decoder will).
   auto miss = [&](uint32_t prefix, uint32_t p) {
     put(prefix);
-    if (free_code < code_limit) {
+    if (free_code < table_size) {
       slot(prefix, p) = static_cast<uint16_t>(free_code++);
       // The decoder widens once its table reaches 2^width entries, which
       // is one code after this one.
@@ -68,6 +69,7 @@ void GifCodes::encode(const uint8_t* pixels, size_t count, int code_size) {
     }
     put(clear);
     reset();
+    filled = true;
     return false;
   };
   for (uint32_t v = 0; v < values; ++v) {
@@ -132,6 +134,7 @@ void GifCodes::encode(const uint8_t* pixels, size_t count, int code_size) {
   if (bit_count_ > 0) bytes_.push_back(static_cast<uint8_t>(bits_));
   // What the next image finds: an empty table (only codes handed out are set).
   std::fill(next_.begin(), next_.begin() + ptrdiff_t(std::min(free_code, code_limit) * values), uint16_t{0});
+  return filled;
 }
 
 }  // namespace anglestep

@@ -16,8 +16,9 @@ class GifCodes {
   static constexpr uint32_t code_count = 4096;
   GifCodes();
   // The codes of `count` pixels, each below 2^code_size (code_size 2 to 4),
-  // replacing what `bytes()` held.
-  void encode(const uint8_t* pixels, size_t count, int code_size);
+  // replacing what `bytes()` held; the table starts again once it holds
+  // `table_size` codes (at most code_count). True when it did.
+  bool encode(const uint8_t* pixels, size_t count, int code_size, uint32_t table_size = code_count);
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
  private:

@@ -294,8 +294,17 @@ void GifWriter::put_frame(const Rectangle& r, int transparent, unsigned values, 
     return;
   }
   // The image's codes, written by giflib in its blocks of at most 255 bytes.
-  codes_.encode(frame_.data(), size_t(r.width) * size_t(r.height), code_size);
-  const std::vector<uint8_t>& bytes = codes_.bytes();
+  // Where the table fills, the point at which it starts again moves the
+  // size by a little either way: a table three codes shorter is tried too,
+  // and the shorter codes kept.
+  const size_t pixel_count = size_t(r.width) * size_t(r.height);
+  const std::vector<uint8_t>* chosen = &codes_.bytes();
+  if (codes_.encode(frame_.data(), pixel_count, code_size)) {
+    kept_ = codes_.bytes();
+    codes_.encode(frame_.data(), pixel_count, code_size, GifCodes::code_count - 3);
+    if (kept_.size() <= codes_.bytes().size()) chosen = &kept_;
+  }
+  const std::vector<uint8_t>& bytes = *chosen;
   GifByteType block[256];
   for (size_t at = 0; at < bytes.size(); at += 255) {
     const size_t n = std::min<size_t>(255, bytes.size() - at);

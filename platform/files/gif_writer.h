@@ -64,6 +64,7 @@ class GifWriter {
   std::vector<uint8_t> shown_;  // the picture the frames so far add up to
   std::vector<uint8_t> frame_;  // the rectangle as it is sent
   GifCodes codes_;
+  std::vector<uint8_t> kept_;  // the codes of the first try, when there are two
   std::vector<KeyedRun> keyed_;
   std::vector<Stretch> stretches_;
   int transparent_ = -1;
