@@ -222,18 +222,12 @@ uint32_t WebPlatform::clock_ticks() {
   yield_if_frame_due();
   const uint64_t read_at = now_us();
   uint32_t ticks = ticks_of_day();
-  // A program that spins on the clock cannot see it change before its next
-  // tick: sleep until then instead of burning the processor.
-  if (have_clock_reading_ && ticks == last_clock_ticks_ && read_at - last_clock_read_us_ < 1000) {
-    const uint64_t day_us = (day_offset_us_ + read_at) % us_per_day;
-    const uint64_t cycles = static_cast<uint64_t>(static_cast<unsigned __int128>(day_us) * timer_input_hz / 1000000);
-    const uint64_t next = (cycles / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
-    sleep_us(cycles_to_us_rounded_up(next - cycles));
+  const uint64_t day_ns = (day_offset_us_ + read_at) % us_per_day * 1000;
+  if (const uint64_t wait_ns = clock_wait_.sleep_ns(ticks, day_ns, read_at * 1000)) {
+    sleep_us((wait_ns + 999) / 1000);
     ticks = ticks_of_day();
   }
-  have_clock_reading_ = true;
-  last_clock_ticks_ = ticks;
-  last_clock_read_us_ = now_us();
+  clock_wait_.given(ticks, now_us() * 1000);
   return ticks;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/control/hotkey_machine.h"
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
+#include "platform/control/timekeeping.h"
 #include "platform/command_line/options.h"
 #include "platform/text/palette.h"
 #include "platform/platform.h"
@@ -161,9 +162,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   LinkRecorder link_keys_;
   KeyRecorder run_keys_;
   bool in_look_ = false;  // the program sleeps inside a look (not at a prompt or in a tune)
-  bool have_clock_reading_ = false;
-  uint32_t last_clock_ticks_ = 0;
-  uint64_t last_clock_read_us_ = 0;
+  // A program that spins on the clock sleeps until it moves on; a reading
+  // long after the last one (the program did other work) is not a wait.
+  ClockTickWait clock_wait_{1000000};
 
   PlayerTimer timer_;
 
