@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "readout/continued_fraction.h"
+#include "readout/digits_read.h"
 #include "readout/fraction.h"
 #include "readout/labels.h"
 #include "readout/rotation.h"
@@ -31,10 +33,13 @@ struct WalkRecord {
   double value = 0;        // the program's `increment`
   bool dots = true;
   double start_angle = 0;  // `angle` before the first step
-  Fraction turn;           // of the typed answer
+  Fraction turn;           // of the typed answer, as the number reader reads it
+  ContinuedFraction turn_terms;
+  DigitsRead digits;
   Fraction value_turn;     // of the stored value
   ValueDifference difference;
-  Rotation rotation;
+  Rotation rotation;        // of the stored value
+  Rotation typed_rotation;  // of `turn`
 
   WalkRecord(std::uint64_t walk, std::string_view typed_line, double value, double style, double start_angle,
              double radius);
@@ -43,8 +48,10 @@ struct WalkRecord {
 struct WalkProgress {
   std::uint64_t steps = 0;
   double angle = 0;  // the program's angle reduced to [0, 360)
-  std::vector<NearReturn> near_returns;
+  std::vector<NearReturn> near_returns;  // of the stored value
   std::vector<Gap> gaps;
+  std::vector<NearReturn> typed_near_returns;  // of the typed decimal
+  std::vector<Gap> typed_gaps;
   SumDrift drift;
   bool paused = false;
   std::uint32_t speed = 0;

@@ -78,12 +78,14 @@ const std::vector<std::string> walk_720_lines = {
     "typed 60.5 value 60.5 dots",
     "turn 121/720: closes after 720 steps,",
     "121 turns round",
-    "stored exactly as typed",
+    "continued fraction [0; 5, 1, 19, 6]",
+    "convergents 0/1 1/5 1/6 20/119 121/720",
     "steps 720 angle 299.5\xF8 speed 2000/s",
     "running",
     "near returns: 1 +60.5\xF8, 5 -57.5\xF8,",
     "6 +3\xF8, 119 -0.5\xF8, 720 0\xF8",
     "gaps: 720 x 0.5\xF8",
+    "stored exactly as typed",
 };
 
 TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF6) {
@@ -127,11 +129,13 @@ TEST_F(SdlReadoutStrip, OffAtFirstThenInTheEditionsLanguage) {
       "getypt 90 waarde 90 stralen",
       "omwenteling 1/4: sluit na 4 stappen,",
       "1 keer rond",
-      "precies zo opgeslagen als getypt",
+      "kettingbreuk [0; 4]",
+      "benaderingen 0/1 1/4",
       "stappen 4 hoek 5\xF8 snelheid 2000/s",
       "loopt",
       "bijna terug: 1 +90\xF8, 4 0\xF8",
       "bogen: 4 x 90\xF8",
+      "precies zo opgeslagen als getypt",
   });
 }
 
