@@ -73,7 +73,7 @@ void BM_StripPresent(benchmark::State& state) {
     ++snapshot.steps;  // a new step count every present, as in a walk
     snapshot.angle += value;
     const Snapshot now = snapshot_of(snapshot, 1, false, 0);
-    strip.show(strip_lines(walk, progress_of(walk, now), Language::english, StripPicture::columns));
+    strip.show(strip_lines(walk, progress_of(walk, now), Language::english, strip.columns()));
     strip.take_changes();
     benchmark::DoNotOptimize(strip.pixels());
   }

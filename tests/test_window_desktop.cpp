@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -187,6 +188,71 @@ TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneL
     } else {
       EXPECT_EQ(said, "");
     }
+  }
+}
+
+// The readout strip keeps the window on the desktop, at the start and
+// switched on and off: the widest strip at a smaller whole scale where one
+// fits (1280 x 1024: scale 1, 960 x 480), else a strip narrowed to the room
+// beside the picture (800 x 600: 18 columns, 160 pixels, less what the
+// window's frame takes); off again, the window is back at the scale it had.
+TEST_F(WindowOnADesktop, TheReadoutStripKeepsTheWindowOnTheDesktop) {
+  struct Case {
+    int screen_w, screen_h;
+    bool at_start;
+    std::pair<int, int> without;
+    int scale, fewest, most;  // with the strip: its scale and columns (a frame may take one or two)
+  } cases[] = {
+      {800, 600, false, {640, 480}, 1, 16, 18},     {800, 600, true, {640, 480}, 1, 16, 18},
+      {1280, 1024, false, {1280, 960}, 1, 38, 38},  {1280, 1024, true, {1280, 960}, 1, 38, 38},
+      {1920, 1080, false, {1280, 960}, 2, 36, 38},  {1920, 1080, true, {1280, 960}, 2, 36, 38},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) +
+                 (c.at_start ? " with --readout-strip" : ""));
+    if (!use_desktop(c.screen_w, c.screen_h)) GTEST_SKIP() << desktop(c.screen_w, c.screen_h).problem();
+    std::vector<std::string> argv{ANGLESTEP_BIN_EN, "--no-config"};
+    if (c.at_start) argv.emplace_back("--readout-strip");
+    testing::Child child(argv, env());
+    const std::string window = testing::find_window(child, xdotool, display);
+    ASSERT_FALSE(window.empty()) << child.err();
+    testing::XWatch watch(display);
+    ASSERT_TRUE(watch.ok());
+    watch.watch_windows();
+    auto with_strip = [&](std::pair<int, int> size) {
+      const int strip = size.first - 640 * c.scale;
+      return size.second == 480 * c.scale && strip % (8 * c.scale) == 0 && strip / (8 * c.scale) - 2 >= c.fewest &&
+             strip / (8 * c.scale) - 2 <= c.most;
+    };
+    // Until the window has that size; with the strip, wholly on the screen.
+    auto expect_window = [&](bool strip) {
+      auto right = [&] { return strip ? with_strip(window_size(window)) : window_size(window) == c.without; };
+      watch.until(right, child.exit_fd(), Clock::now() + testing::stage_limit);
+      const std::pair<int, int> size = window_size(window);
+      EXPECT_TRUE(right()) << size.first << "x" << size.second;
+      if (!strip) return;
+      const std::string info = tool_output({xwininfo, "-id", window});
+      std::smatch x, y;
+      ASSERT_TRUE(std::regex_search(info, x, std::regex("Absolute upper-left X: +(-?[0-9]+)")) &&
+                  std::regex_search(info, y, std::regex("Absolute upper-left Y: +(-?[0-9]+)")))
+          << info;
+      EXPECT_GE(std::stoi(x[1]), 0) << info;
+      EXPECT_LE(std::stoi(x[1]) + size.first, c.screen_w) << info;
+      EXPECT_GE(std::stoi(y[1]), 0) << info;
+      EXPECT_LE(std::stoi(y[1]) + size.second, c.screen_h) << info;
+    };
+    auto press = [&] {
+      ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window}, {"DISPLAY=" + display}), 0);
+      ASSERT_EQ(testing::run_tool({xdotool, "key", "ctrl+F6"}, {"DISPLAY=" + display}), 0);
+    };
+    expect_window(c.at_start);
+    press();
+    expect_window(!c.at_start);
+    press();
+    expect_window(c.at_start);
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.wait_for(testing::stage_limit));
+    EXPECT_EQ(child.err(), "");
   }
 }
 

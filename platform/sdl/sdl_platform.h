@@ -21,6 +21,7 @@
 #include "platform/sdl/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/window_geometry.h"
 #include "readout/labels.h"
 #include "readout/strip_picture.h"
 #include "readout/walk_readout.h"
@@ -146,11 +147,21 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   Recordings recordings_;
   SettingsKeeper settings_;
   int scale_ = 0;  // the window's whole scale as opened
+  // The strip's fit to the desktop: the scale it took the window down from
+  // (0: none) and the height it gave the window, which no user chose.
+  int scale_before_strip_ = 0;
+  int fitted_height_ = 0;
+  // The strip at the start was fitted before the desktop framed the window:
+  // fitted again once, with the frame.
+  void refit_strip_once_framed();
+  bool strip_framed_ = false;
   bool quit_in_look_ = false;
 
   // The readout strip: the walks followed always, drawn only while shown,
   // at present time from the walk's snapshot.
   void show_strip(bool on);
+  // The strip's columns on today's desktop, and its scale from `wanted`.
+  StripFit strip_fit(int wanted) const;
   void draw_strip();
   WalkReadout readout_;
   Language language_;
