@@ -21,7 +21,7 @@
 #include "platform/window/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/sdl/window_geometry.h"
+#include "platform/window/window_geometry.h"
 #include "readout/labels.h"
 #include "readout/strip_picture.h"
 #include "readout/walk_readout.h"
