@@ -321,6 +321,12 @@ std::vector<std::string> strip_lines(const WalkRecord& w, const WalkProgress& p,
   return out.take();
 }
 
+std::vector<std::string> wrap_words(const std::string& text, std::size_t width) {
+  Lines out(width);
+  out.add(text);
+  return out.take();
+}
+
 std::string begin_news(const WalkRecord& w, Language language) {
   const ReadoutLabels& l = readout_labels(language);
   return cat({l.turn, " ", short_fraction(w.turn), ": ", l.closes_after, " ", short_natural(w.turn.q), " ",

@@ -71,6 +71,9 @@ std::string end_json(const WalkRecord& walk, const WalkProgress& progress);
 std::vector<std::string> strip_lines(const WalkRecord& walk, const WalkProgress& progress, Language language,
                                      std::size_t width = 80);
 
+// A text in lines of at most `width` characters, broken at its blanks.
+std::vector<std::string> wrap_words(const std::string& text, std::size_t width);
+
 // What a live region says as a walk goes on (code page 437): its turn when
 // it begins, and each new near return, the one with no miss as the close.
 std::string begin_news(const WalkRecord& walk, Language language);

@@ -122,7 +122,7 @@ TEST_F(WindowOnADesktop, TheTitleSaysTheSpeedAHoldAndARecordingInTheEditionsLang
       {ANGLESTEP_BIN_NL, {"--speed", "max"}, "", "anglestep-nl \xE2\x80\x94 snelheid max", ""},
       {ANGLESTEP_BIN_EN, {}, "Pause", "anglestep-en \xE2\x80\x94 speed 2000 \xE2\x80\x94 paused (Ctrl+F9: one step)", ""},
       {ANGLESTEP_BIN_NL, {}, "Pause",
-       "anglestep-nl \xE2\x80\x94 snelheid 2000 \xE2\x80\x94 stil (Ctrl+F9: \xC3\xA9\xC3\xA9n stap)", ""},
+       "anglestep-nl \xE2\x80\x94 snelheid 2000 \xE2\x80\x94 gepauzeerd (Ctrl+F9: \xC3\xA9\xC3\xA9n stap)", ""},
       {ANGLESTEP_BIN_EN, {}, "ctrl+F7", "anglestep-en \xE2\x80\x94 speed 2000 \xE2\x80\x94 recording",
        "anglestep-en: recording a GIF (Ctrl+F7 again stops it)\nanglestep-en: recording saved as "},
       {ANGLESTEP_BIN_NL, {}, "ctrl+F7", "anglestep-nl \xE2\x80\x94 snelheid 2000 \xE2\x80\x94 opname",
@@ -414,6 +414,7 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
 // the program's own screens has that blue there.
 struct Margins {
   int64_t top = 0, bottom = 0;
+  int64_t bottom_width = 0;  // the blue on a row of the bottom panel's paper: its width less the frame
 };
 Margins blue_in_margins(const testing::Screenshot& shot) {
   Margins m;
@@ -423,6 +424,7 @@ Margins blue_in_margins(const testing::Screenshot& shot) {
       m.top += shot.at(x, y) == 0x0000AA;
       m.bottom += shot.at(x, 479 - y) == 0x0000AA;
     }
+  for (int x = 0; x < 640; ++x) m.bottom_width += shot.at(x, 475) == 0x0000AA;
   return m;
 }
 constexpr int64_t a_panel = 2000;  // a line of text on its paper has far more
@@ -495,13 +497,17 @@ TEST_F(WindowOnADesktop, TheHintShowsAtEachStartUntilTheListOfKeysWasOpenedOnce)
     SCOPED_TRACE("after that: no hint, in either edition");
     Run r = start(ANGLESTEP_BIN_NL);
     ASSERT_FALSE(r.window.empty()) << r.child->err();
-    // The speed shows above once the hotkey is handled; the hint, had it
-    // come, would have come with the first picture and be below it still.
+    // The speed shows below once the hotkey is handled, the width of its
+    // words; the hint, had it come, would have come with the first picture
+    // and be back once the speed has gone.
     press(r, "ctrl+F12");
     EXPECT_EQ(next_renamed(inotify), "settings");
-    const Margins m = margins_until(r, [](const Margins& m) { return m.top >= a_panel; });
-    EXPECT_GE(m.top, a_panel);
-    EXPECT_EQ(m.bottom, 0) << "no hint";
+    const Margins m = margins_until(r, [](const Margins& m) { return m.bottom >= a_panel; });
+    EXPECT_GE(m.bottom, a_panel);
+    // "snelheid 5000 stappen per seconde": 33 characters and a cell's margin either side.
+    EXPECT_EQ(m.bottom_width, (33 + 2) * 8 - 2) << "the speed, not the hint";
+    EXPECT_EQ(m.top, 0);
+    EXPECT_EQ(margins_until(r, [](const Margins& m) { return m.bottom == 0; }).bottom, 0) << "no hint after it";
     end(r);
     EXPECT_EQ(testing::read_file(file), settings_header + "speed = 5000\nhint = off\n");
   }

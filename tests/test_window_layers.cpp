@@ -124,7 +124,7 @@ TEST_P(SdlLayers, TheHintComesBelowAndGoesAtTheFirstKeyTyped) {
   expect_window_shows(picture.data(), 1280, 960);
 }
 
-TEST_P(SdlLayers, TheSpeedShowsAtTheTopAndGoesByItself) {
+TEST_P(SdlLayers, TheSpeedShowsBelowTheProgramsTextAndGoesByItself) {
   use_driver();
   open(1);
   if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
@@ -136,7 +136,9 @@ TEST_P(SdlLayers, TheSpeedShowsAtTheTopAndGoesByItself) {
   ASSERT_TRUE(layers_shown(1));
   EXPECT_EQ(platform_->speed(), 5000u);
   const SDL_Rect r = platform_->layer_rects()[0];
-  EXPECT_EQ(r.y, 0) << "the window has no bar above";
+  // The program's text keeps to the rows above (the prompt and the answer
+  // from the top, the increment at the top right, the title down to row 26).
+  EXPECT_EQ(r.y + r.h, 480) << "the window has no bar below: the picture's bottom rows";
   EXPECT_EQ(r.h, 2 * 16) << "one line in its margin";
   expect_over_picture(picture.data(), r);
   ASSERT_TRUE(layers_shown(0, std::chrono::milliseconds(8000)));
@@ -166,7 +168,8 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   int pngs = 0;
   for (const auto& e : fs::directory_iterator(folder.path())) pngs += e.path().extension() == ".png";
   EXPECT_EQ(pngs, 1);
-  EXPECT_EQ(platform_->layer_rects()[0].y, 0);
+  // Below the program's text: on the picture's bottom rows, the window having no bar below.
+  EXPECT_EQ(platform_->layer_rects()[0].y + platform_->layer_rects()[0].h, 480);
   expect_over_picture(picture.data(), platform_->layer_rects()[0]);
 
   // The folder gone from under the run: nowhere to write.

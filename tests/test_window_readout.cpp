@@ -113,6 +113,46 @@ TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF
   expect_strip_reads(walk_720_lines);
 }
 
+// With the strip on, the moment's notices are told on its last rows, and
+// the picture beside it stays the picture, pixel for pixel, while each
+// shows: nothing covers the program's text.
+TEST_F(SdlReadoutStrip, NoticesGoInTheStripAndLeaveThePictureWhole) {
+  if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+  open_with_strip(true, "en");
+  std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  walk_720_steps_of_60_5();
+  expect_strip_reads(walk_720_lines);
+  struct Case {
+    const char* keys;
+    const char* speed;              // in the strip's own line
+    std::vector<std::string> told;  // the strip's last rows
+  } cases[] = {
+      {"ctrl+F12", "5000", {"speed 5000 steps a second"}},
+      {"ctrl+F11", "2000", {"speed 2000 steps a second"}},
+      {"ctrl+F8", "2000", {"filling the screen (Ctrl+F8: whole", "multiples)"}},
+      {"ctrl+F8", "2000", {"whole multiples of the picture", "(Ctrl+F8: fill)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    xdotool({"key", c.keys});
+    std::vector<std::string> want = walk_720_lines;
+    want[5] = std::string("steps 720 angle 299.5\xF8 speed ") + c.speed + "/s";
+    want.resize(screen_height / 16 - c.told.size());
+    want.insert(want.end(), c.told.begin(), c.told.end());
+    expect_strip_reads(want);
+    const std::optional<Screenshot> shot = screenshot();
+    ASSERT_TRUE(shot);
+    Screenshot left = *shot;
+    left.width = screen_width;
+    left.rgb.clear();
+    for (int y = 0; y < screen_height; ++y)
+      for (int x = 0; x < screen_width; ++x) left.rgb.push_back(shot->at(x, y));
+    EXPECT_EQ(mismatches(left, picture.data()), 0);
+    EXPECT_TRUE(platform_->layer_rects().empty()) << "nothing over the picture";
+  }
+}
+
 TEST_F(SdlReadoutStrip, OffAtFirstThenInTheEditionsLanguage) {
   if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
   open_with_strip(false, "nl");

@@ -176,12 +176,16 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
                  "Ctrl+F6             readout beside the picture on / off\n"
                  "Ctrl+F7             record a GIF: start / stop\n"
                  "Ctrl+F11, Ctrl+F12  slower, faster\n"
-                 "Pause               hold until the next key\n"
-                 "Ctrl+F9             held: one step; running: hold\n"
+                 "Pause               pause until the next key\n"
+                 "Ctrl+F9             paused: one step; running: pause\n"
                  "Ctrl+Break          stop the program",
     .speed_notice = "speed %1 steps a second",
+    .speed_notice_one = "speed 1 step a second",
     .speed_max_notice = "speed max: no waiting",
-    .held_notice = "held: Ctrl+F9 one step, any other key goes on",
+    .held_notice = "paused: Ctrl+F9 one step, any other key goes on",
+    .fill_notice = "filling the screen (Ctrl+F8: whole multiples)",
+    .whole_notice = "whole multiples of the picture (Ctrl+F8: fill)",
+    .break_notice = "Ctrl+Break: the program stops at the next key",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",

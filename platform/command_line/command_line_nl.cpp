@@ -170,7 +170,7 @@ SIGTERM (143) of SIGHUP (129).
     .x_error_ignored = "X-protocolfout %1 (verzoek %2) genegeerd",
 
     .title_speed = "snelheid %1",
-    .title_held = "stil (Ctrl+F9: één stap)",
+    .title_held = "gepauzeerd (Ctrl+F9: één stap)",
     .title_recording = "opname",
 
     .settings_ignored = "%1: %2; de instellingen daarin worden deze keer niet gebruikt en niet gewijzigd",
@@ -194,12 +194,16 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F6             uitleg naast het beeld aan / uit\n"
                  "Ctrl+F7             GIF-opname: starten / stoppen\n"
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
-                 "Pause               stilhouden tot de volgende toets\n"
-                 "Ctrl+F9             stil: één stap; anders: stilhouden\n"
+                 "Pause               pauzeren tot de volgende toets\n"
+                 "Ctrl+F9             bij pauze één stap, anders pauzeren\n"
                  "Ctrl+Break          het programma stoppen",
     .speed_notice = "snelheid %1 stappen per seconde",
+    .speed_notice_one = "snelheid 1 stap per seconde",
     .speed_max_notice = "snelheid max: geen wachten",
-    .held_notice = "stil: Ctrl+F9 één stap, een andere toets gaat verder",
+    .held_notice = "gepauzeerd: Ctrl+F9 één stap, een andere toets gaat verder",
+    .fill_notice = "scherm gevuld (Ctrl+F8: hele veelvouden)",
+    .whole_notice = "hele veelvouden van het beeld (Ctrl+F8: vullen)",
+    .break_notice = "Ctrl+Break: het programma stopt bij de volgende toets",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",

@@ -31,7 +31,7 @@ uint64_t WindowNotices::next_change(uint64_t now) const {
     if (shown && until > now) next = next == 0 ? until : std::min(next, until);
   };
   consider(hint(now), hint_until_);
-  consider(notice(now) != Notice::none, notice_until_);
+  consider(notice(now) != Notice::none && notice_until_ != until_a_key, notice_until_);
   return next;
 }
 

@@ -14,7 +14,7 @@
 namespace anglestep {
 
 // The moment's message; a new one replaces the one before.
-enum class Notice { none, speed, held, saved, not_saved };
+enum class Notice { none, speed, held, saved, not_saved, fill, whole, break_waits };
 
 class WindowNotices {
  public:
@@ -23,6 +23,8 @@ class WindowNotices {
   static constexpr uint64_t held_ms = 3000;
   static constexpr uint64_t saved_ms = 4000;
   static constexpr uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
+  static constexpr uint64_t fill_ms = 2000;
+  static constexpr uint64_t until_a_key = UINT64_MAX;  // goes by no time
 
   // `hint`: whether the hint shows when the window opens.
   explicit WindowNotices(bool hint = true) : hint_(hint) {}
@@ -35,10 +37,21 @@ class WindowNotices {
   void picture_saved(uint64_t now, bool saved) {
     notify(saved ? Notice::saved : Notice::not_saved, now, saved ? saved_ms : not_saved_ms);
   }
+  // Ctrl+F8: filling the screen, or back to whole multiples.
+  void fill_changed(uint64_t now, bool fill) { notify(fill ? Notice::fill : Notice::whole, now, fill_ms); }
+  // The break was asked for while the program walks: it stops at its next
+  // look at the keyboard for a key, which may be long. Said until a key.
+  void break_waits(uint64_t now) { notify(Notice::break_waits, now, until_a_key - now); }
   // The help key: shows or hides the list; the hint has done its work.
   void help_pressed();
-  // A key went to the program: the user is under way, the hint goes.
-  void key_typed() { hint_ = false; }
+  // A key went to the program: the user is under way, the hint goes, and
+  // so does a waiting break's news. True when either showed.
+  bool key_typed(uint64_t now) {
+    const bool shown = hint(now) || notice(now) == Notice::break_waits;
+    hint_ = false;
+    if (notice_ == Notice::break_waits) notice_until_ = 0;
+    return shown;
+  }
 
   bool hint(uint64_t now) const { return hint_ && opened_ && now < hint_until_; }
   bool help() const { return help_; }

@@ -109,6 +109,9 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   bool layers_due(uint64_t now) const;
   // Something the layers show changed.
   void notices_changed() { layers_due_ = true; }
+  // The moment's notice as the window says it; empty for none.
+  std::string notice_text(uint64_t ms, bool& failed) const;
+  std::vector<std::string> with_notice(std::vector<std::string> lines) const;
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();

@@ -178,6 +178,27 @@ void SdlPlatform::update_layers(uint64_t now) {
   layers_due_ = false;
   layers_change_ms_ = notices_.next_change(ms);
   display_.set_layers(layers_at(ms));
+  // The strip, when it shows, holds the moment's notice.
+  if (strip_shown()) strip_due_ = true;
+}
+
+std::string SdlPlatform::notice_text(uint64_t ms, bool& failed) const {
+  const CommandLineTexts& t = command_line_texts();
+  failed = false;
+  switch (notices_.notice(ms)) {
+    case Notice::speed:
+      return cp437_or_question_marks(speed() == 0 ? std::string(t.speed_max_notice)
+                                                  : fill(speed() == 1 ? t.speed_notice_one : t.speed_notice,
+                                                         {std::to_string(speed())}));
+    case Notice::held: return cp437_or_question_marks(t.held_notice);
+    case Notice::saved: return saved_text_;
+    case Notice::not_saved: failed = true; return saved_text_;
+    case Notice::fill: return cp437_or_question_marks(t.fill_notice);
+    case Notice::whole: return cp437_or_question_marks(t.whole_notice);
+    case Notice::break_waits: return cp437_or_question_marks(t.break_notice);
+    case Notice::none: break;
+  }
+  return "";
 }
 
 std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
@@ -200,18 +221,15 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
     }
     add(lines, Placement::middle, blue, grey);
   }
-  switch (notices_.notice(ms)) {
-    case Notice::speed:
-      add({cp437_or_question_marks(speed() == 0 ? std::string(t.speed_max_notice)
-                                                : fill(t.speed_notice, {std::to_string(speed())}))},
-          Placement::top, blue, grey);
-      break;
-    case Notice::held: add({cp437_or_question_marks(t.held_notice)}, Placement::top, blue, grey); break;
-    case Notice::saved: add({saved_text_}, Placement::top, blue, grey); break;
-    case Notice::not_saved: add({saved_text_}, Placement::top, red, light_red); break;
-    case Notice::none: break;
-  }
-  if (notices_.hint(ms)) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
+  // Below the picture, off the program's text (which keeps to the rows
+  // above): in the bar there when the window has one, else on the
+  // picture's bottom rows; in the strip when it shows. The moment's notice
+  // stands in for the hint while it lasts.
+  bool failed = false;
+  const std::string notice = notice_text(ms, failed);
+  if (!notice.empty() && !strip_shown())
+    add({notice}, Placement::bottom, failed ? red : blue, failed ? light_red : grey);
+  if (notices_.hint(ms) && notice.empty()) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
   return layers;
 }
 
@@ -241,11 +259,23 @@ void SdlPlatform::draw_strip() {
   strip_due_ = false;
   const WalkRecord* walk = readout_.last();
   if (!walk) {
-    strip_.show({std::string(readout_labels(language_).waiting)});
+    strip_.show(with_notice({std::string(readout_labels(language_).waiting)}));
     return;
   }
   const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, paused(), speed());
-  strip_.show(strip_lines(*walk, progress_of(*walk, now), language_, static_cast<std::size_t>(strip_.columns())));
+  strip_.show(with_notice(strip_lines(*walk, progress_of(*walk, now), language_, static_cast<std::size_t>(strip_.columns()))));
+}
+
+// The moment's notice on the strip's last rows, wrapped to its width.
+std::vector<std::string> SdlPlatform::with_notice(std::vector<std::string> lines) const {
+  bool failed = false;
+  const std::string notice = notice_text(ms_at(counter()), failed);
+  if (notice.empty()) return lines;
+  const std::vector<std::string> words = wrap_words(notice, static_cast<std::size_t>(strip_.columns()));
+  const std::size_t at = StripPicture::rows - std::min<std::size_t>(words.size(), StripPicture::rows);
+  lines.resize(StripPicture::rows);
+  for (std::size_t i = 0; at + i < lines.size(); ++i) lines[at + i] = words[i];
+  return lines;
 }
 
 void SdlPlatform::show_strip(bool on) {
