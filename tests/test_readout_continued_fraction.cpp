@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 
 json walk_record(const std::string& typed) {
-  const WalkRecord w(1, typed, read_number(typed).value, 1, 0, 220);
+  const WalkRecord w(1, typed, read_number(typed).value, WalkStyle::dots, 0, 220);
   return json::parse(walk_json(w));
 }
 
@@ -66,11 +66,11 @@ TEST(ReadoutContinuedFraction, TermsAndConvergentsOfTheTypedTurn) {
 
 // Terms beyond 64 bits are JSON integers in all their digits.
 TEST(ReadoutContinuedFraction, BigTermsKeepAllTheirDigits) {
-  const std::string w = walk_json(WalkRecord(1, "1e-30", 1e-30, 1, 0, 220));
+  const std::string w = walk_json(WalkRecord(1, "1e-30", 1e-30, WalkStyle::dots, 0, 220));
   const std::string q = "36" + std::string(31, '0');
   EXPECT_NE(w.find("\"continued_fraction\":[0," + q + "]"), std::string::npos) << w;
   EXPECT_NE(w.find("\"convergents\":[\"0/1\",\"1/" + q + "\"]"), std::string::npos) << w;
-  const std::string huge = walk_json(WalkRecord(1, "-1e40", -1e40, 1, 0, 220));
+  const std::string huge = walk_json(WalkRecord(1, "-1e40", -1e40, WalkStyle::dots, 0, 220));
   // -1e40 / 360 = -10^39 / 36 = -(2777...7 + 7/9), 38 digits before the
   // point: the floor is -2777...78, and 2/9 is left, [0; 4, 2].
   const std::string floor = "-2" + std::string(36, '7') + "8";
@@ -99,7 +99,7 @@ TEST(ReadoutContinuedFraction, DigitsTypedAndKept) {
       {"&O17", nullptr, nullptr, ""},
   };
   for (const DigitsCase& c : cases) {
-    const WalkRecord w(1, c.typed, read_number(c.typed).value, 1, 0, 220);
+    const WalkRecord w(1, c.typed, read_number(c.typed).value, WalkStyle::dots, 0, 220);
     const json j = json::parse(walk_json(w));
     EXPECT_EQ(j["digits_typed"], c.typed_digits) << c.typed;
     EXPECT_EQ(j["digits_kept"], c.kept_digits) << c.typed;
@@ -148,14 +148,14 @@ TEST(ReadoutContinuedFraction, TheTypedDecimalsOwnWalk) {
   };
   for (const TypedWalkCase& c : cases) {
     const double value = read_number(c.typed).value;
-    const WalkRecord w(1, c.typed, value, 1, 0, 220);
+    const WalkRecord w(1, c.typed, value, WalkStyle::dots, 0, 220);
     const json j = json::parse(end_json(w, progress_of(w, after(value, c.steps))));
     EXPECT_EQ(j["typed_near_returns"], c.near_returns) << c.typed << " " << c.steps;
     EXPECT_EQ(j["typed_gaps"], c.gaps) << c.typed << " " << c.steps;
   }
   // The stored value's own, beside them, as before: 90.1 as a double never
   // quite closes.
-  const WalkRecord w(1, "90.1", 90.1, 1, 0, 220);
+  const WalkRecord w(1, "90.1", 90.1, WalkStyle::dots, 0, 220);
   const json j = json::parse(end_json(w, progress_of(w, after(90.1, 3600))));
   EXPECT_EQ(j["near_returns"].back()["step"], 3600);
   EXPECT_NE(j["near_returns"].back()["miss"], 0);
@@ -172,7 +172,7 @@ std::string joined(const std::vector<std::string>& lines) {
 // a line of its own only when it parts from it.
 TEST(ReadoutContinuedFraction, StripTellsTheTypedDecimalFirst) {
   {
-    const WalkRecord w(1, "90.1", 90.1, 1, 0, 220);
+    const WalkRecord w(1, "90.1", 90.1, WalkStyle::dots, 0, 220);
     const std::string all = joined(strip_lines(w, progress_of(w, after(90.1, 3600)), Language::english, 38));
     EXPECT_NE(all.find("continued fraction [0; 3, 1, 224, 4]"), std::string::npos) << all;
     EXPECT_NE(all.find("convergents 0/1 1/3 1/4 225/899\n901/3600"), std::string::npos) << all;
@@ -183,7 +183,7 @@ TEST(ReadoutContinuedFraction, StripTellsTheTypedDecimalFirst) {
     EXPECT_LT(all.find("gaps: 3600 x 0.1\xF8"), stored);
   }
   {
-    const WalkRecord w(1, "60.5", 60.5, 1, 0, 220);
+    const WalkRecord w(1, "60.5", 60.5, WalkStyle::dots, 0, 220);
     const std::string all = joined(strip_lines(w, progress_of(w, after(60.5, 720)), Language::dutch, 38));
     EXPECT_NE(all.find("kettingbreuk [0; 5, 1, 19, 6]"), std::string::npos) << all;
     EXPECT_EQ(all.find("zoals opgeslagen"), std::string::npos) << all;
@@ -206,7 +206,7 @@ TEST(ReadoutContinuedFraction, OneStepAndOneTurnInTheSingular) {
       {"180", Language::dutch, "omwenteling 1/2: sluit na 2 stappen, 1 keer rond"},
   };
   for (const WordsCase& c : cases)
-    EXPECT_EQ(begin_news(WalkRecord(1, c.typed, read_number(c.typed).value, 1, 0, 220), c.language), c.news);
+    EXPECT_EQ(begin_news(WalkRecord(1, c.typed, read_number(c.typed).value, WalkStyle::dots, 0, 220), c.language), c.news);
   EXPECT_EQ(near_return_news({1, 0}, Language::english), "closes after 1 step");
 }
 

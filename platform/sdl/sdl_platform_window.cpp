@@ -262,8 +262,8 @@ void SdlPlatform::draw_strip() {
     strip_.show(with_notice({std::string(readout_labels(language_).waiting)}));
     return;
   }
-  const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, paused(), speed());
-  strip_.show(with_notice(strip_lines(*walk, progress_of(*walk, now), language_, static_cast<std::size_t>(strip_.columns()))));
+  strip_.show(with_notice(strip_lines(*walk, progress_now(*walk, walk_snapshot(), paused(), speed()), language_,
+                                      static_cast<std::size_t>(strip_.columns()))));
 }
 
 // The moment's notice on the strip's last rows, wrapped to its width.
