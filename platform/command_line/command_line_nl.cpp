@@ -115,10 +115,14 @@ Toetsen in het venster (ze bereiken het programma nooit):
   Ctrl+F7             begint of stopt een GIF-opname in de huidige map
   Ctrl+F11, Ctrl+F12  langzamer, sneller: 1, 2, 5, 10, 20, 50, ... 1000000
                       keer per seconde, dan max
-  Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde)
-  Pause               houdt het programma stil tot de volgende toets
-  Ctrl+F9             stilgehouden: één stap (één stip of straal) en weer
-                      stil; anders: houdt stil
+  Ctrl+Home           lessnelheid, 2 stappen per seconde; nogmaals: de
+                      snelheid van daarvoor
+  Ctrl+End            volle snelheid (max); nogmaals: de snelheid van daarvoor
+  Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde);
+                      tijdens een wandeling bij de volgende toets
+  Pause               pauzeert het programma tot de volgende toets
+  Ctrl+F9             bij pauze: één stap (één stip of straal) en weer
+                      pauze; anders: pauzeert
 
 Toetsenscript, één stap per regel ('#' begint een opmerking):
   type "TEKST"        de tekens als toetsaanslagen; \" \\ \t \r (Enter)
@@ -218,6 +222,8 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F6             uitleg naast het beeld aan / uit\n"
                  "Ctrl+F7             GIF-opname: starten / stoppen\n"
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
+                 "Ctrl+Home           2 stappen per seconde / terug\n"
+                 "Ctrl+End            volle snelheid / terug\n"
                  "Pause               pauzeren tot de volgende toets\n"
                  "Ctrl+F9             bij pauze één stap, anders pauzeren\n"
                  "Ctrl+Break          het programma stoppen",

@@ -17,7 +17,7 @@ struct HotkeyOutcome {
   // break_request, toggle_fullscreen, save_picture, record_gif: that.
   // toggle_readout: readout_shown() changed. toggle_fill: fill() changed.
   // show_help: the list of hotkeys is to be shown or hidden. slower,
-  // faster: the speed changed to speed(). single_step: a step was granted
+  // faster, teaching_speed, full_speed: the speed changed to speed(). single_step: a step was granted
   // (see take_step).
   // modifier: not a key press of its own.
   KeyAction action = KeyAction::none;
@@ -56,6 +56,10 @@ class HotkeyMachine {
   bool fill_;
   uint32_t steps_ = 0;
   uint32_t speed_;
+  // The speed before Ctrl+Home or Ctrl+End jumped from it, to go back to.
+  bool jumped_ = false;
+  uint32_t speed_before_ = 0;
+  HotkeyOutcome jump_to(KeyAction action, uint32_t speed);
 };
 
 }  // namespace anglestep

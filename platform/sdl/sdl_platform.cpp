@@ -198,6 +198,8 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
     case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:
     case KeyAction::faster:
+    case KeyAction::teaching_speed:
+    case KeyAction::full_speed:
       pacer_.set_speed(hotkeys_.speed(), counter());
       update_title();
       settings_.change([&](WindowSettings& s) { s.speed = speed(); });

@@ -420,6 +420,8 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     case KeyAction::single_step: step_ = true; break;
     case KeyAction::slower:
     case KeyAction::faster:
+    case KeyAction::teaching_speed:
+    case KeyAction::full_speed:
       pacer_.set_speed(hotkeys_.speed(), now_us());
       looks_.allow(pacer_.batch());
       page_speed_changed(hotkeys_.speed());
