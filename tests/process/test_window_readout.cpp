@@ -58,6 +58,18 @@ class SdlReadoutStrip : public SdlWindowTest {
     return rows;
   }
 
+  // The picture's part of the window is the picture, pixel for pixel.
+  void expect_picture_beside_strip(const std::vector<uint8_t>& picture) {
+    const std::optional<Screenshot> shot = screenshot();
+    ASSERT_TRUE(shot);
+    Screenshot left = *shot;
+    left.width = screen_width;
+    left.rgb.clear();
+    for (int y = 0; y < screen_height; ++y)
+      for (int x = 0; x < screen_width; ++x) left.rgb.push_back(shot->at(x, y));
+    EXPECT_EQ(mismatches(left, picture.data()), 0);
+  }
+
   // Looks until the window is `width` wide and its strip reads `want`.
   void expect_strip_reads(const std::vector<std::string>& want) {
     std::vector<std::string> got;
@@ -95,15 +107,7 @@ TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF
   draw(picture);
   walk_720_steps_of_60_5();
   expect_strip_reads(walk_720_lines);
-  // The picture's part of the window is the picture, pixel for pixel.
-  const std::optional<Screenshot> shot = screenshot();
-  ASSERT_TRUE(shot);
-  Screenshot left = *shot;
-  left.width = screen_width;
-  left.rgb.clear();
-  for (int y = 0; y < screen_height; ++y)
-    for (int x = 0; x < screen_width; ++x) left.rgb.push_back(shot->at(x, y));
-  EXPECT_EQ(mismatches(left, picture.data()), 0);
+  expect_picture_beside_strip(picture);
 
   // Off: the window is the picture alone again; on: the strip is back.
   xdotool({"key", "ctrl+F6"});
@@ -141,14 +145,7 @@ TEST_F(SdlReadoutStrip, NoticesGoInTheStripAndLeaveThePictureWhole) {
     want.resize(screen_height / 16 - c.told.size());
     want.insert(want.end(), c.told.begin(), c.told.end());
     expect_strip_reads(want);
-    const std::optional<Screenshot> shot = screenshot();
-    ASSERT_TRUE(shot);
-    Screenshot left = *shot;
-    left.width = screen_width;
-    left.rgb.clear();
-    for (int y = 0; y < screen_height; ++y)
-      for (int x = 0; x < screen_width; ++x) left.rgb.push_back(shot->at(x, y));
-    EXPECT_EQ(mismatches(left, picture.data()), 0);
+    expect_picture_beside_strip(picture);
     EXPECT_TRUE(platform_->layer_rects().empty()) << "nothing over the picture";
   }
 }
