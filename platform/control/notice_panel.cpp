@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/command_line/command_line_texts.h"
 #include "platform/text/text_picture.h"
 
 namespace anglestep {
@@ -19,6 +20,56 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
   for (size_t i = 0; i < lines.size(); ++i)
     draw_text(p.pixels.data(), p.width, 8, 8 + static_cast<int>(i) * 16, lines[i], ink);
   return p;
+}
+
+std::string notice_text(const WindowNotices& notices, uint64_t ms, uint32_t speed, const std::string& saved_text,
+                        bool& failed) {
+  const CommandLineTexts& t = command_line_texts();
+  failed = false;
+  switch (notices.notice(ms)) {
+    case Notice::speed:
+      return cp437_or_question_marks(speed == 0 ? std::string(t.speed_max_notice)
+                                                : fill(speed == 1 ? t.speed_notice_one : t.speed_notice,
+                                                       {std::to_string(speed)}));
+    case Notice::held: return cp437_or_question_marks(t.held_notice);
+    case Notice::saved: return saved_text;
+    case Notice::not_saved: failed = true; return saved_text;
+    case Notice::fill: return cp437_or_question_marks(t.fill_notice);
+    case Notice::whole: return cp437_or_question_marks(t.whole_notice);
+    case Notice::break_waits: return cp437_or_question_marks(t.break_notice);
+    case Notice::none: break;
+  }
+  return "";
+}
+
+std::vector<NoticePanel> notice_panels(const WindowNotices& notices, uint64_t ms, uint32_t speed,
+                                       const std::string& saved_text, bool message_elsewhere) {
+  const CommandLineTexts& t = command_line_texts();
+  // White on blue, the palette's own; a failure white on red.
+  constexpr uint8_t white = 15, blue = 1, red = 4, grey = 7, light_red = 12;
+  std::vector<NoticePanel> panels;
+  auto add = [&](const std::vector<std::string>& lines, Placement where, uint8_t paper, uint8_t frame) {
+    panels.push_back({text_panel(lines, white, paper, frame), where});
+  };
+  if (notices.help()) {
+    std::vector<std::string> lines;
+    std::string keys = t.help_keys;
+    for (size_t start = 0; start <= keys.size();) {
+      const size_t end = std::min(keys.find('\n', start), keys.size());
+      lines.push_back(cp437_or_question_marks(keys.substr(start, end - start)));
+      if (lines.size() == 1) lines.emplace_back();  // the heading stands apart
+      start = end + 1;
+    }
+    add(lines, Placement::middle, blue, grey);
+  }
+  // In the bar below the picture when the window has one, else on the
+  // picture's bottom rows, where the program writes no text.
+  bool failed = false;
+  const std::string message = notice_text(notices, ms, speed, saved_text, failed);
+  if (!message.empty() && !message_elsewhere)
+    add({message}, Placement::bottom, failed ? red : blue, failed ? light_red : grey);
+  if (notices.hint(ms) && message.empty()) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
+  return panels;
 }
 
 }  // namespace anglestep

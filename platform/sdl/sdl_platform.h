@@ -12,6 +12,7 @@
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
 #include "platform/control/quit_signals.h"
+#include "platform/control/timekeeping.h"
 #include "platform/files/settings_file.h"
 #include "platform/control/window_notices.h"
 #include "platform/keys/key_script_player.h"
@@ -109,8 +110,6 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   bool layers_due(uint64_t now) const;
   // Something the layers show changed.
   void notices_changed() { layers_due_ = true; }
-  // The moment's notice as the window says it; empty for none.
-  std::string notice_text(uint64_t ms, bool& failed) const;
   std::vector<std::string> with_notice(std::vector<std::string> lines) const;
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
@@ -143,8 +142,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   uint8_t text_scan_ = 0;
   bool drop_text_ = false;
 
-  bool clock_read_ = false;
-  uint32_t last_clock_ = 0;
+  ClockTickWait clock_wait_;
 
   KeyScriptPlayer script_;
   Recordings recordings_;

@@ -182,54 +182,11 @@ void SdlPlatform::update_layers(uint64_t now) {
   if (strip_shown()) strip_due_ = true;
 }
 
-std::string SdlPlatform::notice_text(uint64_t ms, bool& failed) const {
-  const CommandLineTexts& t = command_line_texts();
-  failed = false;
-  switch (notices_.notice(ms)) {
-    case Notice::speed:
-      return cp437_or_question_marks(speed() == 0 ? std::string(t.speed_max_notice)
-                                                  : fill(speed() == 1 ? t.speed_notice_one : t.speed_notice,
-                                                         {std::to_string(speed())}));
-    case Notice::held: return cp437_or_question_marks(t.held_notice);
-    case Notice::saved: return saved_text_;
-    case Notice::not_saved: failed = true; return saved_text_;
-    case Notice::fill: return cp437_or_question_marks(t.fill_notice);
-    case Notice::whole: return cp437_or_question_marks(t.whole_notice);
-    case Notice::break_waits: return cp437_or_question_marks(t.break_notice);
-    case Notice::none: break;
-  }
-  return "";
-}
-
 std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
-  const CommandLineTexts& t = command_line_texts();
-  // White on blue, the palette's own; a failure white on red.
-  constexpr uint8_t white = 15, blue = 1, red = 4, grey = 7, light_red = 12;
   std::vector<SdlDisplay::Layer> layers;
-  auto add = [&](const std::vector<std::string>& lines, Placement where, uint8_t paper, uint8_t frame) {
-    TextPanel p = text_panel(lines, white, paper, frame);
-    layers.push_back({p.width, p.height, std::move(p.pixels), where});
-  };
-  if (notices_.help()) {
-    std::vector<std::string> lines;
-    std::string keys = t.help_keys;
-    for (size_t start = 0; start <= keys.size();) {
-      const size_t end = std::min(keys.find('\n', start), keys.size());
-      lines.push_back(cp437_or_question_marks(keys.substr(start, end - start)));
-      if (lines.size() == 1) lines.emplace_back();  // the heading stands apart
-      start = end + 1;
-    }
-    add(lines, Placement::middle, blue, grey);
-  }
-  // Below the picture, off the program's text (which keeps to the rows
-  // above): in the bar there when the window has one, else on the
-  // picture's bottom rows; in the strip when it shows. The moment's notice
-  // stands in for the hint while it lasts.
-  bool failed = false;
-  const std::string notice = notice_text(ms, failed);
-  if (!notice.empty() && !strip_shown())
-    add({notice}, Placement::bottom, failed ? red : blue, failed ? light_red : grey);
-  if (notices_.hint(ms) && notice.empty()) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
+  // With the strip on, the moment's notice is on its last rows instead.
+  for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_, strip_shown()))
+    layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
   return layers;
 }
 
@@ -269,7 +226,7 @@ void SdlPlatform::draw_strip() {
 // The moment's notice on the strip's last rows, wrapped to its width.
 std::vector<std::string> SdlPlatform::with_notice(std::vector<std::string> lines) const {
   bool failed = false;
-  const std::string notice = notice_text(ms_at(counter()), failed);
+  const std::string notice = notice_text(notices_, ms_at(counter()), speed(), saved_text_, failed);
   if (notice.empty()) return lines;
   const std::vector<std::string> words = wrap_words(notice, static_cast<std::size_t>(strip_.columns()));
   const std::size_t at = StripPicture::rows - std::min<std::size_t>(words.size(), StripPicture::rows);
