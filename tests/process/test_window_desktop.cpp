@@ -17,6 +17,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -224,22 +225,31 @@ TEST_F(WindowOnADesktop, TheReadoutStripKeepsTheWindowOnTheDesktop) {
       return size.second == 480 * c.scale && strip % (8 * c.scale) == 0 && strip / (8 * c.scale) - 2 >= c.fewest &&
              strip / (8 * c.scale) - 2 <= c.most;
     };
-    // Until the window has that size; with the strip, wholly on the screen.
-    auto expect_window = [&](bool strip) {
-      auto right = [&] { return strip ? with_strip(window_size(window)) : window_size(window) == c.without; };
-      watch.until(right, child.exit_fd(), Clock::now() + testing::stage_limit);
-      const std::pair<int, int> size = window_size(window);
-      EXPECT_TRUE(right()) << size.first << "x" << size.second;
-      if (!strip) return;
+    // Where the window's inside is on the screen: x, y, width, height.
+    auto placed = [&] {
       const std::string info = tool_output({xwininfo, "-id", window});
-      std::smatch x, y;
-      ASSERT_TRUE(std::regex_search(info, x, std::regex("Absolute upper-left X: +(-?[0-9]+)")) &&
-                  std::regex_search(info, y, std::regex("Absolute upper-left Y: +(-?[0-9]+)")))
-          << info;
-      EXPECT_GE(std::stoi(x[1]), 0) << info;
-      EXPECT_LE(std::stoi(x[1]) + size.first, c.screen_w) << info;
-      EXPECT_GE(std::stoi(y[1]), 0) << info;
-      EXPECT_LE(std::stoi(y[1]) + size.second, c.screen_h) << info;
+      std::smatch x, y, w, h;
+      if (!std::regex_search(info, x, std::regex("Absolute upper-left X: +(-?[0-9]+)")) ||
+          !std::regex_search(info, y, std::regex("Absolute upper-left Y: +(-?[0-9]+)")) ||
+          !std::regex_search(info, w, std::regex("Width: ([0-9]+)")) ||
+          !std::regex_search(info, h, std::regex("Height: ([0-9]+)")))
+        return std::array<int, 4>{-1, -1, 0, 0};
+      return std::array<int, 4>{std::stoi(x[1]), std::stoi(y[1]), std::stoi(w[1]), std::stoi(h[1])};
+    };
+    auto on_screen = [&](const std::array<int, 4>& p) {
+      return p[0] >= 0 && p[1] >= 0 && p[0] + p[2] <= c.screen_w && p[1] + p[3] <= c.screen_h;
+    };
+    // Until the window has that size and, with the strip, is wholly on the
+    // screen (a window opened with it is fitted again once the desktop has
+    // framed it).
+    auto expect_window = [&](bool strip) {
+      auto right = [&] {
+        const std::array<int, 4> p = placed();
+        return strip ? with_strip({p[2], p[3]}) && on_screen(p) : std::pair(p[2], p[3]) == c.without;
+      };
+      watch.until(right, child.exit_fd(), Clock::now() + testing::stage_limit);
+      const std::array<int, 4> p = placed();
+      EXPECT_TRUE(right()) << p[2] << "x" << p[3] << " at " << p[0] << ", " << p[1];
     };
     auto press = [&] {
       ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window}, {"DISPLAY=" + display}), 0);
