@@ -22,6 +22,20 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
   return p;
 }
 
+TextPanel large_text_panel(const std::string& text) {
+  constexpr uint8_t white = 15, black = 0, dark_grey = 8;
+  // Drawn at the font's size, then each pixel doubled.
+  const TextPanel small = text_panel({text}, white, black, dark_grey);
+  TextPanel p;
+  p.width = small.width * 2;
+  p.height = small.height * 2;
+  p.pixels.resize(static_cast<size_t>(p.width) * p.height);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      p.pixels[static_cast<size_t>(y) * p.width + x] = small.pixels[static_cast<size_t>(y / 2) * small.width + x / 2];
+  return p;
+}
+
 std::string notice_text(const WindowNotices& notices, uint64_t ms, uint32_t speed, const std::string& saved_text,
                         bool& failed) {
   const CommandLineTexts& t = command_line_texts();

@@ -20,6 +20,11 @@ struct TextPanel {
 };
 TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame);
 
+// Digits in the picture's font at twice its size (16 x 32 cells), white on
+// black with a dark grey frame: for what must be read from the back of a
+// room.
+TextPanel large_text_panel(const std::string& text);
+
 // A notice's panel and where it goes over the picture.
 struct NoticePanel {
   TextPanel panel;

@@ -111,6 +111,9 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // Something the layers show changed.
   void notices_changed() { layers_due_ = true; }
   std::vector<std::string> with_notice(std::vector<std::string> lines) const;
+  // The step count in large type: whether it shows, and the count shown.
+  bool count_shown_now() const;
+  uint64_t count_at_ = UINT64_MAX;
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();

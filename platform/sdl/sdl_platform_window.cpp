@@ -187,10 +187,22 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   // With the strip on, the moment's notice is on its last rows instead.
   for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_, strip_shown()))
     layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
+  // The step count from the back of the room, while a walk is on.
+  if (count_shown_now()) {
+    TextPanel count = large_text_panel(std::to_string(walk_snapshot().steps));
+    layers.push_back({count.width, count.height, std::move(count.pixels), Placement::bottom_right});
+  }
   return layers;
 }
 
+bool SdlPlatform::count_shown_now() const { return hotkeys_.step_count_shown() && readout_.current(); }
+
 void SdlPlatform::present_if_due(uint64_t now) {
+  // A new step count to show.
+  if (count_shown_now() && walk_snapshot().steps != count_at_) {
+    count_at_ = walk_snapshot().steps;
+    layers_due_ = true;
+  }
   update_layers(now);
   const bool strip_due = strip_due_ && strip_shown();
   if (!display_.is_open() || !(picture_changed_ || strip_due || display_.needs_redraw())) return;
@@ -285,6 +297,7 @@ void SdlPlatform::walk_began(const WalkStart& start) {
 void SdlPlatform::walk_ended() {
   readout_.end();
   strip_due_ = true;
+  layers_due_ = true;  // the step count goes
 }
 
 void SdlPlatform::present_now() {

@@ -60,6 +60,10 @@ PictureRect place_layer(const PictureRect& picture, int output_width, int output
       r.y = output_height - below >= h ? below + (output_height - below - h) / 2 : below - h;
       break;
     case Placement::middle: r.y = picture.y + (picture.h - h) / 2; break;
+    case Placement::bottom_right:
+      r.x = picture.x + picture.w - w;
+      r.y = below - h;
+      break;
   }
   // Wider than the picture: across the output instead.
   if (w > picture.w) r.x = (output_width - w) / 2;

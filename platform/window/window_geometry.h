@@ -49,7 +49,9 @@ int whole_scale(const PictureRect& picture);
 // beside `picture`: in the bar above (top) or below (bottom) the picture
 // when the bar is high enough, else just inside the picture's edge; or
 // in the picture's middle. Centred across; never left of the output.
-enum class Placement { top, bottom, middle };
+// bottom_right: on the picture's bottom right corner, outside the ring and
+// right of the centred notices.
+enum class Placement { top, bottom, middle, bottom_right };
 PictureRect place_layer(const PictureRect& picture, int output_width, int output_height, int w, int h,
                         Placement where);
 

@@ -4,6 +4,7 @@
 // it has gone.
 #ifdef ANGLESTEP_HAVE_SDL
 
+#include "tests/png_read.h"
 #include "tests/process/run_helpers.h"
 #include "tests/process/sdl_fixture.h"
 
@@ -188,6 +189,59 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   // White on red, framed in light red.
   expect_over_picture(picture.data(), platform_->layer_rects()[0], 12, 4);
   EXPECT_NE(said.find("the picture was not saved: cannot write"), std::string::npos) << said;
+  fs::current_path(before);
+}
+
+// At the teaching speeds the step count shows in large type on the
+// picture's bottom right corner while a walk is on, and Ctrl+Insert takes
+// it away; it is the window's, never the picture's: a saved picture is the
+// program's picture alone.
+TEST_F(SdlLayerTest, TheStepCountInLargeTypeAtTeachingSpeedsAndNeverInASavedPicture) {
+  TempFolder folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.path());
+  open(1, 20);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  expect_window_shows(picture.data(), 640, 480);
+  EXPECT_TRUE(platform_->layer_rects().empty()) << "no count before a walk";
+  platform_->walk_began({"60.5", 60.5, WalkStyle::dots, -60.5, 220});
+  platform_->walk_snapshot().steps = 37;
+  platform_->mark_changed();
+  ASSERT_TRUE(layers_shown(1));
+  const SDL_Rect r = platform_->layer_rects()[0];
+  // Two digits and a cell's margin either side, at twice the font's 8 x 16.
+  EXPECT_EQ(r.w, (2 + 2) * 16);
+  EXPECT_EQ(r.h, 2 * 32);
+  EXPECT_EQ(r.x + r.w, 640);
+  EXPECT_EQ(r.y + r.h, 480);
+  expect_over_picture(picture.data(), r, 8, 0);
+  const std::optional<Screenshot> shot = screenshot();
+  ASSERT_TRUE(shot);
+  int white = 0;
+  for (int y = r.y + 16; y < r.y + 48; ++y)
+    for (int x = r.x + 16; x < r.x + 48; ++x) white += shot->at(x, y) == rgb_of(15);
+  EXPECT_GT(white, 100) << "the digits, 16 x 32 each";
+
+  xdotool({"key", "ctrl+F10"});
+  ASSERT_TRUE(run_looks([this] { return platform_->notices().notice(0) == Notice::saved; }));
+  int pngs = 0;
+  for (const auto& e : fs::directory_iterator(folder.path())) {
+    if (e.path().extension() != ".png") continue;
+    ++pngs;
+    const testing::IndexedImage saved = testing::read_indexed_png(e.path().string());
+    ASSERT_TRUE(saved.ok);
+    EXPECT_EQ(saved.indices, picture) << "the saved picture has no count";
+  }
+  EXPECT_EQ(pngs, 1);
+
+  xdotool({"key", "ctrl+Insert"});
+  auto count_shown = [this] {
+    for (const SDL_Rect& l : platform_->layer_rects())
+      if (l.w == 64 && l.x + l.w == 640) return true;
+    return false;
+  };
+  EXPECT_TRUE(run_looks([&] { return !count_shown() && platform_->presented_all(); })) << "Ctrl+Insert takes it away";
   fs::current_path(before);
 }
 
