@@ -131,8 +131,12 @@ struct CommandLineTexts {
   const char* help_hint;      // names the help key
   const char* help_keys;      // every hotkey, one a line; the first line is the heading
   const char* speed_notice;   // %1: looks a second
+  const char* speed_notice_one;  // one look a second
   const char* speed_max_notice;
-  const char* held_notice;    // held by Pause: how to step and go on
+  const char* held_notice;    // paused by Pause: how to step and go on
+  const char* fill_notice;    // Ctrl+F8: filling the screen
+  const char* whole_notice;   // Ctrl+F8: whole multiples again
+  const char* break_notice;   // the break waits for the program's next key
 
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many
