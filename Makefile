@@ -94,8 +94,16 @@ test-web: build-tests
 
 .PHONY: deb
 # A Debian package of what `cmake --install` installs, $(BUILD)/anglestep_VERSION_ARCH.deb
-# (apt install ./anglestep_*.deb), then lintian's word on it.
-deb: build-tests
+# (apt install ./anglestep_*.deb), then lintian's and hardening-check's word
+# on it. Its Maintainer is the packager: DEBFULLNAME and DEBEMAIL.
+deb: setup-tests
+	@if [ -z "$${DEBFULLNAME:-}" ] || [ -z "$${DEBEMAIL:-}" ]; then \
+	  echo "make deb: set DEBFULLNAME and DEBEMAIL to your name and e-mail address, the package's Maintainer" >&2; \
+	  exit 2; \
+	fi
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANGLESTEP_TESTS=ON \
+	  "-DANGLESTEP_MAINTAINER=$$DEBFULLNAME <$$DEBEMAIL>" >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 	@rm -f $(BUILD)/anglestep_*.deb
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@bash scripts/check-deb.sh $(BUILD)
