@@ -86,6 +86,7 @@ serve-web: web
 # compared with headless runs of the native build (built first, so that
 # the two setup scripts never run apt at once).
 test-web: build-tests
+	@bash scripts/setup-web.sh --tests
 	@$(MAKE) --no-print-directory web
 	@cmake -S web/tests/unit -B $(WEB_BUILD)/unit >/dev/null
 	@cmake --build $(WEB_BUILD)/unit -j$(JOBS)
