@@ -3,8 +3,8 @@
 #   (no option)  what the web edition's build needs: Debian's emscripten,
 #                binaryen and esbuild (no npm package: make web and make
 #                web-dist need no package registry but Debian's);
-#   --tests      that, and what its tests use: chromium, GoogleTest, and the
-#                tests' npm packages as locked in web/package-lock.json.
+#   --tests      that, and what its tests use: chromium and the tests' npm
+#                packages as locked in web/package-lock.json.
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ case ${1:-} in
   "") ;;
   --tests)
     tests=true
-    packages+=(chromium libgtest-dev)
+    packages+=(chromium)
     command -v npm >/dev/null 2>&1 || packages+=(npm)
     ;;
   *)
