@@ -17,7 +17,7 @@ namespace anglestep::testing {
 // missing_program(), when set).
 std::string find_program(const std::string& name);
 // Told the name of each program find_program() does not find: the test
-// programs make that a failure under CI (tests/missing_tools.cpp), where a
+// program makes that a failure under CI (tests/process/missing_tools.cpp), where a
 // test must never skip for a tool the set-up should have installed.
 std::function<void(const std::string& name)>& missing_program();
 

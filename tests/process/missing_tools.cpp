@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/xvfb.h"
+#include "tests/process/xvfb.h"
 
 namespace {
 
