@@ -87,6 +87,10 @@ man)
       grep -qx "$s" <<<"$text" || fail "$page has no section $s"
     done
     grep -qE "^ +anglestep-$e \[" <<<"$text" || fail "$page has no synopsis of anglestep-$e"
+    # help2man takes an entry's text from two spaces after its name: one
+    # space runs the two together on the page.
+    joined=$("$prefix/bin/anglestep-$e" --help | awk '/^  [^ ]/ && substr($0, 3) !~ /  / { print }')
+    [ -z "$joined" ] || fail "anglestep-$e --help leaves one space after an entry: $joined"
     # One source: every option of --help is on the page.
     for o in $(help_options "$e"); do
       grep -qE -- "(^|[^a-z-])$o([^a-z]|$)" <<<"$text" || fail "$page lacks $o"
