@@ -19,7 +19,7 @@ case ${1:-} in
     packages+=(
       libgtest-dev libbenchmark-dev nlohmann-json3-dev
       xvfb xauth x11-apps x11-utils xdotool openbox libxdamage1
-      sox clang libclang-rt-14-dev time inotify-tools git
+      sox clang libclang-rt-14-dev time inotify-tools git debootstrap
       man-db file desktop-file-utils appstream dpkg-dev lintian devscripts
     )
     ;;
