@@ -37,7 +37,7 @@ while IFS= read -r command; do
       root=$1 command=$2
       mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" && mount -t sysfs sys "$root/sys" &&
       chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        ${JOBS:+JOBS=$JOBS} bash -c "cd /home/anglestep && $command"' - "$root" "$command" >"$root.log" 2>&1; then
+        ${JOBS:+JOBS=$JOBS} bash -c "cd /home/anglestep && $command"' - "$root" "$command" </dev/null >"$root.log" 2>&1; then
     echo "fresh-root: $(( $(date +%s) - t0 )) s: $command"
     grep -E 'tests passed|tests failed' "$root.log" || true
     grep -q 'Skipped' "$root.log" && echo "fresh-root: skipped: $(grep -c '\*\*\*Skipped' "$root.log")"
