@@ -33,7 +33,7 @@ install_missing() {
   # tenth of the download and of the unpacking, so that a slow mirror or a
   # long install never looks like a hang. The rest goes to the log.
   set -o pipefail
-  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o APT::Status-Fd=1 -o Dpkg::Use-Pty=0 \
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o APT::Status-Fd=1 \
       install -y -q --no-install-recommends "${missing[@]}" 2>>"$log" |
     awk -v who="$who" -v logfile="$log" -F: '
       /^dlstatus:/ { step("downloading", $3); next }
