@@ -63,6 +63,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   bool look_serviced(KeyStroke& key) override;
 
  private:
+  // `steps`: the script, its outputs already checked.
   HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps);
   void script_key(KeyStroke key) override { push_key(key); }
   void script_break() override { request_break(); }
