@@ -14,7 +14,8 @@ command -v debootstrap >/dev/null || { echo "fresh-root: debootstrap is missing 
 root=${1:-$(mktemp -d "${TMPDIR:-/tmp}/anglestep-fresh-root.XXXXXX")}
 mkdir -p "$root"
 cleanup() {
-  if findmnt -R -n -o TARGET "$root" | grep -q .; then
+  # Never remove a folder something is still mounted in.
+  if awk -v root="$root" 'index($2, root) == 1 { found = 1 } END { exit !found }' /proc/self/mounts; then
     echo "fresh-root: $root still has mounts; left as it is" >&2
   else
     rm -rf "$root"
