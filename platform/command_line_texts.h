@@ -131,6 +131,13 @@ struct CommandLineTexts {
   const char* script_wait_number;  // %1: what was given
   const char* script_wait_limit;
   const char* script_shot_needs_name;
+  const char* script_say_needs_text;
+  const char* script_say_quotes;
+  const char* script_say_too_long;  // %1: the most characters, %2: how many were given
+  const char* script_next_alone;  // %1: what follows
+  const char* script_speed_needs;
+  const char* script_speed_only;
+  const char* script_speed_range;  // %1: what was given
   const char* script_unknown_command;  // %1: the command
   const char* script_line;  // %1: the line number
   const char* script_place;  // %1: the script, %2: the line number

@@ -13,6 +13,6 @@ namespace anglestep {
 // Every output of the run (the options' files and the script's shots),
 // checked without creating anything: each one writable, and no file named
 // for two of them. The message naming the option and the path, or nullopt.
-std::optional<std::string> check_outputs(const Options& options, const std::vector<ScriptStep>& steps);
+std::optional<std::string> check_outputs(const Options& options, const KeyScript& script);
 
 }  // namespace anglestep

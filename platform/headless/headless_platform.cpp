@@ -5,7 +5,9 @@
 
 #include "platform/backends.h"
 #include "platform/files/output_check.h"
+#include "platform/cp437.h"
 #include "platform/files/png_writer.h"
+#include "readout/json_text.h"
 
 namespace anglestep {
 
@@ -20,10 +22,11 @@ HeadlessPlatform::HeadlessPlatform(const Options& options) : HeadlessPlatform(op
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view script_text)
     : HeadlessPlatform(options, parse_key_script_or_throw(script_text, options.script)) {}
 
-HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps)
+HeadlessPlatform::HeadlessPlatform(const Options& options, KeyScript steps)
     : options_(options),
       start_cycles_(options.clock_cycles),
       units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed),
+      speed_(options.speed),
       synth_(audio_sample_rate_hz, !options.raw_speaker) {
   if (auto problem = check_outputs(options_, steps)) throw std::runtime_error(*problem);
   std::string error;
@@ -95,6 +98,20 @@ void HeadlessPlatform::script_shot(const std::string& file, int line) {
   save_shot(key_script_place(options_.script, line) + ": shot", file);
 }
 
+void HeadlessPlatform::script_say(std::string_view caption) {
+  if (readout_file_.is_open())
+    readout_file_.write("{\"event\":\"say\",\"text\":" + json_string(utf8_of_cp437(caption)) + "}\n");
+}
+
+void HeadlessPlatform::script_speed(uint32_t speed) {
+  // The looks so far keep the time they took; those to come take the new one.
+  count_looks();
+  paced_from_cycles_ += virtual_units_ / units_per_cycle_;
+  virtual_units_ = 0;
+  units_per_cycle_ = speed == 0 ? max_speed_equivalent : speed;
+  speed_ = speed;
+}
+
 void HeadlessPlatform::close_display() {
   if (display_closed_) return;
   display_closed_ = true;
@@ -120,7 +137,8 @@ void HeadlessPlatform::finish_gif() {
 uint64_t HeadlessPlatform::looks_until_frame() const {
   if (!gif_) return UINT64_MAX;
   if (gif_->by_steps()) return std::max<uint64_t>(1, gif_->next_due_looks() - std::min(gif_->next_due_looks(), looks_.total()));
-  const uint64_t due_units = gif_->next_due_cycles() * units_per_cycle_;
+  if (gif_->next_due_cycles() <= paced_from_cycles_) return 1;
+  const uint64_t due_units = (gif_->next_due_cycles() - paced_from_cycles_) * units_per_cycle_;
   if (due_units <= virtual_units_) return 1;
   return std::max<uint64_t>(1, (due_units - virtual_units_ + look_units_ - 1) / look_units_);
 }
@@ -143,7 +161,7 @@ void HeadlessPlatform::walk_ended() { end_walk_record(); }
 void HeadlessPlatform::end_walk_record() {
   const WalkRecord* walk = readout_.current();
   if (walk == nullptr) return;
-  const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, false, options_.speed);
+  const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, false, speed_);
   readout_file_.write(end_json(*walk, progress_of(*walk, now)) + "\n");
   readout_.end();
 }
@@ -156,7 +174,7 @@ void HeadlessPlatform::run_due_ticks() { timer_.run_due(now_cycles()); }
 
 void HeadlessPlatform::advance_to(uint64_t cycle) {
   count_looks();
-  if (cycle > now_cycles()) virtual_units_ = (cycle - start_cycles_) * units_per_cycle_;
+  if (cycle > now_cycles()) virtual_units_ = (cycle - start_cycles_ - paced_from_cycles_) * units_per_cycle_;
   run_due_ticks();
 }
 

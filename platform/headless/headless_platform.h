@@ -48,7 +48,9 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
 
   // Virtual time since midnight of the start day, in timer input cycles.
   // Every look at the keyboard moves it on by 1/speed s.
-  uint64_t now_cycles() const { return start_cycles_ + (virtual_units_ + looks_.pending() * look_units_) / units_per_cycle_; }
+  uint64_t now_cycles() const {
+    return start_cycles_ + paced_from_cycles_ + (virtual_units_ + looks_.pending() * look_units_) / units_per_cycle_;
+  }
   // What the run wrote to the text console (also passed to standard output).
   const std::string& console_output() const { return console_output_; }
   // The note log as written to --notes, kept in memory only when asked for
@@ -63,10 +65,12 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   bool look_serviced(KeyStroke& key) override;
 
  private:
-  HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps);
-  void script_key(KeyStroke key) override { push_key(key); }
+  HeadlessPlatform(const Options& options, KeyScript script);
+  bool script_key(KeyStroke key) override { return push_key(key); }
   void script_break() override { request_break(); }
   void script_shot(const std::string& file, int line) override;
+  void script_say(std::string_view caption) override;
+  void script_speed(uint32_t speed) override;
   // Moves virtual time on by the looks done since the last time this ran.
   void count_looks();
   void answer_signals();
@@ -103,7 +107,9 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   // that a look (1/speed s) is a whole timer_input_hz units.
   uint64_t start_cycles_;
   uint64_t units_per_cycle_;
-  uint64_t virtual_units_ = 0;
+  uint64_t virtual_units_ = 0;     // since the speed last changed
+  uint64_t paced_from_cycles_ = 0; // since the start, when it did
+  uint32_t speed_;                 // as --speed gives it, 0 for max
   static constexpr uint64_t look_units_ = timer_input_hz;
 
   PlayerTimer timer_;

@@ -42,10 +42,10 @@ int ms_until_next_clock_tick() {
 }
 
 // The script, with the pictures it saves checked before the run.
-std::vector<ScriptStep> checked_script(const Options& options) {
-  std::vector<ScriptStep> steps = load_key_script(options.script);
-  if (auto problem = check_outputs(options, steps)) throw std::runtime_error(*problem);
-  return steps;
+KeyScript checked_script(const Options& options) {
+  KeyScript script = load_key_script(options.script);
+  if (auto problem = check_outputs(options, script)) throw std::runtime_error(*problem);
+  return script;
 }
 
 }  // namespace
@@ -230,12 +230,12 @@ void SdlPlatform::text_input(const char* utf8) {
 
 // ---- the key script ----
 
-void SdlPlatform::script_key(KeyStroke key) {
+bool SdlPlatform::script_key(KeyStroke key) {
   if (notices_.hint(ms_at(counter()))) {
     notices_.key_typed();
     notices_changed();
   }
-  push_key(key);
+  return push_key(key);
 }
 
 void SdlPlatform::script_break() {

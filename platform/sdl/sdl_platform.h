@@ -112,7 +112,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();
   PresentedFrame frame_now(uint64_t now) const { return {pixels(), cycles_at(now), looks_.total() + looks_.pending()}; }
-  void script_key(KeyStroke key) override;
+  bool script_key(KeyStroke key) override;
   void script_break() override;
   void script_shot(const std::string& file, int line) override;
 

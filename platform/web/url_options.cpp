@@ -46,7 +46,7 @@ UrlSettings read_url_options(const std::vector<std::string>& pairs) {
       else
         out.options = one;
     } else if (name == "keys") {
-      std::vector<ScriptStep> steps;
+      KeyScript steps;
       std::string problem;
       if (parse_link_script(value, steps, problem)) out.keys = std::move(steps);
       else out.problems.push_back(shown(name, value) + ": " + problem);

@@ -15,7 +15,7 @@ namespace anglestep {
 
 struct UrlSettings {
   Options options;
-  std::vector<ScriptStep> keys;  // ?keys=: a key script played at the looks
+  KeyScript keys;  // ?keys=: a key script played at the looks
   std::vector<std::string> problems;  // "speed=abc: ...", one a line
 };
 
