@@ -7,10 +7,10 @@
 
 #include "apps/run_edition.h"
 #include "platform/backends.h"
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/control/quit_signals.h"
 #include "platform/files/settings_file.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 
 namespace anglestep {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/xvfb.h"

@@ -1,12 +1,14 @@
 # The layers as libraries, shared by the native build and the web build.
 #
-#   anglestep_platform_interface  platform/platform.h: the one boundary (and
-#                                 platform/cp437.h, the code page table)
+#   anglestep_platform_interface  platform/platform.h: the one boundary
+#   anglestep_text                platform/text/: code page 437, the palette,
+#                                 printable text, text in the picture's font
 #   anglestep_console             console/: the services, over the boundary
 #   anglestep_program             program/: the demonstration, over the console
 #   anglestep_readout             readout/: the walk explained, reading program/
 #   anglestep_platform            platform/ beside platform.h: the pieces every
-#                                 backend shares (keys/, sound/, files/, control/)
+#                                 backend shares (keys/, sound/, files/, control/,
+#                                 record/, window/, command_line/)
 #   anglestep_platform_<backend>  platform/<backend>/: one backend's glue
 #
 # Each library sees, through an include root of its own made of links into
@@ -40,14 +42,20 @@ function(anglestep_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# The boundary and the one code page table, which the layers above it and
-# the backends both use.
-add_library(anglestep_platform_interface STATIC ${ANGLESTEP_ROOT}/platform/platform.cpp
-            ${ANGLESTEP_ROOT}/platform/cp437.cpp)
-anglestep_include_root(anglestep_platform_interface PUBLIC platform/platform.h platform/cp437.h)
+# The boundary.
+add_library(anglestep_platform_interface STATIC ${ANGLESTEP_ROOT}/platform/platform.cpp)
+anglestep_include_root(anglestep_platform_interface PUBLIC platform/platform.h)
 
 add_library(anglestep_font STATIC ${ANGLESTEP_FONT_CPP})
 anglestep_include_root(anglestep_font PUBLIC console/font.h)
+
+# The text helpers: the one code page table, the palette, text made safe for
+# a message, text drawn in the picture's font. Read above the boundary (the
+# readout) and below it (the backends and their shared pieces).
+anglestep_sources(text_sources platform/text)
+add_library(anglestep_text STATIC ${text_sources})
+anglestep_include_root(anglestep_text PUBLIC platform/text)
+target_link_libraries(anglestep_text PRIVATE anglestep_font)
 
 anglestep_sources(console_sources console)
 add_library(anglestep_console STATIC ${console_sources})
@@ -68,11 +76,11 @@ target_link_libraries(anglestep_program PUBLIC anglestep_console)
 anglestep_sources(readout_sources readout)
 add_library(anglestep_readout STATIC ${readout_sources})
 anglestep_include_root(anglestep_readout PUBLIC readout)
-target_link_libraries(anglestep_readout PUBLIC anglestep_platform_interface PRIVATE anglestep_console anglestep_font)
+target_link_libraries(anglestep_readout PUBLIC anglestep_platform_interface PRIVATE anglestep_text anglestep_console anglestep_font)
 
-set(platform_folders platform/keys platform/sound platform/files platform/control platform/record)
-anglestep_sources(platform_sources platform ${platform_folders})
-list(REMOVE_ITEM platform_sources ${ANGLESTEP_ROOT}/platform/platform.cpp ${ANGLESTEP_ROOT}/platform/cp437.cpp)
+set(platform_folders platform/keys platform/sound platform/files platform/control platform/record
+                     platform/window platform/command_line)
+anglestep_sources(platform_sources ${platform_folders})
 # The command line's words, one table per edition: linked by the apps.
 list(FILTER platform_sources EXCLUDE REGEX "/command_line_(nl|en)\\.cpp$")
 if(NOT ANGLESTEP_PNG)
@@ -81,11 +89,10 @@ endif()
 if(NOT ANGLESTEP_GIF)
   list(FILTER platform_sources EXCLUDE REGEX "/(gif_writer|gif_recorder|recordings)\\.cpp$")
 endif()
-file(GLOB platform_headers RELATIVE ${ANGLESTEP_ROOT} CONFIGURE_DEPENDS ${ANGLESTEP_ROOT}/platform/*.h)
-list(REMOVE_ITEM platform_headers platform/platform.h platform/cp437.h)
+set(platform_headers platform/backends.h)
 add_library(anglestep_platform STATIC ${platform_sources})
 anglestep_include_root(anglestep_platform PUBLIC ${platform_headers} ${platform_folders})
-target_link_libraries(anglestep_platform PUBLIC anglestep_platform_interface)
+target_link_libraries(anglestep_platform PUBLIC anglestep_platform_interface anglestep_text)
 
 # One backend: its folder's sources over the shared pieces.
 function(anglestep_backend name kind)
@@ -102,7 +109,7 @@ function(anglestep_app edition)
   add_executable(anglestep-${edition} ${ANGLESTEP_ROOT}/apps/anglestep_${edition}.cpp
                  ${ANGLESTEP_ROOT}/apps/run_edition.cpp ${ARGN}
                  ${ANGLESTEP_ROOT}/program/edition_${edition}.cpp
-                 ${ANGLESTEP_ROOT}/platform/command_line_${edition}.cpp)
+                 ${ANGLESTEP_ROOT}/platform/command_line/command_line_${edition}.cpp)
   anglestep_include_root(anglestep-${edition} PRIVATE apps)
   target_link_libraries(anglestep-${edition} PRIVATE anglestep_program)
 endfunction()

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "console/frame.h"
+#include "console/start_and_end.h"
 
 namespace anglestep {
 

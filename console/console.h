@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/arithmetic.h"
-#include "console/frame.h"
+#include "console/start_and_end.h"
 #include "console/key_text.h"
 #include "console/keyboard.h"
 #include "console/note_player.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/frame.h"
+#include "console/start_and_end.h"
 #include "console/key_text.h"
 #include "console/screen.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "console/frame.h"
+#include "console/start_and_end.h"
 #include "platform/platform.h"
 
 namespace anglestep {

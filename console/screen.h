@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/frame.h"
+#include "console/start_and_end.h"
 #include "platform/platform.h"
 
 namespace anglestep {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/platform.h"
 
 namespace anglestep {

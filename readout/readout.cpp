@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "readout/json_text.h"
 
 namespace anglestep {

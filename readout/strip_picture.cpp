@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "readout/text_picture.h"
+#include "platform/text/text_picture.h"
 
 namespace anglestep {
 

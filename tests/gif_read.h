@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/text/palette.h"
 
 namespace anglestep::testing {
 

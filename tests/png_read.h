@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/text/palette.h"
 #include "platform/platform.h"
 
 namespace anglestep::testing {

@@ -35,8 +35,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/options.h"
+#include "platform/text/palette.h"
+#include "platform/command_line/options.h"
 #include "platform/platform.h"
 #include "platform/control/look_pacer.h"
 #include "platform/files/picture_file.h"
@@ -44,7 +44,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/control/timekeeping.h"
-#include "platform/sdl/window_geometry.h"
+#include "platform/window/window_geometry.h"
 #include "tests/png_read.h"
 #include "tests/process.h"
 #include "tests/temp_folder.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/changed_areas.h"
+#include "platform/window/changed_areas.h"
 
 namespace anglestep {
 namespace {

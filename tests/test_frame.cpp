@@ -6,7 +6,7 @@
 #include <iterator>
 #include <regex>
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/keys/key_translation.h"
 #include "tests/headless_run.h"
 #include "tests/process.h"

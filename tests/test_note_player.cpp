@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/frame.h"
+#include "console/start_and_end.h"
 #include "console/note_player.h"
 
 namespace anglestep {

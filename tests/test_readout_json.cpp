@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "readout/json_text.h"
 
 namespace anglestep {

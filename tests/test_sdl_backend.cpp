@@ -139,7 +139,7 @@ TEST_F(SdlBackendTest, KeyScriptTypesAheadOfTheKeyboard) {
   EXPECT_EQ(got[1].character, 'b');
   EXPECT_EQ(got[2].scan, 0x3B);
   EXPECT_GE(f1_after, 0.2);
-  // The shot is the step after the key: it runs at one of the next chores,
+  // The shot is the step after the key: it runs at one of the next services,
   // inside a look, so look until it has been taken.
   KeyStroke k;
   bool shot = false;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/files/settings_file.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "tests/run_helpers.h"
 #include "tests/temp_folder.h"
 

@@ -1,8 +1,6 @@
 // Fractional scaling with sharp edges, one axis: which source pixels each
 // output pixel shows, and how much of each.
-#ifdef ANGLESTEP_HAVE_SDL
-
-#include "platform/sdl/sharp_scale.h"
+#include "platform/window/sharp_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -64,5 +62,3 @@ TEST(SharpScale, ColoursMixLaneByLane) {
 
 }  // namespace
 }  // namespace anglestep
-
-#endif

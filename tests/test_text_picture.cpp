@@ -1,6 +1,7 @@
 // Text drawn in the picture's font for the window's layers: a panel's
 // frame, margin and glyphs, and texts made fit for it.
-#include "readout/text_picture.h"
+#include "platform/control/notice_panel.h"
+#include "platform/text/text_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/process.h"
 #include "tests/run_helpers.h"

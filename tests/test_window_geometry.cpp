@@ -1,7 +1,5 @@
 // The window's starting scale and the letterbox.
-#ifdef ANGLESTEP_HAVE_SDL
-
-#include "platform/sdl/window_geometry.h"
+#include "platform/window/window_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -101,5 +99,3 @@ TEST(SdlWindowGeometry, LayersGoInTheBarsWhenTheyFitElseInsideThePicturesEdge) {
 
 }  // namespace
 }  // namespace anglestep
-
-#endif  // ANGLESTEP_HAVE_SDL

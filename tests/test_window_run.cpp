@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/palette.h"
+#include "platform/text/palette.h"
 #include "platform/platform.h"
 #include "tests/png_read.h"
 #include "tests/process.h"

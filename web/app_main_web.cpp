@@ -8,7 +8,7 @@
 
 #include "apps/app_main.h"
 #include "apps/run_edition.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/url_options.h"
 #include "platform/web/web_platform.h"

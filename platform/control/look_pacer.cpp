@@ -25,11 +25,11 @@ void LookPacer::set_speed(uint32_t speed, uint64_t now) {
   looks_per_second_ = speed;
   batch_looks_ = looks_per_second_ == 0 ? 1024 : batch_cap_looks();
   restart(now);
-  last_resume_ = now;
+  last_resume_ticks_ = now;
 }
 
 void LookPacer::restart(uint64_t now) {
-  epoch_ = now;
+  epoch_ticks_ = now;
   looks_since_epoch_ = 0;
 }
 
@@ -40,7 +40,7 @@ int64_t LookPacer::batch_cap_looks() const {
 
 uint64_t LookPacer::service(uint64_t looks, uint64_t now) {
   const uint64_t counts_per_us = counter_hz_ / 1000000 ? counter_hz_ / 1000000 : 1;
-  const uint64_t work_counts = now > last_resume_ ? now - last_resume_ : 0;
+  const uint64_t work_counts = now > last_resume_ticks_ ? now - last_resume_ticks_ : 0;
   if (work_counts > long_gap_us * counts_per_us) restart(now);
   else looks_since_epoch_ += looks;
 
@@ -52,7 +52,7 @@ uint64_t LookPacer::service(uint64_t looks, uint64_t now) {
 
   if (looks_per_second_ == 0) return 0;
   const uint64_t due_count =
-      epoch_ + static_cast<uint64_t>(static_cast<unsigned __int128>(looks_since_epoch_) * counter_hz_ / looks_per_second_);
+      epoch_ticks_ + static_cast<uint64_t>(static_cast<unsigned __int128>(looks_since_epoch_) * counter_hz_ / looks_per_second_);
   if (due_count >= now + 1000 * counts_per_us) return due_count;
   if (now > due_count + behind_limit_us * counts_per_us) restart(now);
   return 0;

@@ -25,7 +25,7 @@ class LookPacer {
   // counter value to sleep until, or 0 when the looks are not ahead.
   uint64_t service(uint64_t looks, uint64_t now);
   // The service (and any sleep) ended at `now`: the program runs again.
-  void resumed(uint64_t now) { last_resume_ = now; }
+  void resumed(uint64_t now) { last_resume_ticks_ = now; }
 
  private:
   void restart(uint64_t now);
@@ -33,9 +33,9 @@ class LookPacer {
 
   uint32_t looks_per_second_;
   uint64_t counter_hz_;
-  uint64_t epoch_ = 0;  // counter value the looks are counted from
+  uint64_t epoch_ticks_ = 0;  // counter value the looks are counted from
   uint64_t looks_since_epoch_ = 0;
-  uint64_t last_resume_ = 0;  // counter value
+  uint64_t last_resume_ticks_ = 0;  // counter value
   int64_t batch_looks_ = 1;
 };
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/command_line_texts.h"
-#include "platform/options.h"
-#include "platform/printable.h"
+#include "platform/command_line/command_line_texts.h"
+#include "platform/command_line/options.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 namespace {

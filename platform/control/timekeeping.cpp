@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/platform.h"
 
 namespace anglestep {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/command_line_texts.h"
-#include "platform/palette.h"
+#include "platform/command_line/command_line_texts.h"
+#include "platform/text/palette.h"
 
 namespace anglestep {
 

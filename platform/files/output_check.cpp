@@ -1,10 +1,10 @@
 #include "platform/files/output_check.h"
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include <utility>
 
 #include "platform/files/output_file.h"
-#include "platform/printable.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 

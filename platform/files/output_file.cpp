@@ -1,5 +1,5 @@
 #include "platform/files/output_file.h"
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/printable.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 

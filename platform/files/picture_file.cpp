@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/files/output_file.h"
 #include "platform/files/picture_name.h"
 #include "platform/files/png_writer.h"
-#include "platform/printable.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 

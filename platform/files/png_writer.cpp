@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/files/output_file.h"
-#include "platform/palette.h"
+#include "platform/text/palette.h"
 #include "platform/platform.h"
 
 namespace anglestep {

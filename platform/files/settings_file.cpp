@@ -9,10 +9,10 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/files/output_file.h"
-#include "platform/options.h"
-#include "platform/printable.h"
+#include "platform/command_line/options.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 

@@ -5,7 +5,7 @@
 
 #include "platform/backends.h"
 #include "platform/files/output_check.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/files/png_writer.h"
 #include "readout/json_text.h"
 
@@ -191,7 +191,7 @@ uint32_t HeadlessPlatform::clock_ticks() {
   count_looks();
   virtual_units_ += look_units_;
   run_due_ticks();
-  recording_chores();
+  record_if_due();
   answer_signals();
   return static_cast<uint32_t>((now_cycles() / cycles_per_clock_tick) % clock_ticks_per_day);
 }
@@ -203,7 +203,7 @@ void HeadlessPlatform::wait_a_moment() {
   uint64_t target_cycle = (now_cycle / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
   if (timer_.installed()) target_cycle = std::min(target_cycle, timer_.next_tick_cycle());
   advance_to(target_cycle);
-  recording_chores();
+  record_if_due();
   answer_signals();
 }
 
@@ -250,7 +250,7 @@ void HeadlessPlatform::play_returned() {
 bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   count_looks();
   run_due_ticks();
-  recording_chores();
+  record_if_due();
   answer_signals();
   looks_.allow(1);
   if (pop_key(key)) return true;

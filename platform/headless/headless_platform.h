@@ -10,7 +10,7 @@
 #include "platform/control/quit_signals.h"
 #include "platform/files/output_file.h"
 #include "platform/keys/key_script_player.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/platform.h"
 #include "platform/record/gif_recorder.h"
 #include "platform/record/progress_line.h"
@@ -87,7 +87,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   // Renders the speaker's sound up to a moment, into the --audio file.
   void render_audio_until(uint64_t cycle);
   // At every service: the recording's frame when one is due, the progress line.
-  void recording_chores() {
+  void record_if_due() {
     if (gif_ && gif_->due(now_cycles() - start_cycles_, looks_.total())) present_frame();
     if (progress_ && --services_until_progress_ == 0) show_progress();
   }

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/control/quit_signals.h"
 #include "platform/keys/bios_keys.h"
-#include "platform/cp437.h"
-#include "platform/options.h"
-#include "platform/printable.h"
+#include "platform/command_line/options.h"
+#include "platform/text/cp437.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 namespace {

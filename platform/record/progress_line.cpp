@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 
 namespace anglestep {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/files/picture_file.h"
 
 namespace anglestep {

@@ -12,7 +12,7 @@
 
 #include "platform/files/output_file.h"
 #include "platform/keys/key_recorder.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/record/gif_recorder.h"
 
 namespace anglestep {

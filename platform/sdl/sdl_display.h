@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/text/palette.h"
 #include "platform/platform.h"
-#include "platform/sdl/changed_areas.h"
-#include "platform/sdl/sharp_scale.h"
-#include "platform/sdl/window_geometry.h"
+#include "platform/window/changed_areas.h"
+#include "platform/window/sharp_scale.h"
+#include "platform/window/window_geometry.h"
 
 namespace anglestep {
 

@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "platform/backends.h"
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/control/timekeeping.h"
 #include "platform/files/output_check.h"
 #include "platform/files/png_writer.h"
 #include "platform/keys/bios_keys.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_errors.h"
 
@@ -53,12 +53,12 @@ KeyScript checked_script(const Options& options) {
 SdlPlatform::SdlPlatform(const Options& options, std::string title)
     : options_(options),
       title_(std::move(title)),
-      frequency_(SDL_GetPerformanceFrequency()),
-      counter_base_(SDL_GetPerformanceCounter()),
-      timing_(frequency_, counter_base_),
+      counter_hz_(SDL_GetPerformanceFrequency()),
+      counter_base_ticks_(SDL_GetPerformanceCounter()),
+      timing_(counter_hz_, counter_base_ticks_),
       audio_(!options.raw_speaker),
-      pacer_(options.speed, frequency_, counter_base_),
-      control_(options.speed, options.readout_strip, options.fill),
+      pacer_(options.speed, counter_hz_, counter_base_ticks_),
+      hotkeys_(options.speed, options.readout_strip, options.fill),
       script_(checked_script(options)),
       recordings_(options, title_),
       settings_(options.settings_file, options.saved, title_),
@@ -89,8 +89,8 @@ SdlPlatform::~SdlPlatform() {
 }
 
 uint64_t SdlPlatform::cycles_at(uint64_t counter_value) const {
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(counter_value - counter_base_) * timer_input_hz /
-                               frequency_);
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(counter_value - counter_base_ticks_) * timer_input_hz /
+                               counter_hz_);
 }
 
 // ---- events ----
@@ -153,7 +153,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
 
 void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
   const HotkeyOutcome o =
-      control_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
+      hotkeys_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
   if (o.action == KeyAction::modifier) return;
   if (o.pause_changed) {
     audio_.hold(paused(), cycles_at(counter()));
@@ -198,7 +198,7 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
     case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:
     case KeyAction::faster:
-      pacer_.set_speed(control_.speed(), counter());
+      pacer_.set_speed(hotkeys_.speed(), counter());
       update_title();
       settings_.change([&](WindowSettings& s) { s.speed = speed(); });
       notices_.speed_changed(ms_at(counter()));
@@ -251,12 +251,12 @@ void SdlPlatform::script_shot(const std::string& file, int line) {
 
 // ---- time ----
 
-void SdlPlatform::chores(uint64_t now) {
+void SdlPlatform::do_due_work(uint64_t now) {
   if (quit_signal_received() || x_window_lost()) request_quit();
   present_if_due(now);
   audio_.run_owed_ticks(cycles_at(now));
   if (!keys_waiting()) script_.feed(looks_.total(), cycles_at(now), *this);
-  timing_.chores(now, looks_.total());
+  timing_.report_if_due(now, looks_.total());
 }
 
 void SdlPlatform::sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -267,13 +267,13 @@ void SdlPlatform::sleep_until(uint64_t target) {
     const uint64_t now = counter();
     if (now >= target || quit_requested()) return;
     const uint64_t left = target - now;
-    if (left <= milliseconds(10)) {
+    if (left <= ticks_in_ms(10)) {
       std::this_thread::sleep_for(std::chrono::nanoseconds(
-          static_cast<int64_t>(static_cast<unsigned __int128>(left) * 1000000000u / frequency_)));
+          static_cast<int64_t>(static_cast<unsigned __int128>(left) * 1000000000u / counter_hz_)));
       return;
     }
     pump(10);
-    chores(counter());
+    do_due_work(counter());
   }
 }
 
@@ -281,8 +281,8 @@ void SdlPlatform::hold_while_paused() {
   update_title();
   while (paused() && !quit_requested()) {
     pump(10);
-    chores(counter());
-    if (control_.take_step()) break;
+    do_due_work(counter());
+    if (hotkeys_.take_step()) break;
   }
   update_title();
 }
@@ -290,10 +290,10 @@ void SdlPlatform::hold_while_paused() {
 bool SdlPlatform::look_serviced(KeyStroke& key) {
   const uint64_t looked = looks_.take();
   uint64_t now = counter();
-  if (now >= next_pump_) {
+  if (now >= next_pump_ticks_) {
     pump(0);
-    chores(now);
-    next_pump_ = now + milliseconds(1);
+    do_due_work(now);
+    next_pump_ticks_ = now + ticks_in_ms(1);
   }
   if (paused()) {
     hold_while_paused();
@@ -316,7 +316,7 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
   return got;
 }
 
-int SdlPlatform::ms_free(uint64_t now, int longest) const {
+int SdlPlatform::ms_to_sleep(uint64_t now, int longest) const {
   if (keys_waiting() || quit_requested()) return 0;
   int wait = longest;
   if (picture_changed_ || (strip_due_ && strip_shown()) || display_.needs_redraw() || layers_due_)
@@ -338,11 +338,11 @@ int SdlPlatform::ms_free(uint64_t now, int longest) const {
 
 void SdlPlatform::wait_for_input() {
   uint64_t now = counter();
-  chores(now);
-  pump(ms_free(now, input_wait_ms));
+  do_due_work(now);
+  pump(ms_to_sleep(now, input_wait_ms));
   now = counter();
-  next_pump_ = now + milliseconds(1);
-  chores(now);
+  next_pump_ticks_ = now + ticks_in_ms(1);
+  do_due_work(now);
   honour_quit();
 }
 
@@ -350,16 +350,16 @@ uint32_t SdlPlatform::clock_ticks() {
   uint32_t ticks = read_local_clock();
   if (clock_read_ && ticks == last_clock_) {
     // Read again within the same tick: someone waits on the clock. Sleep
-    // until it moves on (on events and chores, at least a millisecond), not
+    // until it moves on (on events and due work, at least a millisecond), not
     // a thousand times a second.
-    pump(std::max(1, ms_free(counter(), ms_until_next_clock_tick())));
+    pump(std::max(1, ms_to_sleep(counter(), ms_until_next_clock_tick())));
     const uint64_t now = counter();
-    next_pump_ = now + milliseconds(1);
-    chores(now);
+    next_pump_ticks_ = now + ticks_in_ms(1);
+    do_due_work(now);
     if (paused()) hold_while_paused();
     ticks = read_local_clock();
   } else {
-    chores(counter());
+    do_due_work(counter());
   }
   clock_read_ = true;
   last_clock_ = ticks;
@@ -373,8 +373,8 @@ void SdlPlatform::wait_a_moment() {
   // A note wait holds too: the player's ticks stand still meanwhile.
   if (paused()) hold_while_paused();
   const uint64_t now = counter();
-  next_pump_ = now + milliseconds(1);
-  chores(now);
+  next_pump_ticks_ = now + ticks_in_ms(1);
+  do_due_work(now);
   honour_quit();
 }
 

@@ -15,10 +15,10 @@
 #include "platform/files/settings_file.h"
 #include "platform/control/window_notices.h"
 #include "platform/keys/key_script_player.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 #include "platform/platform.h"
 #include "platform/record/recordings.h"
-#include "platform/sdl/run_timing.h"
+#include "platform/window/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "readout/labels.h"
@@ -53,15 +53,15 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // Looks per second now (0: max); the window keys change it.
   uint32_t speed() const { return pacer_.speed(); }
   bool has_sound() const { return audio_.has_device(); }
-  bool paused() const { return control_.paused(); }
+  bool paused() const { return hotkeys_.paused(); }
   // Whether the readout strip shows beside the picture (Ctrl+F6).
-  bool strip_shown() const { return control_.readout_shown(); }
+  bool strip_shown() const { return hotkeys_.readout_shown(); }
   // The window, while the display is open (for tests).
   SDL_Window* window() const { return display_.window(); }
   // How the picture reaches the window: "window surface" or a renderer name.
   std::string presentation() const { return display_.path_name(); }
   // Whether the picture fills the output (Ctrl+F8, --fill).
-  bool fills() const { return control_.fill(); }
+  bool fills() const { return hotkeys_.fill(); }
   // What shows over or beside the picture, and where it went at the last
   // present (for tests).
   const WindowNotices& notices() const { return notices_; }
@@ -77,7 +77,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
  private:
   uint64_t counter() const { return SDL_GetPerformanceCounter(); }
   uint64_t cycles_at(uint64_t counter_value) const;
-  uint64_t milliseconds(uint64_t ms) const { return frequency_ * ms / 1000; }
+  uint64_t ticks_in_ms(uint64_t ms) const { return counter_hz_ * ms / 1000; }
 
   // Handles what the window and the keyboard sent; waits up to `wait_ms`
   // for the first event when none is waiting.
@@ -85,14 +85,14 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   void handle(const SDL_Event& event);
   void key_down(const SDL_KeyboardEvent& key);
   void text_input(const char* utf8);
-  // The chores of every service: signals, the picture, the player ticks
+  // The work every service owes now: signals, the picture, the player ticks
   // without an audio device, the key script.
-  void chores(uint64_t now);
+  void do_due_work(uint64_t now);
   void present_if_due(uint64_t now);
   int ms_until_present_due(uint64_t now) const;
   // How long a wait may sleep, at most `longest` ms: 0 when keys wait or
   // the script types on, else until the next present or chore falls due.
-  int ms_free(uint64_t now, int longest) const;
+  int ms_to_sleep(uint64_t now, int longest) const;
   void sleep_until(uint64_t target);
   void sleep_ms(int ms);
   void hold_while_paused();
@@ -102,7 +102,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   void save_picture();
   // The window's layers over and beside the picture: what shows now,
   // handed to the display when it changed.
-  uint64_t ms_at(uint64_t counter_value) const { return (counter_value - counter_base_) * 1000 / frequency_; }
+  uint64_t ms_at(uint64_t counter_value) const { return (counter_value - counter_base_ticks_) * 1000 / counter_hz_; }
   void update_layers(uint64_t now);
   std::vector<SdlDisplay::Layer> layers_at(uint64_t ms) const;
   bool layers_due(uint64_t now) const;
@@ -120,8 +120,8 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   QuitSignalGuard quit_guard_;
   Options options_;
   std::string title_;
-  uint64_t frequency_;
-  uint64_t counter_base_;
+  uint64_t counter_hz_;
+  uint64_t counter_base_ticks_;
   RunTiming timing_;
   bool video_ = false;
   SdlDisplay display_;
@@ -130,9 +130,9 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
 
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
-  HotkeyMachine control_;
-  uint64_t next_pump_ = 0;
-  uint64_t last_present_ = 0;
+  HotkeyMachine hotkeys_;
+  uint64_t next_pump_ticks_ = 0;
+  uint64_t last_present_ticks_ = 0;
 
   // Keys: the scan code for the text input that follows a key, or the
   // text to drop (a key that was already a keystroke, or a window key).

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 
 #ifdef ANGLESTEP_HAVE_X11
 #include <X11/Xlib.h>

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/command_line_texts.h"
-#include "platform/printable.h"
+#include "platform/command_line/command_line_texts.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 

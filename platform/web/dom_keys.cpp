@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/keys/bios_keys.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace anglestep {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/web/link_script.h"
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/keys/key_recorder.h"
 
 namespace anglestep {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/web/link_script.h"
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 
 namespace anglestep {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/keys/key_script.h"
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 
 namespace anglestep {
 

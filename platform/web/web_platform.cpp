@@ -8,7 +8,7 @@
 
 #include "platform/control/timekeeping.h"
 #include "platform/files/picture_name.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/web/page_bridge.h"
 #include "readout/readout.h"
 
@@ -50,7 +50,7 @@ WebPlatform::WebPlatform(const Options& options, std::string program, KeyScript 
       program_(std::move(program)),
       start_ms_(now_ms()),
       pacer_(options.speed, 1000000, 0),
-      control_(options.speed, true),
+      hotkeys_(options.speed, true),
       script_(std::move(keys)),
       script_finished_(!script_.steps_left()),
       run_keys_(program_),
@@ -137,10 +137,10 @@ void WebPlatform::yield_if_frame_due() {
 }
 
 void WebPlatform::hold_while_paused() {
-  if (!control_.paused()) return;
+  if (!hotkeys_.paused()) return;
   const PageRest before = rest_;
   tell_rest(PageRest::paused);
-  while (control_.paused() && !step_) {
+  while (hotkeys_.paused() && !step_) {
     run_due_ticks();
     page_sleep(timer_.installed() ? busy_wait_ms : rest_wait_ms, true);
   }
@@ -264,8 +264,8 @@ void WebPlatform::walk_ended() { readout_.end(); }
 const std::string* WebPlatform::readout_if_changed() {
   news_.clear();
   const WalkSnapshot& walk = walk_snapshot();
-  const PanelState now{readout_.walks(), walk.steps, readout_.current() != nullptr, control_.paused(),
-                       control_.speed()};
+  const PanelState now{readout_.walks(), walk.steps, readout_.current() != nullptr, hotkeys_.paused(),
+                       hotkeys_.speed()};
   if (panel_state_ && *panel_state_ == now) return nullptr;
   const bool new_walk = !panel_state_ || panel_state_->walks != now.walks;
   panel_state_ = now;
@@ -311,7 +311,7 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   run_due_ticks();
   pacer_.resumed(now_us());
   // A held program sees every look, so that a single step is one look.
-  looks_.allow(play_link_script(control_.paused() ? 1 : pacer_.batch()));
+  looks_.allow(play_link_script(hotkeys_.paused() ? 1 : pacer_.batch()));
   in_look_ = false;
   if (!pop_key(key)) return false;
   link_keys_.took(looks_.total(), key);
@@ -348,16 +348,16 @@ void WebPlatform::wait_for_input() {
 
 int WebPlatform::key_down(const DomKeyEvent& event) {
   const DomKeyMeaning meaning = translate_dom_key(event);
-  const HotkeyOutcome o = control_.key_down(key_decision(meaning), false);
+  const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
   int action = meaning.swallow ? key_action_swallow : 0;
   // A sleep that waits for keys ends for a key the program gets, a break
   // and the end of a pause.
   if (o.action == KeyAction::keystroke || o.action == KeyAction::break_request ||
-      o.action == KeyAction::single_step || (o.pause_changed && !control_.paused()))
+      o.action == KeyAction::single_step || (o.pause_changed && !hotkeys_.paused()))
     action |= key_action_wake;
   if (o.pause_changed) {
     step_ = false;
-    page_paused_changed(control_.paused());
+    page_paused_changed(hotkeys_.paused());
   }
   switch (o.action) {
     case KeyAction::keystroke: push_key(o.stroke); break;
@@ -371,9 +371,9 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     case KeyAction::single_step: step_ = true; break;
     case KeyAction::slower:
     case KeyAction::faster:
-      pacer_.set_speed(control_.speed(), now_us());
+      pacer_.set_speed(hotkeys_.speed(), now_us());
       looks_.allow(pacer_.batch());
-      page_speed_changed(control_.speed());
+      page_speed_changed(hotkeys_.speed());
       break;
     default: break;
   }

@@ -14,8 +14,8 @@
 #include "platform/control/hotkey_machine.h"
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
-#include "platform/options.h"
-#include "platform/palette.h"
+#include "platform/command_line/options.h"
+#include "platform/text/palette.h"
 #include "platform/platform.h"
 #include "platform/keys/key_recorder.h"
 #include "platform/keys/key_script_player.h"
@@ -142,7 +142,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   uint64_t last_yield_us_ = 0;
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
-  HotkeyMachine control_;
+  HotkeyMachine hotkeys_;
   bool step_ = false;  // single step: let one look through, then hold again
   PageRest rest_ = PageRest::running;
   KeyScriptPlayer script_;

@@ -1,4 +1,4 @@
-#include "platform/sdl/run_timing.h"
+#include "platform/window/run_timing.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -55,13 +55,13 @@ RunTiming::RunTiming(uint64_t counter_frequency, uint64_t now) {
   const char* setting = std::getenv("ANGLESTEP_TIMING");
   on_ = setting && std::strcmp(setting, "1") == 0;
   if (!on_) return;
-  frequency_ = counter_frequency ? counter_frequency : 1;
+  counter_hz_ = counter_frequency ? counter_frequency : 1;
   base_counter_ = now;
   base_ms_ = ms_since_process_start();
 }
 
 double RunTiming::ms_since_start(uint64_t counter) const {
-  return base_ms_ + static_cast<double>(counter - base_counter_) * 1e3 / static_cast<double>(frequency_);
+  return base_ms_ + static_cast<double>(counter - base_counter_) * 1e3 / static_cast<double>(counter_hz_);
 }
 
 void RunTiming::begin_present(uint64_t now) {
@@ -77,7 +77,7 @@ void RunTiming::presented(uint64_t now) {
     clock_gettime(CLOCK_REALTIME, &wall);
     std::fprintf(stderr, "anglestep timing: first present %.1f ms after process start (wall clock %lld.%06ld)\n",
                  ms_since_start(now), static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000);
-    next_report_ = now + frequency_;
+    next_report_ = now + counter_hz_;
   }
   ++presents_;
   presenting_ += now - present_begin_;
@@ -87,7 +87,7 @@ void RunTiming::presented(uint64_t now) {
 void RunTiming::report(uint64_t now, uint64_t looks) {
   if (presents_ == 0) return;  // the totals start with the first present
   print_totals("at", now, looks);
-  next_report_ = now + frequency_;
+  next_report_ = now + counter_hz_;
 }
 
 void RunTiming::finish(uint64_t now, uint64_t looks) {
@@ -103,7 +103,7 @@ void RunTiming::print_totals(const char* when, uint64_t now, uint64_t looks) {
                "anglestep timing: %s %.1f ms: looks %llu, presents %llu, presenting %.3f ms (processor %.3f ms)\n",
                when, ms_since_start(now), static_cast<unsigned long long>(looks),
                static_cast<unsigned long long>(presents_),
-               static_cast<double>(presenting_) * 1e3 / static_cast<double>(frequency_),
+               static_cast<double>(presenting_) * 1e3 / static_cast<double>(counter_hz_),
                static_cast<double>(presenting_cpu_ns_) / 1e6);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 
 #include <cstdio>
 

@@ -1,6 +1,7 @@
 #pragma once
-// The frame around the program: start-up survey, the break request, the
-// pending arithmetic fault, the failure report and the orderly end.
+// The start and the end of a run around the program: the start-up survey,
+// the break request, the pending arithmetic fault, the failure report and
+// the orderly end.
 
 #include <cstdint>
 #include <string>

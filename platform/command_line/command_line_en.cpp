@@ -1,5 +1,5 @@
 // The command line's words in English: the table anglestep-en links.
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 
 namespace anglestep {
 

@@ -1,4 +1,4 @@
-#include "platform/palette.h"
+#include "platform/text/palette.h"
 
 namespace anglestep {
 

@@ -1,4 +1,4 @@
-#include "platform/options.h"
+#include "platform/command_line/options.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_line_texts.h"
-#include "platform/printable.h"
+#include "platform/command_line/command_line_texts.h"
+#include "platform/text/printable.h"
 
 namespace anglestep {
 

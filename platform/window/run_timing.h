@@ -20,9 +20,9 @@ class RunTiming {
   // Around one present: begin_present() before, presented() after.
   void begin_present(uint64_t now);
   void presented(uint64_t now);
-  // Called from the backend's chores: prints the totals when a second has
+  // Called from the backend's due work: prints the totals when a second has
   // passed since the last line.
-  void chores(uint64_t now, uint64_t looks) {
+  void report_if_due(uint64_t now, uint64_t looks) {
     if (on_ && now >= next_report_) report(now, looks);
   }
   // The last totals, at the end of the run.
@@ -34,7 +34,7 @@ class RunTiming {
   double ms_since_start(uint64_t counter) const;
 
   bool on_ = false;
-  uint64_t frequency_ = 1;
+  uint64_t counter_hz_ = 1;
   uint64_t base_counter_ = 0;  // the counter at construction,
   double base_ms_ = 0;         // and how long the process had run by then
   uint64_t next_report_ = UINT64_MAX;  // no line before the first present

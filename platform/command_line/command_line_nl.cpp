@@ -1,5 +1,5 @@
 // The command line's words in Dutch: the table anglestep-nl links.
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 
 namespace anglestep {
 

@@ -1,27 +1,17 @@
 #pragma once
 // Text as colour indices in the picture's own 8 x 16 font and palette, for
 // what a window shows beside or over the picture (the readout strip, the
-// hotkeys, a moment's message) and never in it.
+// notices) and never in it.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace anglestep {
 
 // Code page 437 `text` at pixel x, y of `pixels` (`pitch` bytes a row):
 // the glyphs' set bits in `ink`, the rest left as it is.
 void draw_text(uint8_t* pixels, int pitch, int x, int y, std::string_view text, uint8_t ink);
-
-// Lines on a panel of `paper`, framed by a one-pixel line of `frame`, with
-// a cell's margin round the text.
-struct TextPanel {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-  bool operator==(const TextPanel&) const = default;
-};
-TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame);
 
 // UTF-8 as code page 437, '?' for what it lacks: for words and file names
 // from outside the picture's own texts.

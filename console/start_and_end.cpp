@@ -1,4 +1,4 @@
-#include "console/frame.h"
+#include "console/start_and_end.h"
 
 #include <cmath>
 #include <string>

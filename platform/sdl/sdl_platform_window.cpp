@@ -1,17 +1,19 @@
-// What the window shows: opening it, its title, the layers over the picture,
-// presenting, saving and recording, and the outputs it leaves at the end.
+// SdlPlatform, continued: what the window shows (opening it, its title, the
+// layers over the picture, presenting, saving and recording) and the outputs
+// it leaves at the end. Events, keys, time and the speaker: sdl_platform.cpp.
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/command_line_texts.h"
+#include "platform/command_line/command_line_texts.h"
 #include "platform/files/picture_file.h"
-#include "platform/cp437.h"
-#include "platform/sdl/window_geometry.h"
+#include "platform/text/cp437.h"
+#include "platform/window/window_geometry.h"
 #include "platform/sdl/x11_errors.h"
-#include "readout/text_picture.h"
+#include "platform/control/notice_panel.h"
+#include "platform/text/text_picture.h"
 
 namespace anglestep {
 
@@ -95,7 +97,7 @@ void SdlPlatform::open_display() {
   notices_changed();
   SDL_StartTextInput();
   picture_changed_ = true;
-  last_present_ = 0;
+  last_present_ticks_ = 0;
 }
 
 void SdlPlatform::close_display() {
@@ -122,9 +124,9 @@ void SdlPlatform::update_title() {
 }
 
 int SdlPlatform::ms_until_present_due(uint64_t now) const {
-  const uint64_t due = last_present_ + frequency_ / presents_per_second;
+  const uint64_t due = last_present_ticks_ + counter_hz_ / presents_per_second;
   if (now >= due) return 0;
-  return static_cast<int>((due - now) * 1000 / frequency_) + 1;
+  return static_cast<int>((due - now) * 1000 / counter_hz_) + 1;
 }
 
 bool SdlPlatform::layers_due(uint64_t now) const {
@@ -178,7 +180,7 @@ void SdlPlatform::present_if_due(uint64_t now) {
   update_layers(now);
   const bool strip_due = strip_due_ && strip_shown();
   if (!display_.is_open() || !(picture_changed_ || strip_due || display_.needs_redraw())) return;
-  if (last_present_ != 0 && ms_until_present_due(now) > 0) return;
+  if (last_present_ticks_ != 0 && ms_until_present_due(now) > 0) return;
   const bool picture_changed = picture_changed_;
   picture_changed_ = false;
   if (timing_.on()) timing_.begin_present(counter());
@@ -192,7 +194,7 @@ void SdlPlatform::present_if_due(uint64_t now) {
     display_.present(pixels());
   }
   if (timing_.on()) timing_.presented(counter());
-  last_present_ = now;
+  last_present_ticks_ = now;
   if (recordings_.recording_frames()) recordings_.presented(frame_now(now));
 }
 
