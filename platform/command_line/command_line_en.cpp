@@ -39,6 +39,9 @@ Options:
                       like a small speaker cone
   --script FILE       feed the keyboard from a key script (- for standard
                       input); in a window the real keyboard takes over after it
+  --lessons           list the lessons, one a line: the name and the title
+  --lesson NAME       play a lesson: a key script with captions for a class,
+                      shipped with the program (in place of --script)
   --headless          no window, no sound device: virtual time, and the run
                       ends when the script is used up
   --shot FILE.png     headless: save the picture as it stands at the end
@@ -211,6 +214,9 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .script_wait_number = "wait needs a number of seconds such as 0.5, not %1",
     .script_wait_limit = "wait is limited to 1000000000 seconds",
     .script_shot_needs_name = "shot needs a file name",
+    .lesson_needs_name = "--lesson needs the name of a lesson (--lessons lists them)",
+    .lesson_or_script = "--lesson and --script: a lesson is a key script, give one or the other",
+    .no_such_lesson = "--lesson: no lesson %1 (the lessons: %2)",
     .script_say_needs_text = "say needs a caption in double quotes",
     .script_say_quotes = "the caption of say must be in double quotes",
     .script_say_too_long = "a caption has at most %1 characters, this one %2",

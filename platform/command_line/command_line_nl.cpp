@@ -43,6 +43,10 @@ Opties:
   --script BESTAND    typt de toetsen van een toetsenscript (- voor
                       standaardinvoer); in een venster neemt het echte
                       toetsenbord het daarna over
+  --lessons           noemt de lessen, een per regel: de naam en de titel
+  --lesson NAAM       speelt een les: een toetsenscript met bijschriften voor
+                      een klas, meegeleverd met het programma (in plaats van
+                      --script)
   --headless          geen venster en geen geluidskaart: virtuele tijd, en het
                       programma stopt als het script op is
   --shot BESTAND.png  met --headless: bewaart het beeld zoals het aan het eind
@@ -229,6 +233,9 @@ SIGTERM (143) of SIGHUP (129).
     .script_wait_number = "wait verwacht een aantal seconden zoals 0.5, niet %1",
     .script_wait_limit = "wait gaat tot hoogstens 1000000000 seconden",
     .script_shot_needs_name = "shot verwacht een bestandsnaam",
+    .lesson_needs_name = "--lesson verwacht de naam van een les (--lessons noemt ze)",
+    .lesson_or_script = "--lesson en --script: een les is een toetsenscript, geef het een of het ander",
+    .no_such_lesson = "--lesson: geen les %1 (de lessen: %2)",
     .script_say_needs_text = "say verwacht een bijschrift tussen dubbele aanhalingstekens",
     .script_say_quotes = "het bijschrift van say moet tussen dubbele aanhalingstekens staan",
     .script_say_too_long = "een bijschrift heeft hoogstens %1 tekens, dit %2",

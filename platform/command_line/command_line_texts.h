@@ -131,6 +131,9 @@ struct CommandLineTexts {
   const char* script_wait_number;  // %1: what was given
   const char* script_wait_limit;
   const char* script_shot_needs_name;
+  const char* lesson_needs_name;
+  const char* lesson_or_script;
+  const char* no_such_lesson;  // %1: the name given, %2: the lessons
   const char* script_say_needs_text;
   const char* script_say_quotes;
   const char* script_say_too_long;  // %1: the most characters, %2: how many were given

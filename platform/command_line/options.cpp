@@ -97,7 +97,8 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     std::string v;
     const bool is_flag = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
                          arg == "--fullscreen" || arg == "--gif-once" || arg == "--quiet" ||
-                         arg == "--readout-strip" || arg == "--no-config" || arg == "--fill";
+                         arg == "--readout-strip" || arg == "--no-config" || arg == "--fill" ||
+                         arg == "--lessons";
     // "--headless=no" must not turn the headless mode on.
     if (is_flag && has_value) return fill(t.takes_no_value, {arg});
     if (arg == "--help" || arg == "-h") {
@@ -106,6 +107,11 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       o.version = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--lessons") {
+      o.list_lessons = true;
+    } else if (arg == "--lesson") {
+      if (!need(v) || v.empty()) return t.lesson_needs_name;
+      o.lesson = v;
     } else if (arg == "--readout-strip") {
       o.readout_strip = o.given.readout_strip = true;
       window_only.push_back("--readout-strip");
@@ -170,6 +176,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       return fill(t.unknown_option, {quoted_excerpt(arg)});
     }
   }
+  if (!o.lesson.empty() && !o.script.empty()) return t.lesson_or_script;
   if (!o.record_keys.empty()) window_only.push_back("--record-keys");
   if (o.headless && !window_only.empty()) {
     std::string named = window_only.front();

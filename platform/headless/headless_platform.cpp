@@ -17,7 +17,7 @@ constexpr int audio_sample_rate_hz = 48000;
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(const Options& options) : HeadlessPlatform(options, load_key_script(options.script)) {}
+HeadlessPlatform::HeadlessPlatform(const Options& options) : HeadlessPlatform(options, load_run_script(options)) {}
 
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view script_text)
     : HeadlessPlatform(options, parse_key_script_or_throw(script_text, options.script)) {}

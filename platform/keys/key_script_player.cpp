@@ -75,6 +75,11 @@ KeyScript parse_key_script_or_throw(std::string_view text, const std::string& so
   return script;
 }
 
+KeyScript load_run_script(const Options& options) {
+  if (!options.lesson.empty()) return parse_key_script_or_throw(options.lesson_text, options.lesson);
+  return load_key_script(options.script);
+}
+
 KeyScript load_key_script(const std::string& source) {
   if (source.empty()) return {};
   KeyScript script;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line/options.h"
 #include "platform/keys/key_script.h"
 #include "platform/platform.h"
 
@@ -82,6 +83,9 @@ class KeyScriptPlayer {
   std::vector<uint64_t> hold_looks_;
 };
 
+// The run's key script: the lesson's (options.lesson_text), or the one
+// --script names. Throws std::runtime_error naming the file or lesson and line.
+KeyScript load_run_script(const Options& options);
 // The key script that `source` names ("-" for standard input; none when
 // empty), read and parsed. Throws std::runtime_error naming the file and line.
 KeyScript load_key_script(const std::string& source);

@@ -43,7 +43,7 @@ int ms_until_next_clock_tick() {
 
 // The script, with the pictures it saves checked before the run.
 KeyScript checked_script(const Options& options) {
-  KeyScript script = load_key_script(options.script);
+  KeyScript script = load_run_script(options);
   if (auto problem = check_outputs(options, script)) throw std::runtime_error(*problem);
   return script;
 }
