@@ -185,6 +185,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .speed_notice = "speed %1 steps a second",
     .speed_max_notice = "speed max: no waiting",
     .held_notice = "held: Ctrl+F9 one step, any other key goes on",
+    .lesson_keys_notice = "a lesson is playing: PageDown goes on at each hold; the keys are yours when it ends",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",

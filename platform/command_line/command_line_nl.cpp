@@ -204,6 +204,7 @@ SIGTERM (143) of SIGHUP (129).
     .speed_notice = "snelheid %1 stappen per seconde",
     .speed_max_notice = "snelheid max: geen wachten",
     .held_notice = "stil: Ctrl+F9 één stap, een andere toets gaat verder",
+    .lesson_keys_notice = "er loopt een les: PageDown gaat verder bij elke pauze; daarna zijn de toetsen van jou",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",

@@ -100,6 +100,7 @@ struct CommandLineTexts {
   const char* speed_notice;   // %1: looks a second
   const char* speed_max_notice;
   const char* held_notice;    // held by Pause: how to step and go on
+  const char* lesson_keys_notice;  // a key typed during a lesson did not reach the program
 
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many

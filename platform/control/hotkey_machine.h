@@ -44,6 +44,8 @@ class HotkeyMachine {
   bool readout_shown() const { return readout_shown_; }
   bool fill() const { return fill_; }
   uint32_t speed() const { return speed_; }
+  // A key script's speed step: the speed keys go on from there.
+  void set_speed(uint32_t speed) { speed_ = speed; }
 
   // While paused, the backend holds the program at its looks; this says
   // (once per step granted) to let the look go, so that the program runs

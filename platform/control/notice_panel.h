@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace anglestep {
@@ -16,5 +17,9 @@ struct TextPanel {
   bool operator==(const TextPanel&) const = default;
 };
 TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame);
+
+// Text broken into lines of at most `width` characters, between words
+// where it can be (a word longer than a line is cut).
+std::vector<std::string> wrapped_lines(std::string_view text, size_t width);
 
 }  // namespace anglestep

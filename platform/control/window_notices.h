@@ -14,7 +14,7 @@
 namespace anglestep {
 
 // The moment's message; a new one replaces the one before.
-enum class Notice { none, speed, held, saved, not_saved };
+enum class Notice { none, speed, held, saved, not_saved, lesson_keys };
 
 class WindowNotices {
  public:
@@ -23,6 +23,7 @@ class WindowNotices {
   static constexpr uint64_t held_ms = 3000;
   static constexpr uint64_t saved_ms = 4000;
   static constexpr uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
+  static constexpr uint64_t lesson_keys_ms = 3000;
 
   // `hint`: whether the hint shows when the window opens.
   explicit WindowNotices(bool hint = true) : hint_(hint) {}
@@ -35,6 +36,8 @@ class WindowNotices {
   void picture_saved(uint64_t now, bool saved) {
     notify(saved ? Notice::saved : Notice::not_saved, now, saved ? saved_ms : not_saved_ms);
   }
+  // A key typed while a lesson plays did not reach the program.
+  void lesson_key_dropped(uint64_t now) { notify(Notice::lesson_keys, now, lesson_keys_ms); }
   // The help key: shows or hides the list; the hint has done its work.
   void help_pressed();
   // A key went to the program: the user is under way, the hint goes.

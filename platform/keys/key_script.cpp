@@ -488,6 +488,7 @@ void KeyScript::add(const ScriptStep& step) {
     case ScriptStep::Kind::speed: put_number(bytes_, step.speed); break;
     case ScriptStep::Kind::next: holds_ = true; break;
   }
+  if (step.kind == ScriptStep::Kind::say) captions_ = true;
 }
 
 bool KeyScriptParser::line_done(std::string_view line) {
@@ -512,6 +513,7 @@ bool KeyScriptParser::line_done(std::string_view line) {
   }
   script_.last_line_ = number_;
   if (command->kind == ScriptStep::Kind::next) script_.holds_ = true;
+  if (command->kind == ScriptStep::Kind::say) script_.captions_ = true;
   return true;
 }
 

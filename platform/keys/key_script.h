@@ -85,6 +85,8 @@ class KeyScript {
   bool empty() const { return bytes_.empty(); }
   // Whether any step is a next: such a script is played by a presenter.
   bool holds() const { return holds_; }
+  // Whether any step is a say: such a script shows captions.
+  bool captions() const { return captions_; }
   // The memory the held form takes.
   size_t held_bytes() const { return bytes_.capacity(); }
 
@@ -96,6 +98,7 @@ class KeyScript {
   std::string bytes_;
   int last_line_ = 0;
   bool holds_ = false;
+  bool captions_ = false;
 };
 
 struct ScriptError {

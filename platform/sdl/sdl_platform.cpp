@@ -152,8 +152,12 @@ void SdlPlatform::handle(const SDL_Event& event) {
 }
 
 void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
-  const HotkeyOutcome o =
-      hotkeys_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
+  const KeyDescription described = describe_sdl_key(key.keysym.scancode, key.keysym.mod);
+  if (lesson_took(described)) {
+    drop_text_ = true;
+    return;
+  }
+  const HotkeyOutcome o = hotkeys_.key_down(decide_key_down(described), key.repeat != 0);
   if (o.action == KeyAction::modifier) return;
   if (o.pause_changed) {
     audio_.hold(paused(), cycles_at(counter()));
@@ -229,6 +233,43 @@ void SdlPlatform::text_input(const char* utf8) {
 }
 
 // ---- the key script ----
+
+bool SdlPlatform::lesson_took(const KeyDescription& key) {
+  if (!script_presented() || key.key == PcKey::modifier) return false;
+  const KeyModifiers& m = key.modifiers;
+  const bool plain = !m.ctrl && !m.alt && !m.shift;
+  if (plain && key.key == PcKey::pgdn) {
+    // With no hold waiting, the press is no command.
+    script_.go_on(looks_.total());
+    return true;
+  }
+  if (plain && key.key == PcKey::pgup) return true;
+  // Until the script has played, a slip at the keyboard must not derail
+  // it: the window's own keys still work, the rest goes nowhere.
+  if (!script_.steps_left() && !script_.held()) return false;
+  const KeyDecision d = decide_key_down(key);
+  if (d.action != KeyAction::keystroke && d.action != KeyAction::text && d.action != KeyAction::none &&
+      d.action != KeyAction::pause)
+    return false;
+  notices_.lesson_key_dropped(ms_at(counter()));
+  notices_changed();
+  return true;
+}
+
+void SdlPlatform::script_say(std::string_view caption) {
+  caption_ = std::string(caption);
+  notices_changed();
+}
+
+void SdlPlatform::script_speed(uint32_t speed) {
+  // As the speed keys change it, but for this run only: never saved.
+  hotkeys_.set_speed(speed);
+  pacer_.set_speed(hotkeys_.speed(), counter());
+  update_title();
+  notices_.speed_changed(ms_at(counter()));
+  notices_changed();
+  strip_due_ = true;
+}
 
 bool SdlPlatform::script_key(KeyStroke key) {
   if (notices_.hint(ms_at(counter()))) {

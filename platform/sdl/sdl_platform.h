@@ -108,6 +108,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   bool layers_due(uint64_t now) const;
   // Something the layers show changed.
   void notices_changed() { layers_due_ = true; }
+  std::string caption_;  // the script's caption, code page 437
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();
@@ -115,6 +116,12 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   bool script_key(KeyStroke key) override;
   void script_break() override;
   void script_shot(const std::string& file, int line) override;
+  void script_say(std::string_view caption) override;
+  void script_speed(uint32_t speed) override;
+  bool script_presented() const override { return script_.script().holds(); }
+  // A key the presenter's keys take, or one a lesson keeps from the
+  // program while it plays: true when it goes no further.
+  bool lesson_took(const KeyDescription& key);
 
   // First in, last out: the handlers are there before anything is opened.
   QuitSignalGuard quit_guard_;

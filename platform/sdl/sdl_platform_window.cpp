@@ -20,6 +20,9 @@ namespace anglestep {
 namespace {
 
 constexpr int presents_per_second = 60;
+// A caption is at most two lines of the picture's width, on a panel.
+constexpr int caption_columns = screen_width / 8 - 2;
+constexpr int caption_band_rows = 2 * 16 + 16;
 
 std::string display_failure(const char* sdl_error) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -79,7 +82,10 @@ void SdlPlatform::open_display() {
   const int strip = strip_shown() ? StripPicture::width : 0;
   display_.set_strip_width(strip);
   display_.set_fill(fills());
-  const int scale = choose_scale(options_.scale, usable.w, usable.h, strip);
+  // A script with captions opens the window with room for two lines of them.
+  const int band = script_.script().captions() ? caption_band_rows : 0;
+  display_.set_band_height(band);
+  const int scale = choose_scale(options_.scale, usable.w, usable.h * screen_height / (screen_height + band), strip);
   // A saved scale too large for today's screen is no --scale to mention.
   if (options_.scale > scale && options_.given.scale)
     std::cerr << title_ << ": "
@@ -170,7 +176,13 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
     case Notice::held: add({cp437_or_question_marks(t.held_notice)}, Placement::top, blue, grey); break;
     case Notice::saved: add({saved_text_}, Placement::top, blue, grey); break;
     case Notice::not_saved: add({saved_text_}, Placement::top, red, light_red); break;
+    case Notice::lesson_keys: add({cp437_or_question_marks(t.lesson_keys_notice)}, Placement::top, blue, grey); break;
     case Notice::none: break;
+  }
+  if (!caption_.empty()) {
+    // Large and apart from the picture, in the band kept free below it.
+    TextPanel p = text_panel(wrapped_lines(caption_, caption_columns), 15, 0, 8);
+    layers.push_back({p.width, p.height, std::move(p.pixels), Placement::bottom});
   }
   if (notices_.hint(ms)) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
   return layers;
