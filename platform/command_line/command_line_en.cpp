@@ -79,6 +79,9 @@ Keys in the window (they never reach the program):
   Ctrl+F7             start, stop recording a GIF in the current folder
   Ctrl+F11, Ctrl+F12  slower, faster: 1, 2, 5, 10, 20, 50, ... 1000000
                       looks a second, then max
+  Ctrl+Up, Ctrl+Down  type the next angle up or down for you, one unit of its
+                      last decimal place (Shift: a tenth of that), in the
+                      walk's style: during a walk or at an empty angle prompt
   Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same)
   Pause               hold the program until the next key
   Ctrl+F9             held: walk one step (one dot or radius) and hold
@@ -179,6 +182,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
                  "Ctrl+F6             readout beside the picture on / off\n"
                  "Ctrl+F7             record a GIF: start / stop\n"
                  "Ctrl+F11, Ctrl+F12  slower, faster\n"
+                 "Ctrl+Up, Ctrl+Down  the next angle up, down (Shift: finer)\n"
                  "Pause               hold until the next key\n"
                  "Ctrl+F9             held: one step; running: hold\n"
                  "Ctrl+Break          stop the program",
@@ -186,6 +190,9 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .speed_max_notice = "speed max: no waiting",
     .held_notice = "held: Ctrl+F9 one step, any other key goes on",
     .lesson_keys_notice = "a lesson is playing: PageDown goes on at each hold; the keys are yours when it ends",
+    .nudge_not_here = "Ctrl+Up, Ctrl+Down: the next angle, during a walk or at an empty angle prompt",
+    .nudge_zero = "not typed: the angle would be 0, which ends the program",
+    .nudge_too_long = "not typed: the angle would be longer than an answer can be",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",

@@ -95,6 +95,10 @@ Toetsen in het venster (ze bereiken het programma nooit):
   Ctrl+F7             begint of stopt een GIF-opname in de huidige map
   Ctrl+F11, Ctrl+F12  langzamer, sneller: 1, 2, 5, 10, 20, 50, ... 1000000
                       keer per seconde, dan max
+  Ctrl+Up, Ctrl+Down  typt voor je de volgende hoek omhoog of omlaag, een
+                      eenheid van de laatste decimaal (Shift: een tiende
+                      daarvan), in de stijl van de wandeling: tijdens een
+                      wandeling of bij een lege vraag om de hoek
   Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde)
   Pause               houdt het programma stil tot de volgende toets
   Ctrl+F9             stilgehouden: één stap (één stip of straal) en weer
@@ -198,6 +202,7 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F6             uitleg naast het beeld aan / uit\n"
                  "Ctrl+F7             GIF-opname: starten / stoppen\n"
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
+                 "Ctrl+Up, Ctrl+Down  volgende hoek omhoog, omlaag (Shift: fijner)\n"
                  "Pause               stilhouden tot de volgende toets\n"
                  "Ctrl+F9             stil: één stap; anders: stilhouden\n"
                  "Ctrl+Break          het programma stoppen",
@@ -205,6 +210,9 @@ SIGTERM (143) of SIGHUP (129).
     .speed_max_notice = "snelheid max: geen wachten",
     .held_notice = "stil: Ctrl+F9 één stap, een andere toets gaat verder",
     .lesson_keys_notice = "er loopt een les: PageDown gaat verder bij elke pauze; daarna zijn de toetsen van jou",
+    .nudge_not_here = "Ctrl+Omhoog, Ctrl+Omlaag: de volgende hoek, tijdens een wandeling of bij een lege vraag om de hoek",
+    .nudge_zero = "niet getypt: de hoek zou 0 zijn, en dat beëindigt het programma",
+    .nudge_too_long = "niet getypt: de hoek zou langer zijn dan een antwoord mag zijn",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",

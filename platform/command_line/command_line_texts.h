@@ -101,6 +101,9 @@ struct CommandLineTexts {
   const char* speed_max_notice;
   const char* held_notice;    // held by Pause: how to step and go on
   const char* lesson_keys_notice;  // a key typed during a lesson did not reach the program
+  const char* nudge_not_here;      // Ctrl+Up/Down where they do nothing
+  const char* nudge_zero;          // a nudge to the angle 0
+  const char* nudge_too_long;      // a nudge to an angle longer than an answer
 
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many

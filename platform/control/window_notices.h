@@ -14,7 +14,7 @@
 namespace anglestep {
 
 // The moment's message; a new one replaces the one before.
-enum class Notice { none, speed, held, saved, not_saved, lesson_keys };
+enum class Notice { none, speed, held, saved, not_saved, lesson_keys, nudge_refused };
 
 class WindowNotices {
  public:
@@ -38,6 +38,8 @@ class WindowNotices {
   }
   // A key typed while a lesson plays did not reach the program.
   void lesson_key_dropped(uint64_t now) { notify(Notice::lesson_keys, now, lesson_keys_ms); }
+  // A nudge typed nothing (the window says why).
+  void nudge_refused(uint64_t now) { notify(Notice::nudge_refused, now, lesson_keys_ms); }
   // The help key: shows or hides the list; the hint has done its work.
   void help_pressed();
   // A key went to the program: the user is under way, the hint goes.

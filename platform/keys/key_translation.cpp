@@ -53,8 +53,8 @@ std::optional<KeypadKey> keypad_key(PcKey key) {
   }
 }
 
-// The hotkeys: Alt with Enter, Ctrl with an F key (Shift may be held as
-// well; AltGr is neither).
+// The hotkeys: Alt with Enter, Ctrl with an F key or an arrow up or down
+// (Shift may be held as well; AltGr is neither).
 struct Hotkey {
   PcKey key;
   bool with_alt;  // else with Ctrl
@@ -74,6 +74,8 @@ constexpr Hotkey hotkeys[] = {
     {PcKey::f10, false, KeyAction::save_picture, true},
     {PcKey::f11, false, KeyAction::slower, true},
     {PcKey::f12, false, KeyAction::faster, true},
+    {PcKey::up, false, KeyAction::nudge_up, false},  // the page has buttons for these
+    {PcKey::down, false, KeyAction::nudge_down, false},
 };
 
 KeyDecision stroke_or_none(std::optional<KeyStroke> k) {

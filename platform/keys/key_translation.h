@@ -35,6 +35,8 @@ enum class KeyAction {
   single_step,        // Ctrl+F9: hold, or, held, let one look through
   show_help,          // Ctrl+F1 (the window only): show or hide the list of these keys over the picture
   toggle_fill,        // Ctrl+F8 (the window only): the picture as large as the screen allows, or in whole multiples
+  nudge_up,           // Ctrl+Up (the window only; Shift: finer): type the next angle up for the user
+  nudge_down,         // Ctrl+Down (the window only; Shift: finer): the next angle down
 };
 
 // Who takes the hotkeys: the window, or a page, which leaves the browser

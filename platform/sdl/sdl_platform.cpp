@@ -14,6 +14,8 @@
 #include "platform/files/output_check.h"
 #include "platform/files/png_writer.h"
 #include "platform/keys/bios_keys.h"
+#include "platform/text/text_picture.h"
+#include "readout/angle_nudge.h"
 #include "platform/text/cp437.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_errors.h"
@@ -200,6 +202,8 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       if (notices_.help()) settings_.change([](WindowSettings& s) { s.hint = false; });
       break;
     case KeyAction::save_picture: save_picture(); break;
+    case KeyAction::nudge_up:
+    case KeyAction::nudge_down: nudge(o.action == KeyAction::nudge_up ? 1 : -1, described.modifiers.shift); break;
     case KeyAction::slower:
     case KeyAction::faster:
       pacer_.set_speed(hotkeys_.speed(), counter());
@@ -249,11 +253,38 @@ bool SdlPlatform::lesson_took(const KeyDescription& key) {
   if (!script_.steps_left() && !script_.held()) return false;
   const KeyDecision d = decide_key_down(key);
   if (d.action != KeyAction::keystroke && d.action != KeyAction::text && d.action != KeyAction::none &&
-      d.action != KeyAction::pause)
+      d.action != KeyAction::pause && d.action != KeyAction::nudge_up && d.action != KeyAction::nudge_down)
     return false;
   notices_.lesson_key_dropped(ms_at(counter()));
   notices_changed();
   return true;
+}
+
+void SdlPlatform::nudge(int direction, bool finer) {
+  const CommandLineTexts& t = command_line_texts();
+  const WalkRecord* walk = readout_.last();
+  const bool walking = readout_.current() != nullptr;
+  std::string why;
+  AngleNudge n;
+  if (walk == nullptr || (!walking && (!after_walk_ || keys_waiting()))) {
+    why = t.nudge_not_here;
+  } else {
+    n = nudged_angle(walk->typed, direction, finer);
+    if (n.result == AngleNudge::Result::zero) why = t.nudge_zero;
+    if (n.result == AngleNudge::Result::too_long) why = t.nudge_too_long;
+  }
+  if (!why.empty()) {
+    nudge_text_ = cp437_or_question_marks(why);
+    notices_.nudge_refused(ms_at(counter()));
+    notices_changed();
+    return;
+  }
+  // As a person would type it: a key to end the walk, the angle, and the
+  // walk's style again ("." for dots, nothing for radii).
+  std::string keys = walking ? "\r" : "";
+  keys += n.text + "\r" + (walk->dots ? "." : "") + "\r";
+  for (const char c : keys) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
+  after_walk_ = false;
 }
 
 void SdlPlatform::script_say(std::string_view caption) {
@@ -350,7 +381,10 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
   pacer_.resumed(now);
   looks_.allow(paced ? pacer_.batch() : 1);
   const bool got = pop_key(key);
-  if (got) recordings_.key_taken(key, looks_.total(), cycles_at(now));
+  if (got) {
+    recordings_.key_taken(key, looks_.total(), cycles_at(now));
+    after_walk_ = false;
+  }
   // A quit noticed here comes at this look (a replay of the keys ends there).
   if (quit_requested()) quit_in_look_ = true;
   honour_quit();

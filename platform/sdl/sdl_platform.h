@@ -109,6 +109,8 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // Something the layers show changed.
   void notices_changed() { layers_due_ = true; }
   std::string caption_;  // the script's caption, code page 437
+  std::string nudge_text_;  // why the last nudge typed nothing
+  bool after_walk_ = false;  // a walk ended and no key was taken since
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();
@@ -122,6 +124,8 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // A key the presenter's keys take, or one a lesson keeps from the
   // program while it plays: true when it goes no further.
   bool lesson_took(const KeyDescription& key);
+  // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
+  void nudge(int direction, bool finer);
 
   // First in, last out: the handlers are there before anything is opened.
   QuitSignalGuard quit_guard_;

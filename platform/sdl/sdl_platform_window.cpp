@@ -176,6 +176,7 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
     case Notice::held: add({cp437_or_question_marks(t.held_notice)}, Placement::top, blue, grey); break;
     case Notice::saved: add({saved_text_}, Placement::top, blue, grey); break;
     case Notice::not_saved: add({saved_text_}, Placement::top, red, light_red); break;
+    case Notice::nudge_refused: add({nudge_text_}, Placement::top, blue, grey); break;
     case Notice::lesson_keys: add({cp437_or_question_marks(t.lesson_keys_notice)}, Placement::top, blue, grey); break;
     case Notice::none: break;
   }
@@ -234,6 +235,7 @@ void SdlPlatform::walk_began(const WalkStart& start) {
 
 void SdlPlatform::walk_ended() {
   readout_.end();
+  after_walk_ = true;
   strip_due_ = true;
 }
 
