@@ -16,30 +16,38 @@ namespace anglestep {
 // The moment's message; a new one replaces the one before.
 enum class Notice { none, speed, held, saved, not_saved, lesson_keys, nudge_refused };
 
+// How long each shows, in milliseconds.
+struct NoticeTimes {
+  uint64_t hint_ms = 15000;
+  uint64_t speed_ms = 2000;
+  uint64_t held_ms = 3000;
+  uint64_t saved_ms = 4000;
+  uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
+  uint64_t lesson_keys_ms = 3000;  // a key kept from the program during a lesson, a nudge refused
+};
+
+// The times the environment sets: ANGLESTEP_NOTICE_MS=N makes every notice
+// last N ms (1 to 600000), so that a test or a screen recording need not
+// wait seconds for one to go; else (unset or not such a number) `times`.
+NoticeTimes notice_times_from(const char* setting, NoticeTimes times = {});
+
 class WindowNotices {
  public:
-  static constexpr uint64_t hint_ms = 15000;
-  static constexpr uint64_t speed_ms = 2000;
-  static constexpr uint64_t held_ms = 3000;
-  static constexpr uint64_t saved_ms = 4000;
-  static constexpr uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
-  static constexpr uint64_t lesson_keys_ms = 3000;
-
   // `hint`: whether the hint shows when the window opens.
-  explicit WindowNotices(bool hint = true) : hint_(hint) {}
+  explicit WindowNotices(bool hint = true, NoticeTimes times = {}) : hint_(hint), times_(times) {}
 
   // The window is on the screen: the hint's time runs from here.
   void opened(uint64_t now);
-  void speed_changed(uint64_t now) { notify(Notice::speed, now, speed_ms); }
+  void speed_changed(uint64_t now) { notify(Notice::speed, now, times_.speed_ms); }
   // Held by Pause (or Ctrl+F9), or let go: the news of the hold goes with it.
   void pause_changed(uint64_t now, bool held);
   void picture_saved(uint64_t now, bool saved) {
-    notify(saved ? Notice::saved : Notice::not_saved, now, saved ? saved_ms : not_saved_ms);
+    notify(saved ? Notice::saved : Notice::not_saved, now, saved ? times_.saved_ms : times_.not_saved_ms);
   }
   // A key typed while a lesson plays did not reach the program.
-  void lesson_key_dropped(uint64_t now) { notify(Notice::lesson_keys, now, lesson_keys_ms); }
+  void lesson_key_dropped(uint64_t now) { notify(Notice::lesson_keys, now, times_.lesson_keys_ms); }
   // A nudge typed nothing (the window says why).
-  void nudge_refused(uint64_t now) { notify(Notice::nudge_refused, now, lesson_keys_ms); }
+  void nudge_refused(uint64_t now) { notify(Notice::nudge_refused, now, times_.lesson_keys_ms); }
   // The help key: shows or hides the list; the hint has done its work.
   void help_pressed();
   // A key went to the program: the user is under way, the hint goes.
@@ -55,6 +63,7 @@ class WindowNotices {
   void notify(Notice n, uint64_t now, uint64_t ms);
 
   bool hint_;
+  NoticeTimes times_;
   bool opened_ = false;
   uint64_t hint_until_ = 0;
   bool help_ = false;

@@ -1,9 +1,12 @@
 #include "platform/files/output_check.h"
 
+#include <stdexcept>
+
 #include "platform/command_line/command_line_texts.h"
 #include <utility>
 
 #include "platform/files/output_file.h"
+#include "platform/keys/key_script_player.h"
 #include "platform/text/printable.h"
 
 namespace anglestep {
@@ -35,6 +38,16 @@ std::optional<std::string> check_outputs(const Options& options, const KeyScript
       return fill(command_line_texts().same_file, {outputs[b].who, outputs[a].who, printable(outputs[b].path)});
     }
   return std::nullopt;
+}
+
+void check_outputs_or_throw(const Options& options, const KeyScript& script) {
+  if (auto problem = check_outputs(options, script)) throw std::runtime_error(*problem);
+}
+
+KeyScript load_checked_script(const Options& options) {
+  KeyScript script = load_run_script(options);
+  check_outputs_or_throw(options, script);
+  return script;
 }
 
 }  // namespace anglestep
