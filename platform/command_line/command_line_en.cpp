@@ -106,6 +106,8 @@ Keys in the window (they never reach the program):
   Ctrl+F7             start, stop recording a GIF in the current folder
   Ctrl+F11, Ctrl+F12  slower, faster: 1, 2, 5, 10, 20, 50, ... 1000000
                       looks a second, then max
+  Ctrl+F2             show, hide a list of angles to try (the lessons' and a
+                      few famous ones); a digit types one for you
   Ctrl+Up, Ctrl+Down  type the next angle up or down for you, one unit of its
                       last decimal place (Shift: a tenth of that), in the
                       walk's style: during a walk or at an empty angle prompt
@@ -210,6 +212,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
                  "Ctrl+F7             record a GIF: start / stop\n"
                  "Ctrl+F11, Ctrl+F12  slower, faster\n"
                  "Ctrl+Up, Ctrl+Down  the next angle up, down (Shift: finer)\n"
+                 "Ctrl+F2             angles to try, picked with a digit\n"
                  "Pause               hold until the next key\n"
                  "Ctrl+F9             held: one step; running: hold\n"
                  "Ctrl+Break          stop the program",
@@ -220,6 +223,17 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .nudge_not_here = "Ctrl+Up, Ctrl+Down: the next angle, during a walk or at an empty angle prompt",
     .nudge_zero = "not typed: the angle would be 0, which ends the program",
     .nudge_too_long = "not typed: the angle would be longer than an answer can be",
+    .presets_not_here = "not typed: an angle goes at the title, during a walk or at an empty angle prompt",
+    .presets_list = "Angles to try: press a digit (Ctrl+F2 again hides this)\n"
+                    "1  90            4 points\n"
+                    "2  72            5 points\n"
+                    "3  60.5          720 points in 121 turns\n"
+                    "4  3.1415927     pi: it never closes\n"
+                    "5  31.62278      the square root of 1000\n"
+                    "6  137.50776405  the golden angle\n"
+                    "7  90.1          a decimal a computer cannot store\n"
+                    "8  51.4285714    360 / 7, nearly\n"
+                    "9  144           a five-pointed star",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",

@@ -122,6 +122,8 @@ Toetsen in het venster (ze bereiken het programma nooit):
   Ctrl+F7             begint of stopt een GIF-opname in de huidige map
   Ctrl+F11, Ctrl+F12  langzamer, sneller: 1, 2, 5, 10, 20, 50, ... 1000000
                       keer per seconde, dan max
+  Ctrl+F2             toont of verbergt hoeken om te proberen (die van de
+                      lessen en een paar bekende); een cijfer typt er een
   Ctrl+Up, Ctrl+Down  typt voor je de volgende hoek omhoog of omlaag, een
                       eenheid van de laatste decimaal (Shift: een tiende
                       daarvan), in de stijl van de wandeling: tijdens een
@@ -230,6 +232,7 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F7             GIF-opname: starten / stoppen\n"
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
                  "Ctrl+Up, Ctrl+Down  volgende hoek omhoog, omlaag (Shift: fijner)\n"
+                 "Ctrl+F2             hoeken om te proberen, kies met een cijfer\n"
                  "Pause               stilhouden tot de volgende toets\n"
                  "Ctrl+F9             stil: één stap; anders: stilhouden\n"
                  "Ctrl+Break          het programma stoppen",
@@ -240,6 +243,17 @@ SIGTERM (143) of SIGHUP (129).
     .nudge_not_here = "Ctrl+Omhoog, Ctrl+Omlaag: de volgende hoek, tijdens een wandeling of bij een lege vraag om de hoek",
     .nudge_zero = "niet getypt: de hoek zou 0 zijn, en dat beëindigt het programma",
     .nudge_too_long = "niet getypt: de hoek zou langer zijn dan een antwoord mag zijn",
+    .presets_not_here = "niet getypt: een hoek kan bij de titel, tijdens een wandeling of bij een lege vraag om de hoek",
+    .presets_list = "Hoeken om te proberen: druk een cijfer (Ctrl+F2 verbergt dit)\n"
+                    "1  90            4 punten\n"
+                    "2  72            5 punten\n"
+                    "3  60.5          720 punten in 121 omwentelingen\n"
+                    "4  3.1415927     pi: sluit nooit\n"
+                    "5  31.62278      de wortel uit 1000\n"
+                    "6  137.50776405  de gulden hoek\n"
+                    "7  90.1          een decimaal dat een computer niet kan bewaren\n"
+                    "8  51.4285714    360 / 7, bijna\n"
+                    "9  144           een vijfpuntige ster",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",

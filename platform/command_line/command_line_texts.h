@@ -132,6 +132,8 @@ struct CommandLineTexts {
   const char* nudge_not_here;      // Ctrl+Up/Down where they do nothing
   const char* nudge_zero;          // a nudge to the angle 0
   const char* nudge_too_long;      // a nudge to an angle longer than an answer
+  const char* presets_not_here;    // a preset picked where no angle is asked
+  const char* presets_list;        // Ctrl+F2's list: a heading, then one line for each of preset_angles
 
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many

@@ -37,6 +37,7 @@ enum class KeyAction {
   toggle_fill,        // Ctrl+F8 (the window only): the picture as large as the screen allows, or in whole multiples
   nudge_up,           // Ctrl+Up (the window only; Shift: finer): type the next angle up for the user
   nudge_down,         // Ctrl+Down (the window only; Shift: finer): the next angle down
+  show_presets,       // Ctrl+F2 (the window only): show or hide the list of angles to try
 };
 
 // Who takes the hotkeys: the window, or a page, which leaves the browser

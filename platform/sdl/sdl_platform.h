@@ -110,7 +110,9 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   void notices_changed() { layers_due_ = true; }
   std::string caption_;  // the script's caption, code page 437
   std::string nudge_text_;  // why the last nudge typed nothing
-  bool after_walk_ = false;  // a walk ended and no key was taken since
+  bool after_walk_ = false;  // a walk ended (or the title did) and no key was taken since
+  bool any_key_taken_ = false;
+  bool presets_shown_ = false;
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();
@@ -126,6 +128,14 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   bool lesson_took(const KeyDescription& key);
   // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
   void nudge(int direction, bool finer);
+  // Where an angle typed for the user goes: how it must be typed there.
+  enum class AnglePlace { title, walk, empty_prompt, elsewhere };
+  AnglePlace angle_place() const;
+  // The angle and the style typed as a person would, for `place`.
+  void type_angle(AnglePlace place, const std::string& angle, bool dots);
+  void refuse_angle(const char* why);
+  // A digit while the presets show: types that one. True when it did.
+  bool preset_took(const KeyDescription& key);
 
   // First in, last out: the handlers are there before anything is opened.
   QuitSignalGuard quit_guard_;

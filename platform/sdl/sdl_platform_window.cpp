@@ -167,6 +167,17 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
     }
     add(lines, Placement::middle, blue, grey);
   }
+  if (presets_shown_) {
+    std::vector<std::string> lines;
+    const std::string list = t.presets_list;
+    for (size_t start = 0; start <= list.size();) {
+      const size_t end = std::min(list.find('\n', start), list.size());
+      lines.push_back(cp437_or_question_marks(list.substr(start, end - start)));
+      if (lines.size() == 1) lines.emplace_back();  // the heading stands apart
+      start = end + 1;
+    }
+    add(lines, Placement::middle, blue, grey);
+  }
   switch (notices_.notice(ms)) {
     case Notice::speed:
       add({cp437_or_question_marks(speed() == 0 ? std::string(t.speed_max_notice)

@@ -1,6 +1,6 @@
 // Lessons and exploring in a real window on the tests' private X server: a
-// lesson stepped on with PageDown at each hold, and a walk nudged with
-// Ctrl+Up, each recorded with --record-keys and replayed headless to the
+// lesson stepped on with PageDown at each hold, a walk nudged with Ctrl+Up,
+// angles picked from the list of presets, each recorded with --record-keys and replayed headless to the
 // very picture the window ended with (the last frame of its --gif). The
 // recording holds each hold as the looks it lasted.
 #include <gtest/gtest.h>
@@ -152,6 +152,25 @@ TEST_F(WindowLessons, ANudgedWalkReplaysFromItsRecording) {
   wait_for_change(child, window, 530, 0, 110, 16, increment);
   const std::string readout = close_and_replay(child, window, ANGLESTEP_BIN_EN, keys, gif);
   EXPECT_EQ(typed_angles(readout), (std::vector<std::string>{"60.5", "60.6", "60.59"}));
+}
+
+// The list of angles to try types the one picked for the user: at the
+// title (a key to end it first), then during the walk it started.
+TEST_F(WindowLessons, APresetPickedWithADigitIsTypedAndReplays) {
+  const fs::path keys = folder.path() / fs::path("keys.txt"), gif = folder.path() / fs::path("preset.gif");
+  testing::Child child({ANGLESTEP_BIN_NL, "--scale", "1", "--no-config", "--record-keys", keys.string(), "--gif",
+                        gif.string()},
+                       env());
+  const std::string window = testing::find_window(child, xdotool, display);
+  ASSERT_FALSE(window.empty()) << child.err();
+  ASSERT_TRUE(testing::wait_for_screen(child, xwd, display, window,
+                                       [](const testing::Screenshot& s) { return lit(s, 215, 416, 140, 16); }));
+  ASSERT_EQ(type(window, {"key", "ctrl+F2", "3"}), 0);
+  std::vector<uint32_t> increment = wait_for_change(child, window, 530, 0, 110, 16, {});
+  ASSERT_EQ(type(window, {"key", "ctrl+F2", "6"}), 0);
+  wait_for_change(child, window, 530, 0, 110, 16, increment);
+  const std::string readout = close_and_replay(child, window, ANGLESTEP_BIN_NL, keys, gif);
+  EXPECT_EQ(typed_angles(readout), (std::vector<std::string>{"60.5", "137.50776405"}));
 }
 
 }  // namespace
