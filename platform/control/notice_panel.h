@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/control/window_notices.h"
+#include "platform/window/window_geometry.h"
+
 namespace anglestep {
 
 // Lines on a panel of `paper`, framed by a one-pixel line of `frame`, with
@@ -21,5 +24,19 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
 // Text broken into lines of at most `width` characters, between words
 // where it can be (a word longer than a line is cut).
 std::vector<std::string> wrapped_lines(std::string_view text, size_t width);
+
+// A notice's panel and where it goes over the picture.
+struct NoticePanel {
+  TextPanel panel;
+  Placement where;
+};
+
+// What `notices` show at `ms`, as panels in the order they are drawn: the
+// list of hotkeys, the moment's message, the hint. `speed` is the looks a
+// second now (0: max); `saved_text` where the last picture went or why
+// not, in code page 437. The words are the edition's.
+// `refused_text`: why an angle was not typed for the user (code page 437).
+std::vector<NoticePanel> notice_panels(const WindowNotices& notices, uint64_t ms, uint32_t speed,
+                                       const std::string& saved_text, const std::string& refused_text = {});
 
 }  // namespace anglestep

@@ -40,14 +40,11 @@ std::optional<std::string> check_outputs(const Options& options, const KeyScript
   return std::nullopt;
 }
 
-void check_outputs_or_throw(const Options& options, const KeyScript& script) {
+KeyScript checked_script(const Options& options, KeyScript script) {
   if (auto problem = check_outputs(options, script)) throw std::runtime_error(*problem);
-}
-
-KeyScript load_checked_script(const Options& options) {
-  KeyScript script = load_run_script(options);
-  check_outputs_or_throw(options, script);
   return script;
 }
+
+KeyScript load_checked_script(const Options& options) { return checked_script(options, load_run_script(options)); }
 
 }  // namespace anglestep

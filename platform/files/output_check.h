@@ -15,11 +15,11 @@ namespace anglestep {
 // for two of them. The message naming the option and the path, or nullopt.
 std::optional<std::string> check_outputs(const Options& options, const KeyScript& script);
 
-// The same, thrown as std::runtime_error.
-void check_outputs_or_throw(const Options& options, const KeyScript& script);
 // The run's key script (the lesson's or --script's; none: no steps), its
 // shots checked with the other outputs; throws std::runtime_error saying
 // what is wrong.
 KeyScript load_checked_script(const Options& options);
+// The same for a script already read: `script` back, once checked.
+KeyScript checked_script(const Options& options, KeyScript script);
 
 }  // namespace anglestep

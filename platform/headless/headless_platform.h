@@ -65,6 +65,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   bool look_serviced(KeyStroke& key) override;
 
  private:
+  // `script`: its outputs already checked.
   HeadlessPlatform(const Options& options, KeyScript script);
   bool script_key(KeyStroke key) override { return push_key(key); }
   void script_break() override { request_break(); }
