@@ -130,47 +130,45 @@ TEST_F(WindowLessons, ALessonGoesOnAtEachPageDownAndItsRecordingReplaysToTheSame
   EXPECT_EQ(typed_angles(readout), (std::vector<std::string>{"90", "72", "60.5", "60.5"}));
 }
 
-TEST_F(WindowLessons, ANudgedWalkReplaysFromItsRecording) {
-  const fs::path keys = folder.path() / fs::path("keys.txt"), gif = folder.path() / fs::path("nudged.gif");
-  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "1", "--no-config", "--record-keys", keys.string(), "--gif",
-                        gif.string()},
-                       env());
-  const std::string window = testing::find_window(child, xdotool, display);
-  ASSERT_FALSE(window.empty()) << child.err();
-  // The key wait's prompt: the title's tune is over and keys go to the program.
-  ASSERT_TRUE(testing::wait_for_screen(child, xwd, display, window,
-                                       [](const testing::Screenshot& s) { return lit(s, 215, 416, 140, 16); }));
-  ASSERT_EQ(type(window, {"key", "x"}), 0);
-  ASSERT_EQ(type(window, {"type", "60.5"}), 0);
-  ASSERT_EQ(type(window, {"key", "Return", "period", "Return"}), 0);
-  // The walk shows its increment at the top right; a nudge makes a new walk
-  // with another.
-  std::vector<uint32_t> increment = wait_for_change(child, window, 530, 0, 110, 16, {});
-  ASSERT_EQ(type(window, {"key", "ctrl+Up"}), 0);
-  increment = wait_for_change(child, window, 530, 0, 110, 16, increment);
-  ASSERT_EQ(type(window, {"key", "ctrl+shift+Down"}), 0);
-  wait_for_change(child, window, 530, 0, 110, 16, increment);
-  const std::string readout = close_and_replay(child, window, ANGLESTEP_BIN_EN, keys, gif);
-  EXPECT_EQ(typed_angles(readout), (std::vector<std::string>{"60.5", "60.6", "60.59"}));
-}
-
-// The list of angles to try types the one picked for the user: at the
-// title (a key to end it first), then during the walk it started.
-TEST_F(WindowLessons, APresetPickedWithADigitIsTypedAndReplays) {
-  const fs::path keys = folder.path() / fs::path("keys.txt"), gif = folder.path() / fs::path("preset.gif");
-  testing::Child child({ANGLESTEP_BIN_NL, "--scale", "1", "--no-config", "--record-keys", keys.string(), "--gif",
-                        gif.string()},
-                       env());
-  const std::string window = testing::find_window(child, xdotool, display);
-  ASSERT_FALSE(window.empty()) << child.err();
-  ASSERT_TRUE(testing::wait_for_screen(child, xwd, display, window,
-                                       [](const testing::Screenshot& s) { return lit(s, 215, 416, 140, 16); }));
-  ASSERT_EQ(type(window, {"key", "ctrl+F2", "3"}), 0);
-  std::vector<uint32_t> increment = wait_for_change(child, window, 530, 0, 110, 16, {});
-  ASSERT_EQ(type(window, {"key", "ctrl+F2", "6"}), 0);
-  wait_for_change(child, window, 530, 0, 110, 16, increment);
-  const std::string readout = close_and_replay(child, window, ANGLESTEP_BIN_NL, keys, gif);
-  EXPECT_EQ(typed_angles(readout), (std::vector<std::string>{"60.5", "137.50776405"}));
+// Angles typed for the user, by a nudge (Ctrl+Up, Ctrl+Shift+Down) or from
+// the list of angles to try (Ctrl+F2 and a digit, at the title too), go
+// through the keyboard: each starts a new walk, and the recording replays
+// them all.
+TEST_F(WindowLessons, AnglesTypedForTheUserReplayFromTheRecording) {
+  struct Case {
+    const char* binary;
+    // xdotool's words; after each, a new walk shows a new increment.
+    std::vector<std::vector<std::string>> typing;
+    std::vector<std::string> walks;
+  } cases[] = {
+      {ANGLESTEP_BIN_EN,
+       {{"key", "x", "6", "0", "period", "5", "Return", "period", "Return"}, {"key", "ctrl+Up"},
+        {"key", "ctrl+shift+Down"}},
+       {"60.5", "60.6", "60.59"}},
+      {ANGLESTEP_BIN_NL, {{"key", "ctrl+F2", "3"}, {"key", "ctrl+F2", "6"}}, {"60.5", "137.50776405"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.binary);
+    const fs::path keys = folder.path() / fs::path("keys.txt"), gif = folder.path() / fs::path("typed.gif");
+    testing::Child child(
+        {c.binary, "--scale", "1", "--no-config", "--record-keys", keys.string(), "--gif", gif.string()}, env());
+    const std::string window = testing::find_window(child, xdotool, display);
+    ASSERT_FALSE(window.empty()) << child.err();
+    // The key wait's prompt: the title's tune is over and keys go to the program.
+    ASSERT_TRUE(testing::wait_for_screen(child, xwd, display, window,
+                                         [](const testing::Screenshot& s) { return lit(s, 215, 416, 140, 16); }));
+    // A walk shows its increment at the top right.
+    std::vector<uint32_t> increment;
+    for (const auto& words : c.typing) {
+      ASSERT_EQ(type(window, words), 0);
+      increment = wait_for_change(child, window, 530, 0, 110, 16, increment);
+      ASSERT_FALSE(HasFailure());
+    }
+    const std::string readout = close_and_replay(child, window, c.binary, keys, gif);
+    EXPECT_EQ(typed_angles(readout), c.walks);
+    fs::remove(keys);
+    fs::remove(gif);
+  }
 }
 
 }  // namespace
