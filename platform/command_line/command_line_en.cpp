@@ -112,6 +112,8 @@ Keys in the window (they never reach the program):
                       last decimal place (Shift: a tenth of that), in the
                       walk's style: during a walk or at an empty angle prompt
   Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same)
+  PageDown            during a lesson (--lesson, or a script that holds with
+                      next): go on at a hold; PageUp is kept from the program
   Pause               hold the program until the next key
   Ctrl+F9             held: walk one step (one dot or radius) and hold
                       again; running: hold

@@ -129,6 +129,9 @@ Toetsen in het venster (ze bereiken het programma nooit):
                       daarvan), in de stijl van de wandeling: tijdens een
                       wandeling of bij een lege vraag om de hoek
   Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde)
+  PageDown            tijdens een les (--lesson, of een script dat met next
+                      pauzeert): gaat verder bij een pauze; PageUp bereikt het
+                      programma dan niet
   Pause               houdt het programma stil tot de volgende toets
   Ctrl+F9             stilgehouden: één stap (één stip of straal) en weer
                       stil; anders: houdt stil
