@@ -243,7 +243,7 @@ SIGTERM (143) of SIGHUP (129).
     .speed_max_notice = "snelheid max: geen wachten",
     .held_notice = "stil: Ctrl+F9 één stap, een andere toets gaat verder",
     .lesson_keys_notice = "er loopt een les: PageDown gaat verder bij elke pauze; daarna zijn de toetsen van jou",
-    .nudge_not_here = "Ctrl+Omhoog, Ctrl+Omlaag: de volgende hoek, tijdens een wandeling of bij een lege vraag om de hoek",
+    .nudge_not_here = "Ctrl+Up, Ctrl+Down: de volgende hoek, tijdens een wandeling of bij een lege vraag om de hoek",
     .nudge_zero = "niet getypt: de hoek zou 0 zijn, en dat beëindigt het programma",
     .nudge_too_long = "niet getypt: de hoek zou langer zijn dan een antwoord mag zijn",
     .presets_not_here = "niet getypt: een hoek kan bij de titel, tijdens een wandeling of bij een lege vraag om de hoek",
