@@ -106,17 +106,23 @@ Keys in the window (they never reach the program):
   Ctrl+F7             start, stop recording a GIF in the current folder
   Ctrl+F11, Ctrl+F12  slower, faster: 1, 2, 5, 10, 20, 50, ... 1000000
                       looks a second, then max
+  Ctrl+Home           the teaching speed, 2 steps a second; again: the
+                      speed before
+  Ctrl+End            full speed (max); again: the speed before
+  Ctrl+Insert         the step count in large type on / off (on by default
+                      at speeds up to 20 a second)
   Ctrl+F2             show, hide a list of angles to try (the lessons' and a
                       few famous ones); a digit types one for you
   Ctrl+Up, Ctrl+Down  type the next angle up or down for you, one unit of its
                       last decimal place (Shift: a tenth of that), in the
                       walk's style: during a walk or at an empty angle prompt
-  Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same)
   PageDown            during a lesson (--lesson, or a script that holds with
                       next): go on at a hold; PageUp is kept from the program
-  Pause               hold the program until the next key
-  Ctrl+F9             held: walk one step (one dot or radius) and hold
-                      again; running: hold
+  Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same);
+                      during a walk it stops at the program's next key
+  Pause               pause the program until the next key
+  Ctrl+F9             paused: walk one step (one dot or radius) and pause
+                      again; running: pause
 
 Key script, one step a line ('#' starts a comment):
   type "TEXT"         the characters as keystrokes; escapes \" \\ \t
@@ -155,12 +161,15 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .and_word = " and ",
     .headless_only = "--shot, --notes, --audio and --readout go with --headless (in the window, Ctrl+F5 saves the "
         "picture)",
+    .gif_steps_unused = "--gif-steps counts only at --speed max; until the speed is max, the GIF takes --gif-fps "
+        "frames a second",
 
     .cannot_write_stdout = "cannot write to standard output",
     .cannot_write = "cannot write '%1': %2",
     .write_error = "write error",
     .stdout_closed = "standard output is closed",
     .link_loop = "the symbolic links go round in a circle",
+    .foreign_link = "it is another user's symbolic link in a folder anyone may write, and such a link is not followed",
     .is_folder = "it is a folder",
     .folder_missing = "the folder '%1' does not exist",
     .not_a_folder = "'%1' is not a folder",
@@ -204,6 +213,10 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .settings_too_long = "too long for a settings file",
     .settings_not_a_file = "not a regular file",
     .settings_not_saved = "the window's settings were not saved: %1",
+    .settings_unsafe = "%1; the window's settings are neither read nor saved this time",
+    .settings_folder_open = "the folder '%1' may be written by other users",
+    .settings_folder_foreign = "the folder '%1' belongs to another user",
+    .settings_link_foreign = "'%1' is another user's symbolic link",
 
     .help_hint = "Ctrl+F1: the keys (speed, pause, full screen)",
     .help_keys = "Keys in the window (Ctrl+F1 again hides this)\n"
@@ -213,14 +226,21 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
                  "Ctrl+F6             readout beside the picture on / off\n"
                  "Ctrl+F7             record a GIF: start / stop\n"
                  "Ctrl+F11, Ctrl+F12  slower, faster\n"
+                 "Ctrl+Home           2 steps a second / the speed before\n"
+                 "Ctrl+End            full speed / the speed before\n"
+                 "Ctrl+Insert         step count in large type on / off\n"
                  "Ctrl+Up, Ctrl+Down  the next angle up, down (Shift: finer)\n"
                  "Ctrl+F2             angles to try, picked with a digit\n"
-                 "Pause               hold until the next key\n"
-                 "Ctrl+F9             held: one step; running: hold\n"
+                 "Pause               pause until the next key\n"
+                 "Ctrl+F9             paused: one step; running: pause\n"
                  "Ctrl+Break          stop the program",
     .speed_notice = "speed %1 steps a second",
+    .speed_notice_one = "speed 1 step a second",
     .speed_max_notice = "speed max: no waiting",
-    .held_notice = "held: Ctrl+F9 one step, any other key goes on",
+    .held_notice = "paused: Ctrl+F9 one step, any other key goes on",
+    .fill_notice = "filling the screen (Ctrl+F8: whole multiples)",
+    .whole_notice = "whole multiples of the picture (Ctrl+F8: fill)",
+    .break_notice = "Ctrl+Break: the program stops at the next key",
     .lesson_keys_notice = "a lesson is playing: PageDown goes on at each hold; the keys are yours when it ends",
     .nudge_not_here = "Ctrl+Up, Ctrl+Down: the next angle, during a walk or at an empty angle prompt",
     .nudge_zero = "not typed: the angle would be 0, which ends the program",
