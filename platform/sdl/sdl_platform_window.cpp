@@ -191,16 +191,13 @@ void SdlPlatform::update_layers(uint64_t now) {
 std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   std::vector<SdlDisplay::Layer> layers;
   // With the strip on, the moment's notice is on its last rows instead.
-  // Under a caption (which has the bar below), the moment's notice goes above.
-  const bool captioned = !caption_.empty();
-  for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_, strip_shown() || captioned))
-    layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
+  // A lesson's caption has the bar below; while the moment's notice lasts,
+  // the notice takes the caption's place there (the program's text stays clear).
   bool failed = false;
-  if (const std::string message = notice_text(notices_, ms, speed(), saved_text_, failed);
-      captioned && !strip_shown() && !message.empty()) {
-    TextPanel p = text_panel({message}, 15, failed ? 4 : 1, failed ? 12 : 7);
-    layers.push_back({p.width, p.height, std::move(p.pixels), Placement::top});
-  }
+  const std::string message = notice_text(notices_, ms, speed(), saved_text_, failed);
+  const bool caption_shown = !caption_.empty() && (message.empty() || strip_shown());
+  for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_, strip_shown()))
+    layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
   // The step count from the back of the room, while a walk is on.
   if (count_shown_now()) {
     TextPanel count = large_text_panel(std::to_string(walk_snapshot().steps));
@@ -218,7 +215,7 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
     TextPanel p = text_panel(lines, 15, 1, 7);
     layers.push_back({p.width, p.height, std::move(p.pixels), Placement::middle});
   }
-  if (!caption_.empty()) {
+  if (caption_shown) {
     // Large and apart from the picture, in the band kept free below it.
     TextPanel p = text_panel(wrapped_lines(caption_, caption_columns), 15, 0, 8);
     layers.push_back({p.width, p.height, std::move(p.pixels), Placement::bottom});
