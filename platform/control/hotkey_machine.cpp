@@ -40,6 +40,9 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
       if (repeat) return {KeyAction::none, {}, true};
       paused_ = true;
       return {KeyAction::none, {}, true, true};
+    case KeyAction::show_presets:
+    case KeyAction::nudge_up:
+    case KeyAction::nudge_down:
     case KeyAction::toggle_fullscreen:
     case KeyAction::save_picture:
     case KeyAction::record_gif:

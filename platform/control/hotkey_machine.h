@@ -48,6 +48,8 @@ class HotkeyMachine {
   static constexpr uint32_t count_speed = 20;
   bool step_count_shown() const { return count_chosen_ ? count_shown_ : speed_ != 0 && speed_ <= count_speed; }
   uint32_t speed() const { return speed_; }
+  // A key script's speed step: the speed keys go on from there.
+  void set_speed(uint32_t speed) { speed_ = speed; }
 
   // While paused, the backend holds the program at its looks; this says
   // (once per step granted) to let the look go, so that the program runs

@@ -22,6 +22,35 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
   return p;
 }
 
+std::vector<std::string> wrapped_lines(std::string_view text, size_t width) {
+  width = std::max<size_t>(width, 1);
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(at, end - at);
+    at = end;
+    while (!word.empty()) {
+      const size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+      if (word.size() <= room) {
+        line += (line.empty() ? "" : " ") + std::string(word);
+        word = {};
+      } else if (line.empty()) {
+        lines.emplace_back(word.substr(0, width));
+        word.remove_prefix(width);
+      } else {
+        lines.push_back(std::move(line));
+        line.clear();
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
 TextPanel large_text_panel(const std::string& text) {
   constexpr uint8_t white = 15, black = 0, dark_grey = 8;
   // Drawn at the font's size, then each pixel doubled.
@@ -51,6 +80,8 @@ std::string notice_text(const WindowNotices& notices, uint64_t ms, uint32_t spee
     case Notice::fill: return cp437_or_question_marks(t.fill_notice);
     case Notice::whole: return cp437_or_question_marks(t.whole_notice);
     case Notice::break_waits: return cp437_or_question_marks(t.break_notice);
+    case Notice::lesson_keys: return cp437_or_question_marks(t.lesson_keys_notice);
+    case Notice::nudge_refused: return saved_text;  // the window's words for why
     case Notice::none: break;
   }
   return "";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/control/window_notices.h"
@@ -19,6 +20,10 @@ struct TextPanel {
   bool operator==(const TextPanel&) const = default;
 };
 TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame);
+
+// Text broken into lines of at most `width` characters, between words
+// where it can be (a word longer than a line is cut).
+std::vector<std::string> wrapped_lines(std::string_view text, size_t width);
 
 // Digits in the picture's font at twice its size (16 x 32 cells), white on
 // black with a dark grey frame: for what must be read from the back of a

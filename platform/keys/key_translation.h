@@ -38,6 +38,9 @@ enum class KeyAction {
   teaching_speed,     // Ctrl+Home: 2 steps a second, pressed again the speed before
   full_speed,         // Ctrl+End: max, pressed again the speed before
   toggle_step_count,  // Ctrl+Insert (the window only): the step count in large type on / off
+  nudge_up,           // Ctrl+Up (the window only; Shift: finer): type the next angle up for the user
+  nudge_down,         // Ctrl+Down (the window only; Shift: finer): the next angle down
+  show_presets,       // Ctrl+F2 (the window only): show or hide the list of angles to try
 };
 
 // Who takes the hotkeys: the window, or a page, which leaves the browser

@@ -55,7 +55,7 @@ bool SdlDisplay::open(const std::string& title, const std::string& window_class,
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             (screen_width + strip_width_) * scale, screen_height * scale, flags);
+                             (screen_width + strip_width_) * scale, (screen_height + band_height_) * scale, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -164,6 +164,13 @@ void SdlDisplay::renderer_reset() {
   full_redraw_ = true;
 }
 
+void SdlDisplay::set_band_height(int rows) {
+  if (rows == band_height_) return;
+  band_height_ = rows;
+  output_width_ = output_height_ = 0;  // laid out afresh
+  full_redraw_ = true;
+}
+
 void SdlDisplay::set_strip_width(int width, int scale) {
   if (width == strip_width_ && scale == 0) return;
   const int before = strip_width_;
@@ -211,7 +218,7 @@ std::string SdlDisplay::path_name() const {
 void SdlDisplay::layout(int output_width, int output_height) {
   output_width_ = output_width;
   output_height_ = output_height;
-  rect_ = letterbox(output_width, output_height, strip_width_, fill_);
+  rect_ = letterbox(output_width, output_height, strip_width_, fill_, band_height_);
   strip_rect_ = strip_beside(rect_, strip_width_);
   samples_x_.clear();
   samples_y_.clear();

@@ -64,6 +64,8 @@ class SdlDisplay {
   // strip on or off.
   void set_strip_width(int width, int scale = 0);
   int strip_width() const { return strip_width_; }
+  // Picture rows left free below the picture for captions (0: none).
+  void set_band_height(int rows);
 
   // The strip's colour indices, strip_width() x 480, and the rows that
   // changed since the last present (first > last: none).
@@ -136,6 +138,7 @@ class SdlDisplay {
   uint32_t surface_format_ = 0;
   PictureRect rect_;
   int strip_width_ = 0;
+  int band_height_ = 0;
   PictureRect strip_rect_;
   SDL_Texture* strip_texture_ = nullptr;
   std::array<uint32_t, 16> colours_{};   // the palette in the output's pixel format

@@ -38,7 +38,10 @@ StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, 
 // than that gets both shrunk to fit, keeping their shape. With `fill`, as
 // large as the output allows at any scale, still keeping their shape (a
 // circle stays a circle): the bars only on two sides.
-PictureRect letterbox(int output_width, int output_height, int strip_width = 0, bool fill = false);
+// With a band of `band_height` picture rows below it (a lesson's captions),
+// the picture sits at the band's top and the band is left free under it.
+PictureRect letterbox(int output_width, int output_height, int strip_width = 0, bool fill = false,
+                      int band_height = 0);
 
 // The whole multiple of the picture's pixels a layer drawn in the window
 // (its text) takes, so that it is as sharp as the picture: the picture's
