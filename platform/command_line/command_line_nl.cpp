@@ -118,8 +118,8 @@ Toetsen in het venster (ze bereiken het programma nooit):
   Ctrl+Home           lessnelheid, 2 stappen per seconde; nogmaals: de
                       snelheid van daarvoor
   Ctrl+End            volle snelheid (max); nogmaals: de snelheid van daarvoor
-  Ctrl+Insert         het aantal stappen in grote cijfers aan of uit (vanzelf
-                      aan bij snelheden tot 20 per seconde)
+  Ctrl+Insert         een kring om het nieuwste punt en het aantal stappen in
+                      grote cijfers aan of uit (vanzelf aan tot 20 per seconde)
   Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde);
                       tijdens een wandeling bij de volgende toets
   Pause               pauzeert het programma tot de volgende toets
@@ -226,7 +226,7 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
                  "Ctrl+Home           2 stappen per seconde / terug\n"
                  "Ctrl+End            volle snelheid / terug\n"
-                 "Ctrl+Insert         aantal stappen groot aan / uit\n"
+                 "Ctrl+Insert         kring en grote stappenteller aan / uit\n"
                  "Pause               pauzeren tot de volgende toets\n"
                  "Ctrl+F9             bij pauze één stap, anders pauzeren\n"
                  "Ctrl+Break          het programma stoppen",

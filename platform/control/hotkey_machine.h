@@ -43,10 +43,11 @@ class HotkeyMachine {
   bool paused() const { return paused_; }
   bool readout_shown() const { return readout_shown_; }
   bool fill() const { return fill_; }
-  // The step count in large type: shown by default at speeds from 1 to
-  // `count_speed`, until Ctrl+Insert says otherwise.
+  // The walk's marks for the back of the room (a halo round the newest
+  // point, the step count in large type): shown by default at speeds from
+  // 1 to `count_speed`, until Ctrl+Insert says otherwise.
   static constexpr uint32_t count_speed = 20;
-  bool step_count_shown() const { return count_chosen_ ? count_shown_ : speed_ != 0 && speed_ <= count_speed; }
+  bool walk_marks_shown() const { return count_chosen_ ? count_shown_ : speed_ != 0 && speed_ <= count_speed; }
   uint32_t speed() const { return speed_; }
 
   // While paused, the backend holds the program at its looks; this says

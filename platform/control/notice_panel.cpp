@@ -22,6 +22,20 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
   return p;
 }
 
+HaloPicture halo_round(int y) {
+  HaloPicture h;
+  h.pixels.assign(static_cast<size_t>(h.size) * h.size, h.clear);
+  const int half = h.size / 2;
+  for (int j = 0; j < h.size; ++j) {
+    if (y - half + j < 16) continue;  // the text row at the top
+    for (int i = 0; i < h.size; ++i) {
+      const int d2 = (i - half) * (i - half) + (j - half) * (j - half);
+      if (d2 >= h.inner * h.inner && d2 < h.outer * h.outer) h.pixels[static_cast<size_t>(j) * h.size + i] = h.ring;
+    }
+  }
+  return h;
+}
+
 TextPanel large_text_panel(const std::string& text) {
   constexpr uint8_t white = 15, black = 0, dark_grey = 8;
   // Drawn at the font's size, then each pixel doubled.

@@ -25,6 +25,17 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
 // room.
 TextPanel large_text_panel(const std::string& text);
 
+// A ring round a picture pixel on row y, in colour indices, 255 (clear:
+// the window's layers let the picture through there) elsewhere and on the
+// picture's top text row, where the program's status and the increment
+// stand, so that it never covers them.
+struct HaloPicture {
+  static constexpr int size = 17, inner = 6, outer = 8;  // radii in picture pixels
+  static constexpr uint8_t ring = 14, clear = 0xFF;
+  std::vector<uint8_t> pixels;
+};
+HaloPicture halo_round(int y);
+
 // A notice's panel and where it goes over the picture.
 struct NoticePanel {
   TextPanel panel;

@@ -37,7 +37,7 @@ enum class KeyAction {
   toggle_fill,        // Ctrl+F8 (the window only): the picture as large as the screen allows, or in whole multiples
   teaching_speed,     // Ctrl+Home: 2 steps a second, pressed again the speed before
   full_speed,         // Ctrl+End: max, pressed again the speed before
-  toggle_step_count,  // Ctrl+Insert (the window only): the step count in large type on / off
+  toggle_walk_marks,  // Ctrl+Insert (the window only): the halo round the newest point and the step count in large type on / off
 };
 
 // Who takes the hotkeys: the window, or a page, which leaves the browser

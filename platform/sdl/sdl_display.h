@@ -81,10 +81,13 @@ class SdlDisplay {
   // Something shown over or beside the picture in the window, never in
   // it: colour indices, at the picture's whole scale, placed beside the
   // picture (place_layer). A saved picture or a recording never has it.
+  // Pixels of `clear` let the picture show through.
+  static constexpr uint8_t clear = 0xFF;
   struct Layer {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     Placement where = Placement::middle;
+    int x = 0, y = 0;  // the picture pixel it is centred on, at_point
     bool operator==(const Layer&) const = default;
   };
   // The layers from the next present on; what went away is drawn over

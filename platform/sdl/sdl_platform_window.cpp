@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -187,15 +188,22 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   // With the strip on, the moment's notice is on its last rows instead.
   for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_, strip_shown()))
     layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
-  // The step count from the back of the room, while a walk is on.
+  // The walk seen from the back of the room, while it is on: a halo round
+  // the newest point (the end of the newest radius) and the step count.
   if (count_shown_now()) {
-    TextPanel count = large_text_panel(std::to_string(walk_snapshot().steps));
+    const WalkSnapshot& w = walk_snapshot();
+    const int x = static_cast<int>(std::lround(w.point_x)), y = static_cast<int>(std::lround(w.point_y));
+    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) {
+      HaloPicture halo = halo_round(y);
+      layers.push_back({halo.size, halo.size, std::move(halo.pixels), Placement::at_point, x, y});
+    }
+    TextPanel count = large_text_panel(std::to_string(w.steps));
     layers.push_back({count.width, count.height, std::move(count.pixels), Placement::bottom_right});
   }
   return layers;
 }
 
-bool SdlPlatform::count_shown_now() const { return hotkeys_.step_count_shown() && readout_.current(); }
+bool SdlPlatform::count_shown_now() const { return hotkeys_.walk_marks_shown() && readout_.current(); }
 
 void SdlPlatform::present_if_due(uint64_t now) {
   // A new step count to show.
