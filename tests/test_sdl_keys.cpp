@@ -61,6 +61,7 @@ TEST(SdlKeys, KeyDownDecisions) {
       {"ctrl+home", SDL_SCANCODE_HOME, KMOD_LCTRL, KeyAction::teaching_speed},
       {"ctrl+end", SDL_SCANCODE_END, KMOD_RCTRL, KeyAction::full_speed},
       {"ctrl+insert", SDL_SCANCODE_INSERT, KMOD_LCTRL, KeyAction::toggle_walk_marks},
+      {"ctrl+delete", SDL_SCANCODE_DELETE, KMOD_RCTRL, KeyAction::toggle_magnifier},
       {"home alone goes to the program", SDL_SCANCODE_HOME, 0, KeyAction::keystroke, 0, 0x47},
       {"alt+end goes to the program", SDL_SCANCODE_END, KMOD_LALT, KeyAction::keystroke, 0, 0x9F},
       {"ctrl+f9", SDL_SCANCODE_F9, KMOD_RCTRL, KeyAction::single_step},

@@ -103,6 +103,8 @@ Keys in the window (they never reach the program):
   Ctrl+Home           the teaching speed, 2 steps a second; again: the
                       speed before
   Ctrl+End            full speed (max); again: the speed before
+  Ctrl+Delete         the magnifier on / off: the picture round the newest
+                      point four times larger
   Ctrl+Insert         a halo round the newest point and the step count in
                       large type on / off (on by default up to 20 a second)
   Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same);
@@ -208,6 +210,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
                  "Ctrl+F11, Ctrl+F12  slower, faster\n"
                  "Ctrl+Home           2 steps a second / the speed before\n"
                  "Ctrl+End            full speed / the speed before\n"
+                 "Ctrl+Delete         magnifier on / off\n"
                  "Ctrl+Insert         halo and large step count on / off\n"
                  "Pause               pause until the next key\n"
                  "Ctrl+F9             paused: one step; running: pause\n"

@@ -118,6 +118,8 @@ Toetsen in het venster (ze bereiken het programma nooit):
   Ctrl+Home           lessnelheid, 2 stappen per seconde; nogmaals: de
                       snelheid van daarvoor
   Ctrl+End            volle snelheid (max); nogmaals: de snelheid van daarvoor
+  Ctrl+Delete         het vergrootglas aan of uit: het beeld rond het nieuwste
+                      punt vier keer zo groot
   Ctrl+Insert         een kring om het nieuwste punt en het aantal stappen in
                       grote cijfers aan of uit (vanzelf aan tot 20 per seconde)
   Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde);
@@ -226,6 +228,7 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
                  "Ctrl+Home           2 stappen per seconde / terug\n"
                  "Ctrl+End            volle snelheid / terug\n"
+                 "Ctrl+Delete         vergrootglas aan / uit\n"
                  "Ctrl+Insert         kring en grote stappenteller aan / uit\n"
                  "Pause               pauzeren tot de volgende toets\n"
                  "Ctrl+F9             bij pauze één stap, anders pauzeren\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/command_line/command_line_texts.h"
+#include "platform/platform.h"
 #include "platform/text/text_picture.h"
 
 namespace anglestep {
@@ -20,6 +21,21 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
   for (size_t i = 0; i < lines.size(); ++i)
     draw_text(p.pixels.data(), p.width, 8, 8 + static_cast<int>(i) * 16, lines[i], ink);
   return p;
+}
+
+Magnified magnified(const uint8_t* picture, int x, int y) {
+  Magnified m;
+  m.left = std::clamp(x - m.width / 2, 0, screen_width - m.width);
+  m.top = std::clamp(y - m.height / 2, 0, screen_height - m.height);
+  TextPanel& p = m.panel;
+  p.width = m.width * m.times + 2;  // and its frame
+  p.height = m.height * m.times + 2;
+  p.pixels.assign(static_cast<size_t>(p.width) * p.height, 8);
+  for (int j = 0; j < m.height * m.times; ++j)
+    for (int i = 0; i < m.width * m.times; ++i)
+      p.pixels[static_cast<size_t>(j + 1) * p.width + i + 1] =
+          picture[static_cast<size_t>(m.top + j / m.times) * screen_width + m.left + i / m.times];
+  return m;
 }
 
 HaloPicture halo_round(int y) {

@@ -36,6 +36,16 @@ struct HaloPicture {
 };
 HaloPicture halo_round(int y);
 
+// The picture round pixel x, y four times larger: `width` x `height`
+// picture pixels (kept inside the picture), framed in dark grey, so that
+// the gaps between the points can be seen.
+struct Magnified {
+  static constexpr int width = 48, height = 36, times = 4;
+  int left = 0, top = 0;  // the picture pixel shown at the top left
+  TextPanel panel;
+};
+Magnified magnified(const uint8_t* picture, int x, int y);
+
 // A notice's panel and where it goes over the picture.
 struct NoticePanel {
   TextPanel panel;

@@ -28,6 +28,7 @@ constexpr Hotkey hotkeys[] = {
     {PcKey::home, false, KeyAction::teaching_speed, true},
     {PcKey::end, false, KeyAction::full_speed, true},
     {PcKey::insert, false, KeyAction::toggle_walk_marks, false},  // drawn in the window
+    {PcKey::del, false, KeyAction::toggle_magnifier, false},
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ enum class KeyAction {
   toggle_fill,        // Ctrl+F8 (the window only): the picture as large as the screen allows, or in whole multiples
   teaching_speed,     // Ctrl+Home: 2 steps a second, pressed again the speed before
   full_speed,         // Ctrl+End: max, pressed again the speed before
+  toggle_magnifier,   // Ctrl+Delete (the window only): the arc round the newest point four times larger
   toggle_walk_marks,  // Ctrl+Insert (the window only): the halo round the newest point and the step count in large type on / off
 };
 

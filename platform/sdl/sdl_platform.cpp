@@ -178,7 +178,8 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       if (SDL_Window* w = window())
         settings_.change([&](WindowSettings& s) { s.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; });
       break;
-    case KeyAction::toggle_walk_marks: notices_changed(); break;
+    case KeyAction::toggle_walk_marks:
+    case KeyAction::toggle_magnifier: notices_changed(); break;
     case KeyAction::toggle_fill:
       display_.set_fill(fills());
       settings_.change([&](WindowSettings& s) { s.fill = fills(); });

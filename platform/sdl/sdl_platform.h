@@ -113,6 +113,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   std::vector<std::string> with_notice(std::vector<std::string> lines) const;
   // The step count in large type: whether it shows, and the count shown.
   bool count_shown_now() const;
+  bool magnifier_now() const;
   uint64_t count_at_ = UINT64_MAX;
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.

@@ -200,14 +200,23 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
     TextPanel count = large_text_panel(std::to_string(w.steps));
     layers.push_back({count.width, count.height, std::move(count.pixels), Placement::bottom_right});
   }
+  // The arc round the newest point, four times larger, in the picture's
+  // middle (inside the ring, away from the text rows).
+  if (magnifier_now()) {
+    const WalkSnapshot& w = walk_snapshot();
+    Magnified m = magnified(pixels(), static_cast<int>(std::lround(w.point_x)), static_cast<int>(std::lround(w.point_y)));
+    layers.push_back({m.panel.width, m.panel.height, std::move(m.panel.pixels), Placement::middle});
+  }
   return layers;
 }
+
+bool SdlPlatform::magnifier_now() const { return hotkeys_.magnifier_shown() && readout_.current(); }
 
 bool SdlPlatform::count_shown_now() const { return hotkeys_.walk_marks_shown() && readout_.current(); }
 
 void SdlPlatform::present_if_due(uint64_t now) {
   // A new step count to show.
-  if (count_shown_now() && walk_snapshot().steps != count_at_) {
+  if ((count_shown_now() || magnifier_now()) && walk_snapshot().steps != count_at_) {
     count_at_ = walk_snapshot().steps;
     layers_due_ = true;
   }

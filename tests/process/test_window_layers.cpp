@@ -286,6 +286,40 @@ TEST_F(SdlLayerTest, TheHaloKeepsOffTheTopTextRow) {
   EXPECT_EQ(shot->at(313, 20), rgb_of(14)) << "the ring below the text row";
 }
 
+// Ctrl+Delete: the picture round the newest point four times larger, in
+// the picture's middle, so that the gaps between the points can be seen.
+TEST_F(SdlLayerTest, TheMagnifierShowsTheArcRoundTheNewestPointFourTimesLarger) {
+  if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+  open(1, 2000);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  platform_->walk_began({"0.5", 0.5, WalkStyle::dots, 0, 220});
+  platform_->walk_snapshot().steps = 5;
+  platform_->walk_snapshot().point_x = 540;
+  platform_->walk_snapshot().point_y = 240;
+  platform_->mark_changed();
+  xdotool({"key", "ctrl+Delete"});
+  ASSERT_TRUE(layers_shown(1));
+  const SDL_Rect r = platform_->layer_rects()[0];
+  // 48 x 36 picture pixels from (516, 222), four times, and a frame.
+  EXPECT_EQ(r.w, 48 * 4 + 2);
+  EXPECT_EQ(r.h, 36 * 4 + 2);
+  EXPECT_NEAR(r.x + r.w / 2, 320, 1);
+  EXPECT_NEAR(r.y + r.h / 2, 240, 1);
+  std::optional<Screenshot> shot;
+  ASSERT_TRUE(run_looks([&] {
+    shot = screenshot();
+    return shot && shot->at(r.x, r.y) == rgb_of(8);
+  }));
+  for (const auto& [i, j] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{4, 0}, std::pair{100, 70}, std::pair{191, 143},
+                             std::pair{96, 72}, std::pair{17, 130}})
+    EXPECT_EQ(shot->at(r.x + 1 + i, r.y + 1 + j), rgb_of(picture[(222 + j / 4) * screen_width + 516 + i / 4]))
+        << i << "," << j;
+  xdotool({"key", "ctrl+Delete"});
+  ASSERT_TRUE(layers_shown(0));
+  expect_window_shows(picture.data(), 640, 480);
+}
+
 // Fill: the whole window at a fraction, sharp: every output pixel that
 // lies within one picture pixel shows exactly its colour, and only those
 // across an edge between two mix them, in proportion to how much of each
