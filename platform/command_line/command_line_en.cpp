@@ -150,12 +150,15 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .and_word = " and ",
     .headless_only = "--shot, --notes, --audio and --readout go with --headless (in the window, Ctrl+F5 saves the "
         "picture)",
+    .gif_steps_unused = "--gif-steps counts only at --speed max; until the speed is max, the GIF takes --gif-fps "
+        "frames a second",
 
     .cannot_write_stdout = "cannot write to standard output",
     .cannot_write = "cannot write '%1': %2",
     .write_error = "write error",
     .stdout_closed = "standard output is closed",
     .link_loop = "the symbolic links go round in a circle",
+    .foreign_link = "it is another user's symbolic link in a folder anyone may write, and such a link is not followed",
     .is_folder = "it is a folder",
     .folder_missing = "the folder '%1' does not exist",
     .not_a_folder = "'%1' is not a folder",
@@ -199,6 +202,10 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .settings_too_long = "too long for a settings file",
     .settings_not_a_file = "not a regular file",
     .settings_not_saved = "the window's settings were not saved: %1",
+    .settings_unsafe = "%1; the window's settings are neither read nor saved this time",
+    .settings_folder_open = "the folder '%1' may be written by other users",
+    .settings_folder_foreign = "the folder '%1' belongs to another user",
+    .settings_link_foreign = "'%1' is another user's symbolic link",
 
     .help_hint = "Ctrl+F1: the keys (speed, pause, full screen)",
     .help_keys = "Keys in the window (Ctrl+F1 again hides this)\n"

@@ -168,12 +168,16 @@ SIGTERM (143) of SIGHUP (129).
     .and_word = " en ",
     .headless_only = "--shot, --notes, --audio en --readout horen bij --headless (in het venster bewaart Ctrl+F5 "
                      "het beeld)",
+    .gif_steps_unused = "--gif-steps telt alleen bij --speed max; tot de snelheid max is, krijgt de GIF --gif-fps "
+        "beelden per seconde",
 
     .cannot_write_stdout = "kan niet naar standaarduitvoer schrijven",
     .cannot_write = "kan '%1' niet schrijven: %2",
     .write_error = "schrijffout",
     .stdout_closed = "standaarduitvoer is gesloten",
     .link_loop = "de symbolische koppelingen verwijzen in een kring naar elkaar",
+    .foreign_link = "het is een symbolische koppeling van een andere gebruiker in een map waarin iedereen mag schrijven, "
+        "en zo'n koppeling wordt niet gevolgd",
     .is_folder = "het is een map",
     .folder_missing = "de map '%1' bestaat niet",
     .not_a_folder = "'%1' is geen map",
@@ -217,6 +221,10 @@ SIGTERM (143) of SIGHUP (129).
     .settings_too_long = "te lang voor een instellingenbestand",
     .settings_not_a_file = "geen gewoon bestand",
     .settings_not_saved = "de instellingen van het venster zijn niet bewaard: %1",
+    .settings_unsafe = "%1; de instellingen van het venster worden deze keer niet gelezen en niet bewaard",
+    .settings_folder_open = "in de map '%1' mogen andere gebruikers schrijven",
+    .settings_folder_foreign = "de map '%1' is van een andere gebruiker",
+    .settings_link_foreign = "'%1' is een symbolische koppeling van een andere gebruiker",
 
     .help_hint = "Ctrl+F1: de toetsen (snelheid, pauze, volledig scherm)",
     .help_keys = "Toetsen in het venster (Ctrl+F1 nogmaals: weg)\n"

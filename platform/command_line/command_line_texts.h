@@ -65,6 +65,8 @@ struct CommandLineTexts {
   const char* window_only;     // %1: the window's options given
   const char* and_word;        // joins two options in window_only
   const char* headless_only;
+  // Warnings about the command line: the run goes on.
+  const char* gif_steps_unused;
 
   // Outputs.
   const char* cannot_write_stdout;
@@ -72,6 +74,7 @@ struct CommandLineTexts {
   const char* write_error;   // why, when the system gives no reason
   const char* stdout_closed;
   const char* link_loop;
+  const char* foreign_link;  // a stranger's link in a shared folder such as /tmp
   const char* is_folder;
   const char* folder_missing;       // %1: the folder
   const char* not_a_folder;         // %1: the folder
@@ -118,6 +121,10 @@ struct CommandLineTexts {
   const char* settings_too_long;
   const char* settings_not_a_file;
   const char* settings_not_saved;    // %1: why
+  const char* settings_unsafe;       // %1: what is wrong with the place
+  const char* settings_folder_open;  // %1: the folder
+  const char* settings_folder_foreign;  // %1: the folder
+  const char* settings_link_foreign;    // %1: the link
 
   // Shown in the window over or beside the picture (code page 437 once
   // converted: keep to its characters).

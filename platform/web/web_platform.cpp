@@ -421,7 +421,7 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
     mirror_news_ += "a" + text_row() + "\n";
     prompt_said_ = false;
   }
-  link_keys_.took(looks_.total(), key);
+  link_keys_.took(looks_.total(), key, typing_);
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
   return true;
