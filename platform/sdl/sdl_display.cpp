@@ -228,6 +228,19 @@ void SdlDisplay::layout(int output_width, int output_height) {
   full_redraw_ = true;
 }
 
+bool SdlDisplay::picture_at(int x, int y, int& picture_x, int& picture_y) const {
+  if (!window_ || rect_.w <= 0 || rect_.h <= 0) return false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  // Window coordinates to output pixels (a high-density output has more).
+  const long long ox = static_cast<long long>(x) * output_width_ / w, oy = static_cast<long long>(y) * output_height_ / h;
+  if (ox < rect_.x || oy < rect_.y || ox >= rect_.x + rect_.w || oy >= rect_.y + rect_.h) return false;
+  picture_x = static_cast<int>((ox - rect_.x) * screen_width / rect_.w);
+  picture_y = static_cast<int>((oy - rect_.y) * screen_height / rect_.h);
+  return true;
+}
+
 SDL_Rect SdlDisplay::layer_rect(const Layer& layer) const {
   int k = whole_scale(rect_);
   while (k > 1 && layer.width * k > output_width_) --k;

@@ -93,6 +93,9 @@ class SdlDisplay {
   // The layers from the next present on; what went away is drawn over
   // with what lies under it.
   void set_layers(std::vector<Layer> layers);
+  // The picture pixel under window point x, y (window coordinates); false
+  // when it is not on the picture.
+  bool picture_at(int x, int y, int& picture_x, int& picture_y) const;
   // Where each layer is in the window's output, as last presented.
   const std::vector<SDL_Rect>& layer_rects() const { return drawn_; }
 

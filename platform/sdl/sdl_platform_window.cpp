@@ -202,7 +202,11 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   }
   // The arc round the newest point, four times larger, in the picture's
   // middle (inside the ring, away from the text rows).
-  if (magnifier_now()) {
+  // A pointer held on the picture: the arc under it instead.
+  if (pointer_.held(ms)) {
+    Magnified m = magnified(pixels(), pointer_.x(), pointer_.y());
+    layers.push_back({m.panel.width, m.panel.height, std::move(m.panel.pixels), Placement::middle});
+  } else if (magnifier_now()) {
     const WalkSnapshot& w = walk_snapshot();
     Magnified m = magnified(pixels(), static_cast<int>(std::lround(w.point_x)), static_cast<int>(std::lround(w.point_y)));
     layers.push_back({m.panel.width, m.panel.height, std::move(m.panel.pixels), Placement::middle});
@@ -218,6 +222,11 @@ void SdlPlatform::present_if_due(uint64_t now) {
   // A new step count to show.
   if ((count_shown_now() || magnifier_now()) && walk_snapshot().steps != count_at_) {
     count_at_ = walk_snapshot().steps;
+    layers_due_ = true;
+  }
+  // A press that has become a hold, or a hold let go.
+  if (pointer_.held(ms_at(now)) != pointer_magnified_) {
+    pointer_magnified_ = !pointer_magnified_;
     layers_due_ = true;
   }
   update_layers(now);

@@ -287,8 +287,9 @@ TEST_F(SdlLayerTest, TheHaloKeepsOffTheTopTextRow) {
 }
 
 // Ctrl+Delete: the picture round the newest point four times larger, in
-// the picture's middle, so that the gaps between the points can be seen.
-TEST_F(SdlLayerTest, TheMagnifierShowsTheArcRoundTheNewestPointFourTimesLarger) {
+// the picture's middle, so that the gaps between the points can be seen;
+// a pointer held on the picture shows the picture under it the same way.
+TEST_F(SdlLayerTest, TheMagnifierShowsTheArcRoundTheNewestPointOrThePointerFourTimesLarger) {
   if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
   open(1, 2000);
   const std::vector<uint8_t> picture = test_pattern();
@@ -318,6 +319,22 @@ TEST_F(SdlLayerTest, TheMagnifierShowsTheArcRoundTheNewestPointFourTimesLarger) 
   xdotool({"key", "ctrl+Delete"});
   ASSERT_TRUE(layers_shown(0));
   expect_window_shows(picture.data(), 640, 480);
+
+  // A pointer held on the picture: the arc under it, until it is let go.
+  xdotool({"mousemove", "--window", window_id(), "100", "50"});
+  xdotool({"mousedown", "1"});
+  ASSERT_TRUE(layers_shown(1)) << "held for 300 ms";
+  const SDL_Rect m = platform_->layer_rects()[0];
+  ASSERT_TRUE(run_looks([&] {
+    shot = screenshot();
+    return shot && shot->at(m.x, m.y) == rgb_of(8);
+  }));
+  // Round (100, 50): from (76, 32).
+  for (const auto& [i, j] : {std::pair{0, 0}, std::pair{96, 72}, std::pair{191, 143}})
+    EXPECT_EQ(shot->at(m.x + 1 + i, m.y + 1 + j), rgb_of(picture[(32 + j / 4) * screen_width + 76 + i / 4]))
+        << i << "," << j;
+  xdotool({"mouseup", "1"});
+  ASSERT_TRUE(layers_shown(0));
 }
 
 // Fill: the whole window at a fraction, sharp: every output pixel that
