@@ -164,6 +164,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // fitted again once, with the frame.
   void refit_strip_once_framed();
   bool strip_framed_ = false;
+  int refit_tries_ = 0;
   bool quit_in_look_ = false;
 
   // The readout strip: the walks followed always, drawn only while shown,

@@ -224,6 +224,12 @@ void SdlPlatform::present_if_due(uint64_t now) {
     count_at_ = walk_snapshot().steps;
     layers_due_ = true;
   }
+  // The desktop may frame the window after its last window event: asked
+  // again at the first presents (a desktop without frames never answers).
+  if (!strip_framed_ && refit_tries_ < 120) {
+    ++refit_tries_;
+    refit_strip_once_framed();
+  }
   // A press that has become a hold, or a hold let go.
   if (pointer_.held(ms_at(now)) != pointer_magnified_) {
     pointer_magnified_ = !pointer_magnified_;
