@@ -16,10 +16,12 @@
 #if defined(ANGLESTEP_HAVE_MVEC) && defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define ANGLESTEP_VECTOR_TRIG 1
-extern "C" __m256d _ZGVdN4v_cos(__m256d);
-extern "C" __m256d _ZGVdN4v_sin(__m256d);
-extern "C" __m512d _ZGVeN8v_cos(__m512d);
-extern "C" __m512d _ZGVeN8v_sin(__m512d);
+// Declared with the instructions they take their vectors in, as a caller
+// without them may not pass such vectors.
+extern "C" [[gnu::target("avx2,fma")]] __m256d _ZGVdN4v_cos(__m256d);
+extern "C" [[gnu::target("avx2,fma")]] __m256d _ZGVdN4v_sin(__m256d);
+extern "C" [[gnu::target("avx512f,avx2,fma")]] __m512d _ZGVeN8v_cos(__m512d);
+extern "C" [[gnu::target("avx512f,avx2,fma")]] __m512d _ZGVeN8v_sin(__m512d);
 #endif
 
 namespace anglestep {
