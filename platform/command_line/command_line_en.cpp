@@ -109,8 +109,10 @@ Keys in the window (they never reach the program):
   Ctrl+Home           the teaching speed, 2 steps a second; again: the
                       speed before
   Ctrl+End            full speed (max); again: the speed before
-  Ctrl+Insert         the step count in large type on / off (on by default
-                      at speeds up to 20 a second)
+  Ctrl+Delete         the magnifier on / off: the picture round the newest
+                      point four times larger
+  Ctrl+Insert         a halo round the newest point and the step count in
+                      large type on / off (on by default up to 20 a second)
   Ctrl+F2             show, hide a list of angles to try (the lessons' and a
                       few famous ones); a digit types one for you
   Ctrl+Up, Ctrl+Down  type the next angle up or down for you, one unit of its
@@ -232,7 +234,8 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
                  "Ctrl+F11, Ctrl+F12  slower, faster\n"
                  "Ctrl+Home           2 steps a second / the speed before\n"
                  "Ctrl+End            full speed / the speed before\n"
-                 "Ctrl+Insert         step count in large type on / off\n"
+                 "Ctrl+Delete         magnifier on / off\n"
+                 "Ctrl+Insert         halo and large step count on / off\n"
                  "Ctrl+Up, Ctrl+Down  the next angle up, down (Shift: finer)\n"
                  "Ctrl+F2             angles to try, picked with a digit\n"
                  "Pause               pause until the next key\n"

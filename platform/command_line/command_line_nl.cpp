@@ -125,8 +125,10 @@ Toetsen in het venster (ze bereiken het programma nooit):
   Ctrl+Home           lessnelheid, 2 stappen per seconde; nogmaals: de
                       snelheid van daarvoor
   Ctrl+End            volle snelheid (max); nogmaals: de snelheid van daarvoor
-  Ctrl+Insert         het aantal stappen in grote cijfers aan of uit (vanzelf
-                      aan bij snelheden tot 20 per seconde)
+  Ctrl+Delete         het vergrootglas aan of uit: het beeld rond het nieuwste
+                      punt vier keer zo groot
+  Ctrl+Insert         een kring om het nieuwste punt en het aantal stappen in
+                      grote cijfers aan of uit (vanzelf aan tot 20 per seconde)
   Ctrl+F2             toont of verbergt hoeken om te proberen (die van de
                       lessen en een paar bekende); een cijfer typt er een
   Ctrl+Up, Ctrl+Down  typt voor je de volgende hoek omhoog of omlaag, een
@@ -254,7 +256,8 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
                  "Ctrl+Home           2 stappen per seconde / terug\n"
                  "Ctrl+End            volle snelheid / terug\n"
-                 "Ctrl+Insert         aantal stappen groot aan / uit\n"
+                 "Ctrl+Delete         vergrootglas aan / uit\n"
+                 "Ctrl+Insert         kring en grote stappenteller aan / uit\n"
                  "Ctrl+Up, Ctrl+Down  volgende hoek omhoog, omlaag (Shift: fijner)\n"
                  "Ctrl+F2             hoeken om te proberen, kies met een cijfer\n"
                  "Pause               pauzeren tot de volgende toets\n"

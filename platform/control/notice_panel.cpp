@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/command_line/command_line_texts.h"
+#include "platform/platform.h"
 #include "platform/text/text_picture.h"
 
 namespace anglestep {
@@ -49,6 +50,35 @@ std::vector<std::string> wrapped_lines(std::string_view text, size_t width) {
   }
   if (!line.empty()) lines.push_back(std::move(line));
   return lines;
+}
+
+Magnified magnified(const uint8_t* picture, int x, int y) {
+  Magnified m;
+  m.left = std::clamp(x - m.width / 2, 0, screen_width - m.width);
+  m.top = std::clamp(y - m.height / 2, 0, screen_height - m.height);
+  TextPanel& p = m.panel;
+  p.width = m.width * m.times + 2;  // and its frame
+  p.height = m.height * m.times + 2;
+  p.pixels.assign(static_cast<size_t>(p.width) * p.height, 8);
+  for (int j = 0; j < m.height * m.times; ++j)
+    for (int i = 0; i < m.width * m.times; ++i)
+      p.pixels[static_cast<size_t>(j + 1) * p.width + i + 1] =
+          picture[static_cast<size_t>(m.top + j / m.times) * screen_width + m.left + i / m.times];
+  return m;
+}
+
+HaloPicture halo_round(int y) {
+  HaloPicture h;
+  h.pixels.assign(static_cast<size_t>(h.size) * h.size, h.clear);
+  const int half = h.size / 2;
+  for (int j = 0; j < h.size; ++j) {
+    if (y - half + j < 16) continue;  // the text row at the top
+    for (int i = 0; i < h.size; ++i) {
+      const int d2 = (i - half) * (i - half) + (j - half) * (j - half);
+      if (d2 >= h.inner * h.inner && d2 < h.outer * h.outer) h.pixels[static_cast<size_t>(j) * h.size + i] = h.ring;
+    }
+  }
+  return h;
 }
 
 TextPanel large_text_panel(const std::string& text) {

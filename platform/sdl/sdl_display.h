@@ -83,15 +83,21 @@ class SdlDisplay {
   // Something shown over or beside the picture in the window, never in
   // it: colour indices, at the picture's whole scale, placed beside the
   // picture (place_layer). A saved picture or a recording never has it.
+  // Pixels of `clear` let the picture show through.
+  static constexpr uint8_t clear = 0xFF;
   struct Layer {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     Placement where = Placement::middle;
+    int x = 0, y = 0;  // the picture pixel it is centred on, at_point
     bool operator==(const Layer&) const = default;
   };
   // The layers from the next present on; what went away is drawn over
   // with what lies under it.
   void set_layers(std::vector<Layer> layers);
+  // The picture pixel under window point x, y (window coordinates); false
+  // when it is not on the picture.
+  bool picture_at(int x, int y, int& picture_x, int& picture_y) const;
   // Where each layer is in the window's output, as last presented.
   const std::vector<SDL_Rect>& layer_rects() const { return drawn_; }
 

@@ -128,6 +128,24 @@ void SdlPlatform::handle(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       display_.renderer_reset();
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        int x = 0, y = 0;
+        if (display_.picture_at(event.button.x, event.button.y, x, y)) pointer_.down(ms_at(counter()), x, y);
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      int x = 0, y = 0;
+      if (display_.picture_at(event.motion.x, event.motion.y, x, y)) pointer_.move(x, y);
+      if (pointer_.held(ms_at(counter()))) notices_changed();
+      break;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        pointer_.up(ms_at(counter()));
+        notices_changed();
+      }
+      break;
     case SDL_KEYDOWN:
       key_down(event.key);
       break;
@@ -185,7 +203,8 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       if (SDL_Window* w = window())
         settings_.change([&](WindowSettings& s) { s.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; });
       break;
-    case KeyAction::toggle_step_count: notices_changed(); break;
+    case KeyAction::toggle_walk_marks:
+    case KeyAction::toggle_magnifier: notices_changed(); break;
     case KeyAction::toggle_fill:
       display_.set_fill(fills());
       settings_.change([&](WindowSettings& s) { s.fill = fills(); });

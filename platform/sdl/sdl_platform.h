@@ -11,6 +11,7 @@
 #include "platform/control/hotkey_machine.h"
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
+#include "platform/control/pointer_hold.h"
 #include "platform/control/quit_signals.h"
 #include "platform/control/timekeeping.h"
 #include "platform/files/settings_file.h"
@@ -117,6 +118,10 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   std::vector<std::string> with_notice(std::vector<std::string> lines) const;
   // The step count in large type: whether it shows, and the count shown.
   bool count_shown_now() const;
+  bool magnifier_now() const;
+  // A pointer held on the picture shows the magnifier under it.
+  PointerHold pointer_;
+  bool pointer_magnified_ = false;
   uint64_t count_at_ = UINT64_MAX;
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
@@ -179,6 +184,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // fitted again once, with the frame.
   void refit_strip_once_framed();
   bool strip_framed_ = false;
+  int refit_tries_ = 0;
   bool quit_in_look_ = false;
 
   // The readout strip: the walks followed always, drawn only while shown,

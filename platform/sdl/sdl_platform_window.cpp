@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -198,9 +199,16 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   const bool caption_shown = !caption_.empty() && (message.empty() || strip_shown());
   for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_, strip_shown()))
     layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
-  // The step count from the back of the room, while a walk is on.
+  // The walk seen from the back of the room, while it is on: a halo round
+  // the newest point (the end of the newest radius) and the step count.
   if (count_shown_now()) {
-    TextPanel count = large_text_panel(std::to_string(walk_snapshot().steps));
+    const WalkSnapshot& w = walk_snapshot();
+    const int x = static_cast<int>(std::lround(w.point_x)), y = static_cast<int>(std::lround(w.point_y));
+    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) {
+      HaloPicture halo = halo_round(y);
+      layers.push_back({halo.size, halo.size, std::move(halo.pixels), Placement::at_point, x, y});
+    }
+    TextPanel count = large_text_panel(std::to_string(w.steps));
     layers.push_back({count.width, count.height, std::move(count.pixels), Placement::bottom_right});
   }
   if (presets_shown_) {
@@ -220,15 +228,39 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
     TextPanel p = text_panel(wrapped_lines(caption_, caption_columns), 15, 0, 8);
     layers.push_back({p.width, p.height, std::move(p.pixels), Placement::bottom});
   }
+  // The arc round the newest point, four times larger, in the picture's
+  // middle (inside the ring, away from the text rows).
+  // A pointer held on the picture: the arc under it instead.
+  if (pointer_.held(ms)) {
+    Magnified m = magnified(pixels(), pointer_.x(), pointer_.y());
+    layers.push_back({m.panel.width, m.panel.height, std::move(m.panel.pixels), Placement::middle});
+  } else if (magnifier_now()) {
+    const WalkSnapshot& w = walk_snapshot();
+    Magnified m = magnified(pixels(), static_cast<int>(std::lround(w.point_x)), static_cast<int>(std::lround(w.point_y)));
+    layers.push_back({m.panel.width, m.panel.height, std::move(m.panel.pixels), Placement::middle});
+  }
   return layers;
 }
 
-bool SdlPlatform::count_shown_now() const { return hotkeys_.step_count_shown() && readout_.current(); }
+bool SdlPlatform::magnifier_now() const { return hotkeys_.magnifier_shown() && readout_.current(); }
+
+bool SdlPlatform::count_shown_now() const { return hotkeys_.walk_marks_shown() && readout_.current(); }
 
 void SdlPlatform::present_if_due(uint64_t now) {
   // A new step count to show.
-  if (count_shown_now() && walk_snapshot().steps != count_at_) {
+  if ((count_shown_now() || magnifier_now()) && walk_snapshot().steps != count_at_) {
     count_at_ = walk_snapshot().steps;
+    layers_due_ = true;
+  }
+  // The desktop may frame the window after its last window event: asked
+  // again at the first presents (a desktop without frames never answers).
+  if (!strip_framed_ && refit_tries_ < 120) {
+    ++refit_tries_;
+    refit_strip_once_framed();
+  }
+  // A press that has become a hold, or a hold let go.
+  if (pointer_.held(ms_at(now)) != pointer_magnified_) {
+    pointer_magnified_ = !pointer_magnified_;
     layers_due_ = true;
   }
   update_layers(now);

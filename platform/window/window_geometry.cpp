@@ -67,12 +67,20 @@ PictureRect place_layer(const PictureRect& picture, int output_width, int output
       r.x = picture.x + picture.w - w;
       r.y = below - h;
       break;
+    case Placement::at_point: break;  // see place_at_point
   }
   // Wider than the picture: across the output instead.
   if (w > picture.w) r.x = (output_width - w) / 2;
   r.x = std::max(0, r.x);
   r.y = std::max(0, r.y);
   return r;
+}
+
+PictureRect place_at_point(const PictureRect& picture, int x, int y, int w, int h) {
+  // The middle of picture pixel x, y in the output.
+  const int cx = picture.x + static_cast<int>((2 * static_cast<long long>(x) + 1) * picture.w / (2 * screen_width));
+  const int cy = picture.y + static_cast<int>((2 * static_cast<long long>(y) + 1) * picture.h / (2 * screen_height));
+  return {cx - w / 2, cy - h / 2, w, h};
 }
 
 PictureRect strip_beside(const PictureRect& picture, int strip_width) {

@@ -53,10 +53,13 @@ int whole_scale(const PictureRect& picture);
 // when the bar is high enough, else just inside the picture's edge; or
 // in the picture's middle. Centred across; never left of the output.
 // bottom_right: on the picture's bottom right corner, outside the ring and
-// right of the centred notices.
-enum class Placement { top, bottom, middle, bottom_right };
+// right of the centred notices. at_point: centred on a pixel of the picture.
+enum class Placement { top, bottom, middle, bottom_right, at_point };
 PictureRect place_layer(const PictureRect& picture, int output_width, int output_height, int w, int h,
                         Placement where);
+
+// A layer of w x h output pixels centred on picture pixel x, y.
+PictureRect place_at_point(const PictureRect& picture, int x, int y, int w, int h);
 
 // Where the strip goes, right of the picture: at the picture's whole scale,
 // so that its text is drawn at whole multiples of the font.
