@@ -11,8 +11,8 @@
 namespace anglestep {
 
 // Every output of the run (the options' files and the script's shots),
-// checked without creating anything: each one writable, and no file named
-// for two of them. The message naming the option and the path, or nullopt.
+// checked without creating anything: each one writable, no file named
+// for two of them, and none the script being played. The message naming the option and the path, or nullopt.
 std::optional<std::string> check_outputs(const Options& options, const std::vector<ScriptStep>& steps);
 
 // The run's key script (--script; none: no steps), its shots checked with
