@@ -100,6 +100,37 @@ TEST_F(ScreenTest, FitRuleMovesAShortTextThatDoesNotFit) {
   EXPECT_EQ(read_cells(pixels(), 6, 1, 17, 15), std::string(17, 'y'));
 }
 
+// The characters beside the pixels (what a text mirror shows) say what the
+// picture's glyphs say, row by row, through printing, wrapping, scrolling
+// and clearing; their row is the one written last.
+TEST_F(ScreenTest, TheTextGridSaysWhatThePictureShows) {
+  const Platform::TextGrid& grid = run->platform->text_grid();
+  auto agrees = [&](const char* moment) {
+    for (int row = 1; row <= text_rows; ++row) {
+      std::string cells(grid.cells.begin() + (row - 1) * text_columns, grid.cells.begin() + row * text_columns);
+      std::replace(cells.begin(), cells.end(), '\0', ' ');
+      EXPECT_EQ(cells, read_cells(pixels(), row, 1, text_columns, 15)) << moment << ", row " << row;
+    }
+  };
+  con().locate_cursor(3, 10);
+  con().print_text("-> Choose angle :");
+  EXPECT_EQ(grid.row, 3);
+  agrees("printed");
+  con().locate_cursor(29, 75);
+  con().print_text("0123456789");  // wraps onto the last row
+  EXPECT_EQ(grid.row, 30);
+  agrees("wrapped");
+  const uint64_t before = grid.version;
+  con().print_newline();
+  con().print_text("after the scroll");
+  EXPECT_GT(grid.version, before);
+  EXPECT_EQ(grid.row, 30);
+  agrees("scrolled");
+  con().clear_screen();
+  EXPECT_EQ(std::count(grid.cells.begin(), grid.cells.end(), 0), text_rows * text_columns);
+  agrees("cleared");
+}
+
 TEST_F(ScreenTest, LongTextStartsAtTheCursorAndWraps) {
   con().locate_cursor(1, 1);
   con().print_text(std::string(80, 'a') + "b");

@@ -49,7 +49,7 @@ KeyDecision decide_key_down(const KeyDescription& d) {
   if (key == PcKey::modifier) return {KeyAction::modifier, {}};
 
   // The backend's own keys come first: the program never sees them.
-  if (const KeyAction h = hotkey_for(key, mods, HotkeyHost::window); h != KeyAction::none) return {h, {}};
+  if (const KeyAction h = hotkey_for(key, mods, d.host); h != KeyAction::none) return {h, {}};
 
   if (key == PcKey::pause || key == PcKey::scroll_lock) {
     if (mods.ctrl && !mods.alt && !mods.shift) return {KeyAction::break_request, {}};

@@ -13,11 +13,6 @@
 
 namespace anglestep {
 
-struct KeyDescription {
-  PcKey key = PcKey::none;
-  KeyModifiers modifiers{};  // AltGr counts as neither Ctrl nor Alt
-  bool num_lock = false;
-};
 
 enum class KeyAction {
   none,               // gives no keystroke (such as Ctrl+1, Scroll Lock)
@@ -47,6 +42,13 @@ enum class KeyAction {
 // Who takes the hotkeys: the window, or a page, which leaves the browser
 // its own keys.
 enum class HotkeyHost { window, page };
+
+struct KeyDescription {
+  PcKey key = PcKey::none;
+  KeyModifiers modifiers{};  // AltGr counts as neither Ctrl nor Alt
+  bool num_lock = false;
+  HotkeyHost host = HotkeyHost::window;  // whose hotkeys the key may be
+};
 
 // The hotkey `key` with `modifiers` is in `host`, or KeyAction::none. Both
 // backends take their hotkeys from this one table, so that a key does the

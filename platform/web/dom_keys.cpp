@@ -111,17 +111,27 @@ DomKeyMeaning keystroke(std::optional<KeyStroke> stroke) {
 
 DomKeyMeaning translate_dom_key(const DomKeyEvent& e) {
   const bool plain_ctrl = e.ctrl && !e.alt;
-  // Break (Ctrl+Pause; "Cancel" in some browsers) and Ctrl+Scroll Lock, with
-  // Ctrl the only modifier, stop the program; with Shift or Alt as well they
-  // are nothing.
-  const bool break_key = e.code == "Pause" || e.key == "Pause" || e.key == "Cancel" ||
-                         e.code == "ScrollLock" || e.key == "ScrollLock";
-  if (break_key && e.ctrl) return e.shift || e.alt ? DomKeyMeaning{std::nullopt, KeyAction::none, true}
-                                                   : hotkey(KeyAction::break_request);
-  if (e.key == "Pause") return hotkey(KeyAction::pause);
-  if (const PcKey key = named_key(e.key); key != PcKey::none)
-    if (const KeyAction h = hotkey_for(key, {e.shift, e.ctrl, e.alt}, HotkeyHost::page); h != KeyAction::none)
-      return hotkey(h);
+  // The break (Ctrl+Pause, "Cancel" in some browsers, Ctrl+Scroll Lock),
+  // the Pause key and the page's hotkeys: the shared decision, as the
+  // window's, over the key the DOM names.
+  const bool pause_key = e.code == "Pause" || e.key == "Pause" || e.key == "Cancel";
+  const bool scroll_lock = e.code == "ScrollLock" || e.key == "ScrollLock";
+  const PcKey special = pause_key ? PcKey::pause : scroll_lock && e.ctrl ? PcKey::scroll_lock : named_key(e.key);
+  if (special != PcKey::none) {
+    const KeyDecision d = decide_key_down({special, {e.shift, e.ctrl, e.alt}, false, HotkeyHost::page});
+    switch (d.action) {
+      case KeyAction::keystroke:
+      case KeyAction::text:
+      case KeyAction::modifier:
+        break;  // the BIOS's: below, with AltGr and the browser's own keys heeded
+      case KeyAction::none:
+        // Pause or Scroll Lock with Ctrl and more: nothing, and not the browser's either.
+        if (special == PcKey::pause || special == PcKey::scroll_lock) return DomKeyMeaning{std::nullopt, KeyAction::none, true};
+        break;
+      default:
+        return hotkey(d.action);
+    }
+  }
   // Reload, full screen and the developer tools, with any modifiers.
   if (e.key == "F5" || e.key == "F11" || e.key == "F12") return {};
 

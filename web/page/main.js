@@ -15,6 +15,7 @@ import { createLayout } from './layout.js';
 import { createLinks } from './links.js';
 import { createMirror } from './mirror.js';
 import { keepOffline } from './offline.js';
+import { loadProgram } from './loader.js';
 import { createPicture } from './picture.js';
 import { createReadout } from './readout.js';
 import { createRecording } from './recording.js';
@@ -272,35 +273,7 @@ function start(config) {
   el.start.focus();
   app.layout.fit();
 
-  // A page from the disk may fetch nothing: the program's WebAssembly comes
-  // as a script of its own there.
-  const load = (src, then) => {
-    const script = document.createElement('script');
-    script.src = src;
-    script.onerror = () => failed(text.loadFailed);
-    script.onload = then;
-    document.body.appendChild(script);
-  };
-  const loadProgram = () => load(config.program, () => {
-    // A file cut off in transit runs nothing: its last statements are missing.
-    if (typeof Module.callMain !== 'function') failed(text.corrupt);
-  });
-  if (window.location.protocol === 'file:') {
-    load(config.program.replace(/\.js$/, '.wasm.js'), () => {
-      try {
-        const bytes = atob(window.anglestepWasm);
-        const wasm = new Uint8Array(bytes.length);
-        for (let i = 0; i < bytes.length; ++i) wasm[i] = bytes.charCodeAt(i);
-        Module.wasmBinary = wasm;
-        delete window.anglestepWasm;
-        loadProgram();
-      } catch (e) {
-        failed(text.corrupt);
-      }
-    });
-  } else {
-    loadProgram();
-  }
+  loadProgram(config.program, () => failed(text.loadFailed), () => failed(text.corrupt));
 }
 
 window.anglestep = { start };

@@ -71,6 +71,9 @@ for (const edition of ['en', 'nl']) {
         await page.keyboard.press('Enter');
         await waitForColour(page, WALK_90[edition], CYAN);
         assert.notEqual(await page.getAttribute('html', 'data-rest'), 'paused');
+        // A control clicked hands the keys back to the picture.
+        await page.click('#show-keys');
+        assert.equal((await focused(page)).id, 'screen');
       });
     });
 

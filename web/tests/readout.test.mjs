@@ -45,10 +45,12 @@ test('a phone: the panel below the keys tells why 60.5 closes, and the live regi
       assert.deepEqual(await panelLines(page), [
         'typed 60.5 value 60.5 dots',
         'turn 121/720: closes after 720 steps, 121 turns round',
-        'stored exactly as typed',
+        'continued fraction [0; 5, 1, 19, 6]',
+        'convergents 0/1 1/5 1/6 20/119 121/720',
         'steps 720 angle 299.5° speed max running',
         'near returns: 1 +60.5°, 5 -57.5°, 6 +3°, 119 -0.5°, 720 0°',
         'gaps: 720 x 0.5°',
+        'stored exactly as typed',
       ]);
       // The picture and the keys keep the screen; the panel comes after
       // them (and the buttons), where the page scrolls to it.
@@ -88,7 +90,7 @@ test('a wide screen: the Dutch panel beside the picture, hidden and shown by Ctr
       const lines = await panelLines(page);
       assert.equal(lines[0], 'getypt 90 waarde 90 stralen');
       assert.equal(lines[1], 'omwenteling 1/4: sluit na 4 stappen, 1 keer rond');
-      assert.equal(lines[3], 'stappen 4 hoek 5° snelheid max loopt');  // the ring left the angle at 365
+      assert.ok(lines.includes('stappen 4 hoek 5° snelheid max loopt'), JSON.stringify(lines));  // the ring left the angle at 365
       const picture = await box(page, '#screen');
       const panel = await box(page, '#readout');
       assert.ok(panel.left >= picture.right - 0.5, `beside the picture: ${JSON.stringify({ picture, panel })}`);

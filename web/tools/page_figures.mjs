@@ -41,7 +41,10 @@ try {
   const long = await opened('key x\ntype "0.5\\r.\\r"\nidle 20000\nkey x\n');
   console.log(`20,000-step link: whole picture ${long.took} ms after the start`);
   await long.page.waitForFunction(() => document.documentElement.dataset.log === 'quiet', null, { timeout: 30000 });
-  console.log(`busy at a prompt: ${await busyShare(long.page)}`);
+  // The browser's own start-up work (compiling, collecting) lasts some
+  // seconds after a link opened at once: both periods are shown.
+  console.log(`busy at a prompt, the first 5 s: ${await busyShare(long.page)}`);
+  console.log(`busy at a prompt, the next 5 s: ${await busyShare(long.page)}`);
 
   const closed = await opened('key x\ntype "60.5\\r.\\r"\nidle 2000\n');  // closed after 720 steps, running on
   await closed.page.waitForFunction(() => document.documentElement.dataset.log === 'quiet', null, { timeout: 30000 });
