@@ -256,6 +256,10 @@ XWatch::~XWatch() {
 void XWatch::watch_windows() {
   if (!display_) return;
   windows_ = true;
+  // A window made, named and mapped inside a manager's frame before the
+  // frame itself is watched sends no event of its own: the search is also
+  // made again every so often, so such a window is still found.
+  if (poll_ms_ == 0) poll_ms_ = 200;
   watch_tree(DefaultRootWindow(display_));
   xlib_functions().sync(display_, False);
 }
