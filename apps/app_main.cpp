@@ -11,6 +11,7 @@
 #include "platform/control/quit_signals.h"
 #include "platform/files/settings_file.h"
 #include "platform/command_line/options.h"
+#include "platform/headless/headless_compare.h"
 
 namespace anglestep {
 
@@ -23,6 +24,33 @@ int print_text(const std::string& text, const char* name) {
   if (std::cout) return 0;
   std::cerr << name << ": " << command_line_texts().cannot_write_stdout << "\n";
   return 2;
+}
+
+// The edition on the right of two: the app's own, or the one named.
+const Edition& right_edition(const Options& options, const Edition& own) {
+  if (options.compare_with.empty() || options.compare_with == options.language) return own;
+  return options.compare_with == "nl" ? edition_nl() : edition_en();
+}
+
+// Two programs side by side, headless.
+int run_compare(Options& options, const Edition& edition, const char* name) {
+  const Edition& right = right_edition(options, edition);
+  std::unique_ptr<HeadlessCompare> pair;
+  try {
+    pair = std::make_unique<HeadlessCompare>(options);
+  } catch (const std::runtime_error& e) {
+    if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(2);
+    std::cerr << name << ": " << e.what() << "\n";
+    return 2;
+  }
+  if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(0);
+  say_ready(options);
+  const int status =
+      pair->run([&](Platform& platform, Side side) { return run_edition(platform, side == Side::left ? edition : right); });
+  const bool written = pair->finish_outputs();
+  pair.reset();
+  if (!written) return 2;
+  return QuitSignalGuard::exit_status(status);
 }
 
 }  // namespace
@@ -40,6 +68,7 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
   if (options.help) return print_text(usage_text(name), name);
   if (options.version)
     return print_text(std::string(name) + " " + ANGLESTEP_VERSION + "\n" + ANGLESTEP_HOMEPAGE + "\n", name);
+  if (options.compare && options.headless) return run_compare(options, edition, name);
   std::unique_ptr<Platform> platform;
   try {
 #ifdef ANGLESTEP_HAVE_SDL

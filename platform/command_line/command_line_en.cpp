@@ -62,6 +62,16 @@ Options:
                       looks between keys, as a key script that --headless
                       --script FILE replays to the same picture
   --quiet             no progress line on the terminal during a headless run
+  --compare           two programs side by side, each with its own keys,
+                      picture and readout; headless, --script feeds the left
+                      and --script-right the right (a script's "side left",
+                      "side right", "side both" address them), each side
+                      stops when its script is used up
+  --compare-with nl|en  the same, with that edition on the right
+  --script-right FILE  headless: the right side's key script
+  --shot-left FILE.png  headless: the left side's picture (--shot saves
+                      both side by side, 1280 x 480)
+  --shot-right FILE.png  headless: the right side's picture
 Every output is written whole or not at all: beside its name, then moved
 into place; a device, a FIFO or - (standard output) is written when due.
 
@@ -118,6 +128,9 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .and_word = " and ",
     .headless_only = "--shot, --notes, --audio and --readout go with --headless (in the window, Ctrl+F5 saves the "
         "picture)",
+    .compare_with_values = "--compare-with takes nl or en",
+    .compare_no_sound = "--audio and --notes record one program's sound: they do not go with --compare",
+    .compare_script_sides = "--script-right: --script already addresses the right side (side right, side both)",
 
     .cannot_write_stdout = "cannot write to standard output",
     .cannot_write = "cannot write '%1': %2",
@@ -211,7 +224,8 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .script_wait_number = "wait needs a number of seconds such as 0.5, not %1",
     .script_wait_limit = "wait is limited to 1000000000 seconds",
     .script_shot_needs_name = "shot needs a file name",
-    .script_unknown_command = "unknown command %1 (type, key, idle, wait or shot)",
+    .script_side_values = "side takes left, right or both",
+    .script_unknown_command = "unknown command %1 (type, key, idle, wait, shot or side)",
     .script_line = "line %1",
     .script_place = "%1, line %2",
     .script_unnamed = "script",

@@ -75,6 +75,16 @@ Opties:
                       het toetsenbord is gekeken, als een toetsenscript dat
                       met --headless --script BESTAND hetzelfde beeld geeft
   --quiet             geen voortgangsregel in de terminal met --headless
+  --compare           twee programma's naast elkaar, elk met eigen toetsen,
+                      beeld en readout; met --headless krijgt de linker
+                      --script en de rechter --script-right (in een script
+                      wijzen "side left", "side right", "side both" ze aan),
+                      en elke kant stopt als zijn script op is
+  --compare-with nl|en  hetzelfde, met die uitgave rechts
+  --script-right BESTAND  met --headless: het toetsenscript van rechts
+  --shot-left BESTAND.png  met --headless: het beeld van links (--shot
+                      bewaart ze naast elkaar, 1280 x 480)
+  --shot-right BESTAND.png  met --headless: het beeld van rechts
 Elke uitvoer wordt helemaal of helemaal niet geschreven: eerst naast zijn
 naam, dan op zijn plaats gezet; een apparaat, een FIFO of - (standaarduitvoer)
 krijgt de uitvoer op het moment zelf.
@@ -136,6 +146,9 @@ SIGTERM (143) of SIGHUP (129).
     .and_word = " en ",
     .headless_only = "--shot, --notes, --audio en --readout horen bij --headless (in het venster bewaart Ctrl+F5 "
                      "het beeld)",
+    .compare_with_values = "--compare-with verwacht nl of en",
+    .compare_no_sound = "--audio en --notes nemen het geluid van één programma op: niet samen met --compare",
+    .compare_script_sides = "--script-right: --script spreekt de rechterkant al aan (side right, side both)",
 
     .cannot_write_stdout = "kan niet naar standaarduitvoer schrijven",
     .cannot_write = "kan '%1' niet schrijven: %2",
@@ -229,7 +242,8 @@ SIGTERM (143) of SIGHUP (129).
     .script_wait_number = "wait verwacht een aantal seconden zoals 0.5, niet %1",
     .script_wait_limit = "wait gaat tot hoogstens 1000000000 seconden",
     .script_shot_needs_name = "shot verwacht een bestandsnaam",
-    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait of shot)",
+    .script_side_values = "side verwacht left, right of both",
+    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait, shot of side)",
     .script_line = "regel %1",
     .script_place = "%1, regel %2",
     .script_unnamed = "script",

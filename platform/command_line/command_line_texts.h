@@ -39,6 +39,10 @@ struct CommandLineTexts {
   const char* window_only;     // %1: the window's options given
   const char* and_word;        // joins two options in window_only
   const char* headless_only;
+  // Two programs side by side.
+  const char* compare_with_values;
+  const char* compare_no_sound;
+  const char* compare_script_sides;
 
   // Outputs.
   const char* cannot_write_stdout;
@@ -131,6 +135,7 @@ struct CommandLineTexts {
   const char* script_wait_number;  // %1: what was given
   const char* script_wait_limit;
   const char* script_shot_needs_name;
+  const char* script_side_values;
   const char* script_unknown_command;  // %1: the command
   const char* script_line;  // %1: the line number
   const char* script_place;  // %1: the script, %2: the line number

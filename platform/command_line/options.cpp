@@ -97,7 +97,8 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     std::string v;
     const bool is_flag = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
                          arg == "--fullscreen" || arg == "--gif-once" || arg == "--quiet" ||
-                         arg == "--readout-strip" || arg == "--no-config" || arg == "--fill";
+                         arg == "--readout-strip" || arg == "--no-config" || arg == "--fill" ||
+                         arg == "--compare";
     // "--headless=no" must not turn the headless mode on.
     if (is_flag && has_value) return fill(t.takes_no_value, {arg});
     if (arg == "--help" || arg == "-h") {
@@ -133,6 +134,17 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
        : arg == "--gif"     ? o.gif
        : arg == "--readout" ? o.readout
                             : o.record_keys) = v;
+    } else if (arg == "--compare") {
+      o.compare = true;
+    } else if (arg == "--compare-with") {
+      if (!need(v) || (v != "nl" && v != "en")) return t.compare_with_values;
+      o.compare = true;
+      o.compare_with = v;
+    } else if (arg == "--script-right" || arg == "--shot-left" || arg == "--shot-right") {
+      // Each names a side of two: it means two.
+      if (!need(v) || v.empty()) return fill(t.needs_file_name, {arg});
+      (arg == "--script-right" ? o.script_right : arg == "--shot-left" ? o.shot_left : o.shot_right) = v;
+      o.compare = true;
     } else if (arg == "--gif-fps") {
       uint64_t n = 0;
       if (!need(v) || !parse_count(v, 50, n)) return t.gif_fps_range;
@@ -179,8 +191,10 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
   }
   // The window has no such outputs: better a word now than a file missing later.
   if (!o.headless && !o.help && !o.version &&
-      (!o.shot.empty() || !o.notes.empty() || !o.audio.empty() || !o.readout.empty()))
+      (!o.shot.empty() || !o.notes.empty() || !o.audio.empty() || !o.readout.empty() || !o.shot_left.empty() ||
+       !o.shot_right.empty()))
     return t.headless_only;
+  if (o.compare && (!o.audio.empty() || !o.notes.empty())) return t.compare_no_sound;
   return std::nullopt;
 }
 

@@ -12,7 +12,6 @@ namespace anglestep {
 
 namespace {
 
-constexpr size_t picture_size = size_t(screen_width) * screen_height;
 constexpr uint16_t longest_delay_cs = 65535;
 
 GifFileType* as_gif(void* p) { return static_cast<GifFileType*>(p); }
@@ -24,7 +23,8 @@ int to_sink(GifFileType* gif, const GifByteType* data, int size) {
 
 }  // namespace
 
-GifWriter::GifWriter(Sink sink, bool loop) : sink_(std::move(sink)), line_(screen_width) {
+GifWriter::GifWriter(Sink sink, bool loop, int width)
+    : sink_(std::move(sink)), line_(static_cast<size_t>(width)), width_(width) {
   int err = 0;
   GifFileType* gif = EGifOpen(&sink_, to_sink, &err);
   if (!gif) {
@@ -36,7 +36,7 @@ GifWriter::GifWriter(Sink sink, bool loop) : sink_(std::move(sink)), line_(scree
   GifColorType colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = {palette_rgb[i].r, palette_rgb[i].g, palette_rgb[i].b};
   ColorMapObject* map = GifMakeMapObject(16, colours);
-  if (!map || EGifPutScreenDesc(gif, screen_width, screen_height, 4, 0, map) == GIF_ERROR) error_ = gif->Error;
+  if (!map || EGifPutScreenDesc(gif, width_, screen_height, 4, 0, map) == GIF_ERROR) error_ = gif->Error;
   GifFreeMapObject(map);
   if (loop && !error_) {
     // The application extension browsers read as "repeat for ever".
@@ -73,8 +73,8 @@ void GifWriter::put_frame(int left, int top, int width, int height, const uint8_
     return;
   }
   for (int y = top; y < top + height; ++y) {
-    const uint8_t* now = pixels + size_t(y) * screen_width;
-    uint8_t* was = shown_.data() + size_t(y) * screen_width;
+    const uint8_t* now = pixels + size_t(y) * width_;
+    uint8_t* was = shown_.data() + size_t(y) * width_;
     for (int x = 0; x < width; ++x) {
       const uint8_t p = now[left + x] & 15;
       line_[x] = transparent >= 0 && was[left + x] == p ? static_cast<uint8_t>(transparent) : p;
@@ -93,19 +93,19 @@ void GifWriter::add(const uint8_t* pixels, uint64_t delay_cs) {
   delay_cs = std::max<uint64_t>(delay_cs, 1);
   const uint16_t first_delay = static_cast<uint16_t>(std::min<uint64_t>(delay_cs, longest_delay_cs));
   if (shown_.empty()) {
-    shown_.assign(picture_size, 0);
-    put_frame(0, 0, screen_width, screen_height, pixels, -1, first_delay);
+    shown_.assign(size_t(width_) * screen_height, 0);
+    put_frame(0, 0, width_, screen_height, pixels, -1, first_delay);
   } else {
     // The rectangle that changed, and the colours its changed pixels use.
-    int left = screen_width, right = -1, top = screen_height, bottom = -1;
+    int left = width_, right = -1, top = screen_height, bottom = -1;
     unsigned used = 0;
     for (int y = 0; y < screen_height; ++y) {
-      const uint8_t* now = pixels + size_t(y) * screen_width;
-      const uint8_t* was = shown_.data() + size_t(y) * screen_width;
-      if (std::memcmp(now, was, screen_width) == 0) continue;
+      const uint8_t* now = pixels + size_t(y) * width_;
+      const uint8_t* was = shown_.data() + size_t(y) * width_;
+      if (std::memcmp(now, was, size_t(width_)) == 0) continue;
       top = std::min(top, y);
       bottom = y;
-      for (int x = 0; x < screen_width; ++x) {
+      for (int x = 0; x < width_; ++x) {
         if ((now[x] & 15) == was[x]) continue;
         used |= 1u << (now[x] & 15);
         left = std::min(left, x);

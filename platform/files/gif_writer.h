@@ -19,8 +19,9 @@ class GifWriter {
  public:
   // The file's bytes go to `sink` as they are made.
   using Sink = std::function<void(const void* data, size_t size)>;
-  // `loop`: the animation starts again after its last frame.
-  GifWriter(Sink sink, bool loop);
+  // `loop`: the animation starts again after its last frame. `width`: of
+  // the pictures, 480 high (two side by side are twice the one's).
+  GifWriter(Sink sink, bool loop, int width = screen_width);
   ~GifWriter();
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
@@ -42,6 +43,7 @@ class GifWriter {
   std::vector<uint8_t> shown_;  // the picture the frames so far add up to
   std::vector<uint8_t> line_;
   size_t frames_ = 0;
+  int width_;
 };
 
 }  // namespace anglestep

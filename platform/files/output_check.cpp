@@ -8,7 +8,8 @@
 
 namespace anglestep {
 
-std::optional<std::string> check_outputs(const Options& options, const std::vector<ScriptStep>& steps) {
+std::optional<std::string> check_outputs(const Options& options, const std::vector<ScriptStep>& steps,
+                                         const std::vector<ScriptStep>& right_steps) {
   struct Output {
     std::string who;  // the option, or the script's line
     const std::string* path;
@@ -17,11 +18,15 @@ std::optional<std::string> check_outputs(const Options& options, const std::vect
   std::vector<Output> outputs;
   for (auto [name, path] : {std::pair{"--shot", &options.shot}, {"--notes", &options.notes},
                             {"--audio", &options.audio}, {"--gif", &options.gif},
-                            {"--record-keys", &options.record_keys}, {"--readout", &options.readout}})
+                            {"--record-keys", &options.record_keys}, {"--readout", &options.readout},
+                            {"--shot-left", &options.shot_left}, {"--shot-right", &options.shot_right}})
     if (!path->empty()) outputs.push_back({name, path, false});
   for (const ScriptStep& step : steps)
     if (step.kind == ScriptStep::Kind::shot)
       outputs.push_back({key_script_place(options.script, step.line) + ": shot", &step.file, true});
+  for (const ScriptStep& step : right_steps)
+    if (step.kind == ScriptStep::Kind::shot)
+      outputs.push_back({key_script_place(options.script_right, step.line) + ": shot", &step.file, true});
   std::vector<std::string> identities;
   for (const Output& out : outputs) {
     if (auto problem = output_path_problem(*out.path))

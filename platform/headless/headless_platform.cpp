@@ -61,6 +61,8 @@ bool HeadlessPlatform::finish_outputs() {
   if (readout_file_.is_open()) {
     end_walk_record();  // the program ended inside a walk
     if (!readout_file_.commit(error)) report_failed_output("--readout: " + error);
+  } else if (pairing_) {
+    end_walk_record();
   }
   if (wav_.is_open()) {
     // A run stopped by a signal may be deep in a long idle, hours ahead in
@@ -95,9 +97,16 @@ void HeadlessPlatform::script_shot(const std::string& file, int line) {
   save_shot(key_script_place(options_.script, line) + ": shot", file);
 }
 
+void HeadlessPlatform::pair(HeadlessPairing& pairing, Side side, ScriptSide first) {
+  pairing_ = &pairing;
+  side_ = side;
+  script_.play_for(script_side(side), first);
+}
+
 void HeadlessPlatform::close_display() {
   if (display_closed_) return;
   display_closed_ = true;
+  if (pairing_) pairing_->display_closing(side_);
   if (!options_.shot.empty()) save_shot("--shot", options_.shot);
   finish_gif();
 }
@@ -134,17 +143,27 @@ void HeadlessPlatform::show_progress() {
 // ---- the readout ----
 
 void HeadlessPlatform::walk_began(const WalkStart& start) {
-  if (!readout_file_.is_open()) return;
-  readout_file_.write(walk_json(readout_.begin(start)) + "\n");
+  walking_ = true;
+  if (pairing_) pairing_->walk_began(side_);
+  if (!readout_wanted()) return;
+  write_readout(walk_json(readout_.begin(start)));
 }
 
-void HeadlessPlatform::walk_ended() { end_walk_record(); }
+void HeadlessPlatform::walk_ended() {
+  walking_ = false;
+  end_walk_record();
+}
+
+void HeadlessPlatform::write_readout(const std::string& record) {
+  if (pairing_) pairing_->readout_record(side_, record);
+  else readout_file_.write(record + "\n");
+}
 
 void HeadlessPlatform::end_walk_record() {
   const WalkRecord* walk = readout_.current();
   if (walk == nullptr) return;
   const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, false, options_.speed);
-  readout_file_.write(end_json(*walk, progress_of(*walk, now)) + "\n");
+  write_readout(end_json(*walk, progress_of(*walk, now)));
   readout_.end();
 }
 
@@ -174,6 +193,7 @@ uint32_t HeadlessPlatform::clock_ticks() {
   virtual_units_ += look_units_;
   run_due_ticks();
   record_if_due();
+  tell_pairing();
   answer_signals();
   return static_cast<uint32_t>((now_cycles() / cycles_per_clock_tick) % clock_ticks_per_day);
 }
@@ -186,6 +206,7 @@ void HeadlessPlatform::wait_a_moment() {
   if (timer_.installed()) target_cycle = std::min(target_cycle, timer_.next_tick_cycle());
   advance_to(target_cycle);
   record_if_due();
+  tell_pairing();
   answer_signals();
 }
 
@@ -233,6 +254,7 @@ bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   count_looks();
   run_due_ticks();
   record_if_due();
+  tell_pairing();
   answer_signals();
   looks_.allow(1);
   if (pop_key(key)) return true;
@@ -241,7 +263,8 @@ bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   if (state == KeyScriptPlayer::State::finished) {
     request_quit();
     honour_quit();
-  } else if (const uint64_t idle_looks = script_.idle_looks_left(looks_.total())) {
+  } else if (const uint64_t idle_looks = script_.idle_looks_left(looks_.total()); idle_looks && !(pairing_ && walking_)) {
+    // (Two side by side compare every step of their walks.)
     // Long idles go in batches, so that a signal is still answered promptly.
     // A recording stops them at its next frame.
     looks_.allow(static_cast<int64_t>(std::min<uint64_t>({idle_looks, 1u << 16, looks_until_frame()})));

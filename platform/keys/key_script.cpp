@@ -313,6 +313,20 @@ bool parse_shot(std::string_view args, ScriptStep& step, std::string& message) {
   return true;
 }
 
+bool parse_side(std::string_view args, ScriptStep& step, std::string& message) {
+  std::string_view arg;
+  const CommandLineTexts& t = command_line_texts();
+  if (!single_argument(args, t.script_side_values, t.script_side_values, arg, message)) return false;
+  if (arg == "left") step.side = ScriptSide::left;
+  else if (arg == "right") step.side = ScriptSide::right;
+  else if (arg == "both") step.side = ScriptSide::both;
+  else {
+    message = t.script_side_values;
+    return false;
+  }
+  return true;
+}
+
 struct Command {
   std::string_view name;
   ScriptStep::Kind kind;
@@ -322,7 +336,7 @@ struct Command {
 constexpr Command commands[] = {
     {"type", ScriptStep::Kind::keys, parse_type}, {"key", ScriptStep::Kind::keys, parse_key},
     {"idle", ScriptStep::Kind::idle, parse_idle}, {"wait", ScriptStep::Kind::wait, parse_wait},
-    {"shot", ScriptStep::Kind::shot, parse_shot},
+    {"shot", ScriptStep::Kind::shot, parse_shot}, {"side", ScriptStep::Kind::side, parse_side},
 };
 
 bool parse_line(std::string_view line, ScriptStep& step, bool& is_step, std::string& message) {

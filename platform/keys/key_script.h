@@ -7,6 +7,8 @@
 //   idle N           N looks at the keyboard see no key
 //   wait SECONDS     looks see no key until that much virtual time passed
 //   shot FILE.png    save the picture as it stands
+//   side left|right|both  in a run of two programs side by side, which of
+//                    them the keys and shots that follow are for
 
 #include <cstdint>
 #include <string>
@@ -22,14 +24,18 @@ struct ScriptKey {
   bool is_break = false;  // ctrl+break: the break request, not a keystroke
 };
 
+// The programs of a run of two side by side that a step is for.
+enum class ScriptSide : uint8_t { left = 1, right = 2, both = 3 };
+
 struct ScriptStep {
-  enum class Kind { keys, idle, wait, shot };
+  enum class Kind { keys, idle, wait, shot, side };
   Kind kind = Kind::keys;
   int line = 0;
   std::vector<ScriptKey> keys;  // keys (type and key)
   uint64_t looks = 0;           // idle
   uint64_t wait_cycles = 0;     // wait, in timer input cycles
   std::string file;             // shot
+  ScriptSide side = ScriptSide::left;  // side
 };
 
 struct ScriptError {

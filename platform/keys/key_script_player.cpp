@@ -11,6 +11,7 @@ KeyScriptPlayer::State KeyScriptPlayer::feed(uint64_t looks, uint64_t now_cycles
     const ScriptStep& step = steps_[next_step_++];
     switch (step.kind) {
       case ScriptStep::Kind::keys:
+        if (!for_me(false)) break;
         for (const ScriptKey& k : step.keys) {
           if (k.is_break) target.script_break();
           else target.script_key(k.stroke);
@@ -24,7 +25,10 @@ KeyScriptPlayer::State KeyScriptPlayer::feed(uint64_t looks, uint64_t now_cycles
         wait_until_cycles_ = now_cycles + step.wait_cycles;
         break;
       case ScriptStep::Kind::shot:
-        target.script_shot(step.file, step.line);
+        if (for_me(true)) target.script_shot(step.file, step.line);
+        break;
+      case ScriptStep::Kind::side:
+        addressed_ = step.side;
         break;
     }
   }

@@ -29,6 +29,15 @@ class KeyScriptPlayer {
   KeyScriptPlayer() = default;
   explicit KeyScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
+  // Which program of two side by side this player types for, and which the
+  // script's steps are for until its first `side` line. Keys and shots for
+  // the other are passed over; idles and waits hold both. A shot for both
+  // is the left one's. A single run plays the left side.
+  void play_for(ScriptSide plays, ScriptSide first) {
+    plays_ = plays;
+    addressed_ = first;
+  }
+
   enum class State {
     typed,     // a step typed keys or a break: the program looks next
     holding,   // an idle or a wait holds the script
@@ -46,8 +55,15 @@ class KeyScriptPlayer {
   bool steps_left() const { return next_step_ < steps_.size(); }
 
  private:
+  bool for_me(bool shot) const {
+    if (shot && addressed_ == ScriptSide::both) return plays_ == ScriptSide::left;
+    return (static_cast<unsigned>(addressed_) & static_cast<unsigned>(plays_)) != 0;
+  }
+
   std::vector<ScriptStep> steps_;
   size_t next_step_ = 0;
+  ScriptSide plays_ = ScriptSide::left;
+  ScriptSide addressed_ = ScriptSide::left;
   uint64_t idle_until_looks_ = 0;
   uint64_t wait_until_cycles_ = 0;
 };
