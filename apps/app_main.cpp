@@ -12,6 +12,9 @@
 #include "platform/files/settings_file.h"
 #include "platform/command_line/options.h"
 #include "platform/headless/headless_compare.h"
+#ifdef ANGLESTEP_HAVE_SDL
+#include "platform/sdl/sdl_compare_window.h"
+#endif
 
 namespace anglestep {
 
@@ -31,6 +34,28 @@ const Edition& right_edition(const Options& options, const Edition& own) {
   if (options.compare_with.empty() || options.compare_with == options.language) return own;
   return options.compare_with == "nl" ? edition_nl() : edition_en();
 }
+
+#ifdef ANGLESTEP_HAVE_SDL
+// Two programs side by side in one window.
+int run_compare_window(Options& options, const Edition& edition, const char* name) {
+  const Edition& right = right_edition(options, edition);
+  std::unique_ptr<SdlCompareWindow> window;
+  try {
+    window = std::make_unique<SdlCompareWindow>(options, name);
+  } catch (const std::runtime_error& e) {
+    if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(2);
+    std::cerr << name << ": " << e.what() << "\n";
+    return 2;
+  }
+  say_ready(options);
+  const int status =
+      window->run([&](Platform& platform, Side side) { return run_edition(platform, side == Side::left ? edition : right); });
+  const bool written = window->finish_outputs();
+  window.reset();
+  if (!written) return 2;
+  return QuitSignalGuard::exit_status(status);
+}
+#endif
 
 // Two programs side by side, headless.
 int run_compare(Options& options, const Edition& edition, const char* name) {
@@ -69,6 +94,9 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
   if (options.version)
     return print_text(std::string(name) + " " + ANGLESTEP_VERSION + "\n" + ANGLESTEP_HOMEPAGE + "\n", name);
   if (options.compare && options.headless) return run_compare(options, edition, name);
+#ifdef ANGLESTEP_HAVE_SDL
+  if (options.compare) return run_compare_window(options, edition, name);
+#endif
   std::unique_ptr<Platform> platform;
   try {
 #ifdef ANGLESTEP_HAVE_SDL

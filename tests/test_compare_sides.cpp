@@ -1,12 +1,16 @@
 // Two walks side by side, the pieces that need no program: when their
-// points part, and the marks on their shared outputs.
+// points part, the marks on their shared outputs, the keys recorded.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 #include "platform/compare/apart_watch.h"
+#include "platform/compare/side_recorder.h"
 #include "platform/compare/sides.h"
+#include "platform/keys/bios_keys.h"
+#include "platform/keys/key_script.h"
+#include "platform/keys/key_script_player.h"
 
 namespace anglestep {
 namespace {
@@ -83,6 +87,51 @@ TEST(CompareSides, EachPictureGoesToItsHalfOfTheWideOne) {
       const uint8_t want = x < screen_width ? left[y * screen_width + x] : right[y * screen_width + x - screen_width];
       ASSERT_EQ(wide[y * side_by_side_width + x], want) << x << "," << y;
     }
+}
+
+}  // namespace
+}  // namespace anglestep
+
+namespace anglestep {
+namespace {
+
+struct Typed : KeyScriptTarget {
+  std::string log;
+  void script_key(KeyStroke key) override {
+    log += key.character ? std::string(1, static_cast<char>(key.character)) : "<" + std::to_string(key.scan) + ">";
+  }
+  void script_break() override { log += "<break>"; }
+  void script_shot(const std::string&, int) override {}
+};
+
+TEST(SideRecorder, WritesWhoGotWhichKeyAndTheTimeBetweenAsAScriptEachSidePlaysBack) {
+  SideRecorder recorder("anglestep-en");
+  const uint64_t ms = timer_input_hz / 1000;
+  recorder.key(KeyboardSide::both, bios_keystroke_for_character('x'), 0);
+  recorder.key(KeyboardSide::left, bios_keystroke_for_character('6'), 250 * ms);
+  recorder.key(KeyboardSide::left, bios_keystroke_for_character('0'), 250 * ms);
+  recorder.key(KeyboardSide::right, bios_keystroke_for_character('"'), 250 * ms);
+  recorder.key(KeyboardSide::both, {0, 0x4B}, 1250 * ms);  // the left arrow: a key with no character
+  recorder.break_request(KeyboardSide::right, 1250 * ms);
+  const std::string script = recorder.finish();
+  EXPECT_EQ(script,
+            "# anglestep-en --compare: the keys of both sides, with the time between them\n"
+            "side both\ntype \"x\"\nwait 0.250\nside left\ntype \"60\"\nside right\ntype \"\\\"\"\nwait 1.000\n"
+            "side both\nkey left\nside right\nkey ctrl+break\n");
+  struct Played {
+    ScriptSide side;
+    const char* log;
+  } played[] = {{ScriptSide::left, "x60<75>"}, {ScriptSide::right, "x\"<75><break>"}};
+  for (const Played& p : played) {
+    std::vector<ScriptStep> steps;
+    ScriptError error;
+    ASSERT_TRUE(parse_key_script(script, steps, error)) << error.message;
+    KeyScriptPlayer player(steps);
+    player.play_for(p.side, ScriptSide::left);
+    Typed typed;
+    for (uint64_t t = 0; t < 4 * timer_input_hz && player.steps_left(); t += ms) player.feed(t, t, typed);
+    EXPECT_EQ(typed.log, p.log);
+  }
 }
 
 }  // namespace

@@ -63,8 +63,13 @@ Options:
                       --script FILE replays to the same picture
   --quiet             no progress line on the terminal during a headless run
   --compare           two programs side by side, each with its own keys,
-                      picture and readout; headless, --script feeds the left
-                      and --script-right the right (a script's "side left",
+                      picture and readout; in the window the keyboard goes to
+                      one (the band under it is lit), Ctrl+Left and
+                      Ctrl+Right move it left, to both and right, a tap on a
+                      picture gives it that one, and walks begun together
+                      stay in step (one speed, Pause holds both, Ctrl+F9
+                      steps both); headless, --script feeds the left and
+                      --script-right the right (a script's "side left",
                       "side right", "side both" address them), each side
                       stops when its script is used up
   --compare-with nl|en  the same, with that edition on the right
@@ -131,6 +136,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .compare_with_values = "--compare-with takes nl or en",
     .compare_no_sound = "--audio and --notes record one program's sound: they do not go with --compare",
     .compare_script_sides = "--script-right: --script already addresses the right side (side right, side both)",
+    .compare_does_not_fit = "two pictures side by side need %1 x %2 pixels of screen; this one has %3 x %4",
 
     .cannot_write_stdout = "cannot write to standard output",
     .cannot_write = "cannot write '%1': %2",

@@ -76,7 +76,13 @@ Opties:
                       met --headless --script BESTAND hetzelfde beeld geeft
   --quiet             geen voortgangsregel in de terminal met --headless
   --compare           twee programma's naast elkaar, elk met eigen toetsen,
-                      beeld en readout; met --headless krijgt de linker
+                      beeld en readout; in het venster gaat het toetsenbord
+                      naar één kant (de balk eronder licht op), Ctrl+Links en
+                      Ctrl+Rechts schuiven het naar links, naar beide en naar
+                      rechts, een tik op een beeld geeft het dat beeld, en
+                      samen begonnen wandelingen blijven gelijk op (één
+                      snelheid, Pause houdt beide vast, Ctrl+F9 zet bij beide
+                      een stap); met --headless krijgt de linker
                       --script en de rechter --script-right (in een script
                       wijzen "side left", "side right", "side both" ze aan),
                       en elke kant stopt als zijn script op is
@@ -149,6 +155,7 @@ SIGTERM (143) of SIGHUP (129).
     .compare_with_values = "--compare-with verwacht nl of en",
     .compare_no_sound = "--audio en --notes nemen het geluid van één programma op: niet samen met --compare",
     .compare_script_sides = "--script-right: --script spreekt de rechterkant al aan (side right, side both)",
+    .compare_does_not_fit = "twee beelden naast elkaar vragen %1 x %2 pixels scherm; dit scherm heeft %3 x %4",
 
     .cannot_write_stdout = "kan niet naar standaarduitvoer schrijven",
     .cannot_write = "kan '%1' niet schrijven: %2",

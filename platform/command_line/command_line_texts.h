@@ -43,6 +43,8 @@ struct CommandLineTexts {
   const char* compare_with_values;
   const char* compare_no_sound;
   const char* compare_script_sides;
+  // %1 x %2: the least, %3 x %4: the screen's usable area.
+  const char* compare_does_not_fit;
 
   // Outputs.
   const char* cannot_write_stdout;
