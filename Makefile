@@ -72,14 +72,11 @@ web-dist: web
 serve-web: web
 	node web/tools/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
-# The web backend's unit tests, then both pages in headless Chromium,
-# compared with headless runs of the native build (built first, so that
-# the two setup scripts never run apt at once).
+# Both pages in headless Chromium, compared with headless runs of the
+# native build (built first, so that the two setup scripts never run apt at
+# once). The web backend's unit tests run with make test.
 test-web: build
 	@$(MAKE) --no-print-directory web
-	@cmake -S web/tests/unit -B $(WEB_BUILD)/unit >/dev/null
-	@cmake --build $(WEB_BUILD)/unit -j$(JOBS)
-	cd $(WEB_BUILD)/unit && ctest --output-on-failure
 	cd web && ANGLESTEP_SITE=$(abspath $(WEB_BUILD))/site ANGLESTEP_NATIVE=$(abspath $(BUILD)) node --test tests/
 
 .PHONY: deb

@@ -34,8 +34,11 @@ class TargetReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n");
+    // Against the scalar limit, and against the vector limit where it ran.
     walk_ratio("BM_RealDot/fault:0", "BM_LimitDot", 1.25);
     walk_ratio("BM_RealRadius/fault:0", "BM_LimitRadius", 1.10);
+    walk_ratio("BM_RealDot/fault:0", "BM_LimitDotVector", 1.50);
+    walk_ratio("BM_RealRadius/fault:0", "BM_LimitRadiusVector", 1.10);
     walk_ratio("BM_RunRadii/gif:1", "BM_RunRadii/gif:0", 2.0);
     walk_ratio("BM_RunDots/gif:1", "BM_RunDots/gif:0", 2.0);
     if (bytes_.count("BM_Gif605"))
@@ -52,7 +55,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
   void walk_ratio(const char* real, const char* limit, double target) {
     if (!cpu_s_.count(real) || !cpu_s_.count(limit)) return;
     const double q = cpu_s_[real] / cpu_s_[limit];
-    std::printf("ratio %-28s / %-16s %5.2f  (target %.2f: %s)\n", real, limit, q, target,
+    std::printf("ratio %-28s / %-20s %5.2f  (target %.2f: %s)\n", real, limit, q, target,
                 q <= target ? "met" : "missed");
   }
 

@@ -18,7 +18,7 @@
 #include "platform/command_line/options.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
-#include "tests/xvfb.h"
+#include "tests/process/xvfb.h"
 
 namespace anglestep {
 namespace {

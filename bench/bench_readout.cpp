@@ -64,7 +64,7 @@ void BM_StripPresent(benchmark::State& state) {
   const char* typed = state.range(0) == 0 ? "3.1415927" : "1e400";
   const double value = state.range(0) == 0 ? 3.1415927 : 1.7976931348623157e308;
   WalkReadout readout;
-  const WalkRecord& walk = readout.begin({typed, value, 1, -value, 220});
+  const WalkRecord& walk = readout.begin({typed, value, WalkStyle::dots, -value, 220});
   StripPicture strip;
   WalkSnapshot snapshot;
   snapshot.steps = 1000000;
@@ -72,8 +72,7 @@ void BM_StripPresent(benchmark::State& state) {
   for (auto _ : state) {
     ++snapshot.steps;  // a new step count every present, as in a walk
     snapshot.angle += value;
-    const Snapshot now = snapshot_of(snapshot, 1, false, 0);
-    strip.show(strip_lines(walk, progress_of(walk, now), Language::english, StripPicture::columns));
+    strip.show(strip_lines(walk, progress_now(walk, snapshot, false, 0), Language::english, StripPicture::columns));
     strip.take_changes();
     benchmark::DoNotOptimize(strip.pixels());
   }
@@ -89,12 +88,12 @@ void BM_WalkRecords(benchmark::State& state) {
   const double value = state.range(0) == 3 ? 1.7976931348623157e308 : std::atof(line);
   for (auto _ : state) {
     WalkReadout readout;
-    const WalkRecord& walk = readout.begin({line, value, 1, -value, 220});
+    const WalkRecord& walk = readout.begin({line, value, WalkStyle::dots, -value, 220});
     std::string records = walk_json(walk);
     WalkSnapshot snapshot;
     snapshot.steps = 1000000;
     snapshot.angle = -value + 1000000 * value;
-    records += end_json(walk, progress_of(walk, snapshot_of(snapshot, 1, false, 0)));
+    records += end_json(walk, progress_now(walk, snapshot, false, 0));
     benchmark::DoNotOptimize(records);
   }
   state.SetLabel(line);

@@ -1,7 +1,8 @@
-// The walk against its limit: the bare loop of ../shared/bench/limit.cpp
-// (plain double arithmetic, one sincos, rounding, the pixel writes, no
-// checks), and the same steps through the real program state, console
-// services and headless platform at --speed max, as whole walks.
+// The walk against its limit: the bare loop of walk_limit.h (plain double
+// arithmetic, one sine and cosine a step or four at once, rounding, the
+// pixel writes, no checks), and the same steps through the real program
+// state, console services and headless platform at --speed max, as whole
+// walks. The label says which sines and cosines the real walk runs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_walk_limit.h"
+#include "console/circle_trig.h"
 #include "console/console.h"
 #include "platform/headless/headless_platform.h"
 #include "program/program.h"
+#include "walk_limit.h"
 
 namespace anglestep {
 namespace {
@@ -23,77 +27,33 @@ namespace {
 constexpr int64_t dot_batch = 1000000;
 constexpr int64_t radius_batch = 100000;
 
-// The limit, as in limit.cpp: a key flag read per step, nothing else.
+// The limit (walk_limit.h): a key flag read per step, nothing else; the
+// scalar form and, where the processor runs it, the vector form.
 struct Limit {
-  std::vector<uint8_t> fb = std::vector<uint8_t>(640 * 480);
-  double inc = 3.1415927, angle = -inc, hue = 5;
-  const double pi = 4 * std::atan(1.0);
-  void put(int x, int y, int c) { fb[y * 640 + x] = static_cast<uint8_t>(c); }
-  void line(int x0, int y0, int x1, int y1, int c) {
-    if (x0 > x1) {
-      std::swap(x0, x1);
-      std::swap(y0, y1);
-    }
-    int dx = x1 - x0, dy = std::abs(y1 - y0), s = y1 > y0 ? 640 : -640;
-    uint8_t* p = fb.data() + y0 * 640 + x0;
-    *p = static_cast<uint8_t>(c);
-    if (dx >= dy) {
-      int d = 2 * dy - dx;
-      for (int i = 0; i < dx; ++i) {
-        if (d >= 0) {
-          p += s;
-          d += 2 * (dy - dx);
-        } else {
-          d += 2 * dy;
-        }
-        ++p;
-        *p = static_cast<uint8_t>(c);
-      }
-    } else {
-      int d = 2 * dx - dy;
-      for (int i = 0; i < dy; ++i) {
-        if (d >= 0) {
-          ++p;
-          d += 2 * (dx - dy);
-        } else {
-          d += 2 * dx;
-        }
-        p += s;
-        *p = static_cast<uint8_t>(c);
-      }
-    }
-  }
-  void walk(int64_t n, bool radii) {
+  std::vector<uint8_t> picture = std::vector<uint8_t>(walk_limit::width * walk_limit::height);
+  walk_limit::Walk walk;
+  void run(int64_t steps, bool radii, bool vector) {
     static volatile int key_flag = 0;
-    for (int64_t i = 0; i < n; ++i) {
-      angle = inc + angle;
-      double th = pi * angle / 180;
-      int x = static_cast<int>(std::nearbyint(300 + 220 * std::cos(th)));
-      int y = static_cast<int>(std::nearbyint(240 + 220 * std::sin(th)));
-      if (radii) {
-        hue += 1;
-        int c = static_cast<int>(std::fmod(hue, 16));
-        if (!c) c = 1;
-        line(300, 240, x, y, c);
-      } else {
-        put(x, y, 11);
-      }
-      if (key_flag) break;
-    }
-    benchmark::DoNotOptimize(fb.data());
+    if (vector) walk_limit::vector_walk(walk, picture.data(), radii, steps, key_flag);
+    else walk_limit::walk<1>(walk, picture.data(), radii, steps, key_flag);
+    benchmark::DoNotOptimize(picture.data());
     benchmark::ClobberMemory();
   }
 };
 
-void BM_LimitDot(benchmark::State& state) {
+void limit_batches(benchmark::State& state, int64_t batch, bool radii, bool vector) {
+  if (vector && !walk_limit::vector_limit_runs()) {
+    state.SkipWithError("no AVX2 and FMA here, or no vector sines in this build");
+    return;
+  }
   Limit l;
-  while (state.KeepRunningBatch(dot_batch)) l.walk(dot_batch, false);
+  while (state.KeepRunningBatch(batch)) l.run(batch, radii, vector);
 }
 
-void BM_LimitRadius(benchmark::State& state) {
-  Limit l;
-  while (state.KeepRunningBatch(radius_batch)) l.walk(radius_batch, true);
-}
+void BM_LimitDot(benchmark::State& state) { limit_batches(state, dot_batch, false, false); }
+void BM_LimitRadius(benchmark::State& state) { limit_batches(state, radius_batch, true, false); }
+void BM_LimitDotVector(benchmark::State& state) { limit_batches(state, dot_batch, false, true); }
+void BM_LimitRadiusVector(benchmark::State& state) { limit_batches(state, radius_batch, true, true); }
 
 // The real walk: program state, console and headless platform at max speed.
 struct RealWalk {
@@ -139,6 +99,7 @@ void walk_batches(benchmark::State& state, RealWalk& w, int64_t batch) {
 }
 
 void BM_RealDot(benchmark::State& state) {
+  state.SetLabel(trig_path_name(fastest_trig_path()));
   RealWalk w(1, 3.1415927, state.range(0) != 0);
   walk_batches(state, w, dot_batch);
 }
@@ -157,6 +118,8 @@ void BM_RealDotLargeAngle(benchmark::State& state) {
 
 BENCHMARK(BM_LimitDot);
 BENCHMARK(BM_LimitRadius);
+BENCHMARK(BM_LimitDotVector);
+BENCHMARK(BM_LimitRadiusVector);
 BENCHMARK(BM_RealDot)->Arg(0)->Arg(1)->ArgName("fault");
 BENCHMARK(BM_RealRadius)->Arg(0)->Arg(1)->ArgName("fault");
 BENCHMARK(BM_RealDotLargeAngle);

@@ -147,12 +147,12 @@ foreach(edition nl en)
           RENAME anglestep-${edition})
 endforeach()
 
-# The unit tests run the icon tool; their target is made later, in tests/.
+# The process tests run the icon tool; their target is made later, in tests/.
 function(anglestep_tests_know_the_icon_tool)
-  if(TARGET anglestep_tests)
-    target_compile_definitions(anglestep_tests PRIVATE ANGLESTEP_ICON_CROP="$<TARGET_FILE:anglestep_icon_crop>"
+  if(TARGET anglestep_process_tests)
+    target_compile_definitions(anglestep_process_tests PRIVATE ANGLESTEP_ICON_CROP="$<TARGET_FILE:anglestep_icon_crop>"
                                ANGLESTEP_ICON_DIR="${icon_dir}")
-    add_dependencies(anglestep_tests anglestep_icon_crop)
+    add_dependencies(anglestep_process_tests anglestep_icon_crop)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL anglestep_tests_know_the_icon_tool)

@@ -62,6 +62,29 @@ add_library(anglestep_console STATIC ${console_sources})
 anglestep_include_root(anglestep_console PUBLIC console)
 target_link_libraries(anglestep_console PUBLIC anglestep_platform_interface anglestep_font)
 target_compile_definitions(anglestep_console PUBLIC ANGLESTEP_VERSION="${PROJECT_VERSION}")
+# The C library's vector sines and cosines (x86-64 glibc's libmvec), which
+# the walk uses where the processor runs them (console/circle_trig.h).
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_LIBRARIES mvec)
+check_cxx_source_compiles([[
+#include <immintrin.h>
+extern "C" __m256d _ZGVdN4v_sin(__m256d);
+extern "C" __m512d _ZGVeN8v_cos(__m512d);
+__attribute__((target("avx512f"))) static double f(double v) {
+  return _mm512_reduce_add_pd(_ZGVeN8v_cos(_mm512_set1_pd(v)));
+}
+__attribute__((target("avx2"))) static double g(double v) {
+  double r[4];
+  _mm256_storeu_pd(r, _ZGVdN4v_sin(_mm256_set1_pd(v)));
+  return r[0];
+}
+int main(int argc, char**) { return static_cast<int>(f(argc) + g(argc)); }
+]] ANGLESTEP_HAVE_MVEC)
+unset(CMAKE_REQUIRED_LIBRARIES)
+if(ANGLESTEP_HAVE_MVEC)
+  target_compile_definitions(anglestep_console PUBLIC ANGLESTEP_HAVE_MVEC=1)
+  target_link_libraries(anglestep_console PUBLIC mvec)
+endif()
 
 anglestep_sources(program_sources program)
 list(FILTER program_sources EXCLUDE REGEX "edition_(nl|en)\\.cpp$")

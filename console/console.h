@@ -60,7 +60,9 @@ class Console {
   // The walk tells the platform it begins (after its first snapshot) and
   // ends (after its last); the typed answer is the last number prompt's.
   void walk_begins(double value, double style, double start_angle, double radius) {
-    platform_.walk_began({keyboard_.number_line(), value, style, start_angle, radius});
+    // The program's `style`: 1 is dots, anything else radii.
+    platform_.walk_began(
+        {keyboard_.number_line(), value, style == 1 ? WalkStyle::dots : WalkStyle::radii, start_angle, radius});
   }
   void walk_ends() { platform_.walk_ended(); }
   double clock_seconds() { return keyboard_.clock_seconds(); }

@@ -32,6 +32,16 @@ class Keyboard {
       return KeyText();
     return take(k);
   }
+  // poll_key() for a loop that keeps the look countdown in its locals
+  // (Platform::take_countdown); true with the key when one was taken.
+  template <class BeforeService>
+  bool poll_key(Platform::LookCountdown& countdown, KeyText& key, BeforeService&& before_service) {
+    KeyStroke k;
+    if (!platform_.look(k, countdown, before_service)) [[likely]]
+      return false;
+    key = take(k);
+    return true;
+  }
   double clock_seconds();
 
   // The answer line of the most recent prompt, and of the most recent

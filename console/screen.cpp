@@ -12,10 +12,20 @@ namespace anglestep {
 namespace {
 constexpr int cell_width = 8;
 constexpr int cell_height = 16;
+static_assert(Platform::TextGrid::rows == text_rows && Platform::TextGrid::columns == text_columns);
 }  // namespace
 
 Screen::Screen(Frame& frame, Platform& platform)
     : frame_(frame), platform_(platform), pixels_(platform.pixels()) {}
+
+// The text grid beside the pixels (Platform::TextGrid) follows every change
+// of the text: cleared with the picture, scrolled with it, a cell at a time.
+void Screen::clear_text_grid() {
+  Platform::TextGrid& grid = platform_.text_grid();
+  grid.cells.fill(0);
+  grid.row = 1;
+  ++grid.version;
+}
 
 void Screen::set_screen_mode(int mode, int location) {
   if (!frame_.startup().vga_class || mode != 12) frame_.raise_error(error_illegal_call, location);
@@ -23,6 +33,7 @@ void Screen::set_screen_mode(int mode, int location) {
     platform_.open_display();
     std::memset(pixels_, 0, screen_width * screen_height);
     platform_.mark_changed();
+    clear_text_grid();
     cursor_ = {1, 1};
     wrap_pending_ = false;
     graphics_mode_ = true;
@@ -43,6 +54,7 @@ void Screen::restore_startup_screen() {
 void Screen::clear_screen() {
   std::memset(pixels_, 0, screen_width * screen_height);
   platform_.mark_changed();
+  clear_text_grid();
   cursor_ = {1, 1};
   wrap_pending_ = false;
   last_point_ = {320, 240};
@@ -70,6 +82,10 @@ void Screen::paint_cell(int row, int column, uint8_t c) {
     for (int b = 0; b < cell_width; ++b) p[b] = (bits & (0x80 >> b)) ? ink : 0;
   }
   platform_.mark_changed();
+  Platform::TextGrid& grid = platform_.text_grid();
+  grid.cells[(row - 1) * text_columns + (column - 1)] = c;
+  grid.row = row;
+  ++grid.version;
 }
 
 void Screen::scroll_up() {
@@ -77,6 +93,11 @@ void Screen::scroll_up() {
                (screen_height - cell_height) * screen_width);
   std::memset(pixels_ + (screen_height - cell_height) * screen_width, 0, cell_height * screen_width);
   platform_.mark_changed();
+  Platform::TextGrid& grid = platform_.text_grid();
+  std::copy(grid.cells.begin() + text_columns, grid.cells.end(), grid.cells.begin());
+  std::fill(grid.cells.end() - text_columns, grid.cells.end(), uint8_t{0});
+  grid.row = std::max(1, grid.row - 1);
+  ++grid.version;
 }
 
 void Screen::put_char(uint8_t c) {

@@ -86,6 +86,7 @@ class Screen {
 
  private:
   void paint_cell(int row, int column, uint8_t c);
+  void clear_text_grid();
   void scroll_up();
   void advance_column(bool more_to_follow);
   PixelPoint convert(double x, double y) {

@@ -42,12 +42,15 @@ struct WalkSnapshot {
   double point_y = 0;
 };
 
+// What a walk draws: a dot at each point, or a radius to it.
+enum class WalkStyle { dots, radii };
+
 // A walk as it begins, for what lives beside the picture: the answer as
 // typed and what the program made of it. Valid during walk_began() only.
 struct WalkStart {
   std::string_view typed;  // the angle's answer line, code page 437
   double value = 0;        // what each step adds to the angle
-  double style = 1;        // 1 dots, otherwise radii
+  WalkStyle style = WalkStyle::dots;
   double start_angle = 0;  // the angle before the first step
   double radius = 0;       // the ring's, in pixels
 };
@@ -84,6 +87,23 @@ class Platform {
   virtual void open_display() = 0;   // the graphics mode is selected
   virtual void close_display() = 0;  // the start-up screen comes back
 
+  // ---- the picture's text, as characters ----
+  // What the screen service printed into the picture's 80 x 30 text grid,
+  // for whatever shows the program's text as text (a mirror beside the
+  // picture, a screen reader): code page 437, 0 where nothing was printed
+  // since the last clear; `row` is the row written last (the prompt and
+  // what is typed at it), `version` counts the changes. The screen service
+  // writes it; a backend reads it when it presents.
+  struct TextGrid {
+    static constexpr int rows = 30;
+    static constexpr int columns = 80;
+    std::array<uint8_t, rows * columns> cells{};
+    int row = 1;
+    uint64_t version = 0;
+  };
+  TextGrid& text_grid() { return text_grid_; }
+  const TextGrid& text_grid() const { return text_grid_; }
+
   // ---- the text console: start-up messages and the failure report ----
   virtual void write_console(std::string_view text);
 
@@ -98,6 +118,32 @@ class Platform {
   template <class BeforeService>
   bool look(KeyStroke& key, BeforeService&& before_service) {
     if (--looks_before_service_ > 0 && key_head_ == key_tail_) return false;
+    before_service();
+    return look_serviced(key);
+  }
+  // The same look for a loop that looks at every step: the countdown in
+  // the loop's own locals, where stores to the picture cannot make the
+  // compiler reload it. Between two serviced looks no key arrives, so the
+  // keys-waiting test is taken once a service. Take the countdown before
+  // the loop, look with it, and put it back before anything else looks.
+  struct LookCountdown {
+    int64_t left = 1;
+    bool keys = false;
+  };
+  LookCountdown take_countdown() const { return {looks_before_service_, key_head_ != key_tail_}; }
+  void put_countdown(const LookCountdown& countdown) { looks_before_service_ = countdown.left; }
+  template <class BeforeService>
+  bool look(KeyStroke& key, LookCountdown& countdown, BeforeService&& before_service) {
+    if (--countdown.left > 0 && !countdown.keys) [[likely]]
+      return false;
+    looks_before_service_ = countdown.left;
+    // Taken again however the service ends: a backend that ends the
+    // program from it may have moved the countdown before it did.
+    struct Retake {
+      Platform& platform;
+      LookCountdown& countdown;
+      ~Retake() { countdown = platform.take_countdown(); }
+    } retake{*this, countdown};
     before_service();
     return look_serviced(key);
   }
@@ -186,6 +232,7 @@ class Platform {
   std::array<uint8_t, screen_width * screen_height> pixels_{};
   bool picture_changed_ = false;
   WalkSnapshot walk_snapshot_;
+  TextGrid text_grid_;
 
   // Looks left before look_serviced() must run; 1 means every look. A
   // backend counts the looks done with a LookTally over it.

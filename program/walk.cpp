@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/circle_trig.h"
 #include "console/line_painter.h"
 #include "console/walk_arithmetic.h"
 #include "program/program.h"
@@ -76,25 +77,44 @@ bool tight_walk_possible(Console& con, const ProgramState& s, TightWalk& w) {
 }
 
 // True when it stopped on a key (in s.key_text), false when the next pass
-// needs walk_pass.
-template <class Product, bool Radii>
+// needs walk_pass. The angles come a batch ahead (they do not depend on the
+// picture), their points' pixels a batch at a time (circle_trig.h); the
+// steps then go one by one, each with its look at the keyboard, and a key
+// or a fault mid-batch leaves the rest of the batch unused.
+template <class Product, class Trig, bool Radii>
 [[gnu::always_inline]] inline bool walk_tight_with(Console& con, const Edition& ed, ProgramState& s,
                                                    const TightWalk& w) {
-  const double increment = s.increment, pi = s.pi_value, radius = s.radius;
-  const double centre_x = s.centre_x, centre_y = s.centre_y;
+  constexpr int lanes = Trig::lanes;
+  const double increment = s.increment, pi = s.pi_value;
+  const CircleFrame circle{s.centre_x, s.centre_y, s.radius};
   const long double trig_limit = con.trig_limit();
   const uint8_t dot_colour = s.erasing == 1 ? 0 : 11;
   const bool erasing = s.erasing == 1;
   uint8_t* const pixels = con.screen().picture();
   Platform& platform = con.platform();
+  Keyboard& keyboard = con.keyboard();
   WalkSnapshot& snapshot = con.walk_snapshot();
 
-  double angle = s.angle, x = s.point_x, y = s.point_y;
+  double angle = s.angle, theta = 0;
+  // The point before rounding, from the scalar functions, as the state and
+  // the snapshot hold it: worked out only when they are written.
+  double x = s.point_x, y = s.point_y;
+  bool point_known = true;
+  auto point = [&] {
+    if (!point_known) {
+      x = circle.centre_x + circle.radius * std::cos(theta);
+      y = circle.centre_y + circle.radius * std::sin(theta);
+      point_known = true;
+    }
+  };
   uint64_t hue = w.hue;
   uint64_t steps = snapshot.steps;
   const uint64_t first_step = steps;
   PixelPoint last = con.screen().last_point();
+  Platform::LookCountdown countdown = platform.take_countdown();
   auto write_back = [&] {
+    platform.put_countdown(countdown);
+    point();
     s.angle = angle;
     s.point_x = x;
     s.point_y = y;
@@ -108,41 +128,67 @@ template <class Product, bool Radii>
   };
   try {
     for (;;) {
-      double next;
-      if (!quick_sum(increment, angle, next)) [[unlikely]] {
-        next = extended_sum(increment, angle);
-        if (!std::isfinite(next)) break;  // the store faults
+      // The next batch of angles; `ready` of them, fewer when one faults.
+      double angles[lanes], thetas[lanes] = {};
+      int ready = 0;
+      bool faults = false;
+      for (double a = angle; ready < lanes; ++ready) {
+        double next;
+        if (!quick_sum(increment, a, next)) [[unlikely]] {
+          next = extended_sum(increment, a);
+          if (!std::isfinite(next)) {  // the store faults
+            faults = true;
+            break;
+          }
+        }
+        double t;
+        if (!quick_radians<Product>(w.scale, next, t)) [[unlikely]] {
+          const long double extended = extended_radians(pi, next);
+          if (!(std::fabs(extended) < trig_limit)) {  // the cosine faults
+            faults = true;
+            break;
+          }
+          t = static_cast<double>(extended);
+        }
+        a = next;
+        angles[ready] = next;
+        thetas[ready] = t;
       }
-      double theta;
-      if (!quick_radians<Product>(w.scale, next, theta)) [[unlikely]] {
-        const long double extended = extended_radians(pi, next);
-        if (!(std::fabs(extended) < trig_limit)) break;  // the cosine faults
-        theta = static_cast<double>(extended);
+      int32_t px[lanes], py[lanes];
+      if (ready > 0) circle_pixels<Trig>(circle, thetas, px, py);
+      for (int k = 0; k < ready; ++k) {
+        angle = angles[k];
+        theta = thetas[k];
+        point_known = false;
+        last = {px[k], py[k]};
+        if (Radii) {
+          ++hue;
+          uint8_t c = static_cast<uint8_t>(hue & 15);
+          if (c == 0) c = 1;
+          if (erasing) c = 0;
+          paint_line_inside(pixels, w.centre.x, w.centre.y, last.x, last.y, c);
+        } else {
+          pixels[last.y * screen_width + last.x] = dot_colour;
+        }
+        ++steps;
+        KeyText key;
+        if (keyboard.poll_key(countdown, key, [&] {
+              point();
+              publish(snapshot, steps, angle, x, y);
+              platform.mark_changed();
+            })) [[unlikely]] {
+          if (!(key == ed.empty_text)) {
+            write_back();
+            s.key_text = key;
+            return true;
+          }
+        }
+        if (Radii && hue >= (uint64_t{1} << 53) - 1) {  // one more would not be exact
+          write_back();
+          return false;
+        }
       }
-      angle = next;
-      x = centre_x + radius * std::cos(theta);
-      y = centre_y + radius * std::sin(theta);
-      last = {static_cast<int32_t>(std::lrint(x)), static_cast<int32_t>(std::lrint(y))};
-      if (Radii) {
-        ++hue;
-        uint8_t c = static_cast<uint8_t>(hue & 15);
-        if (c == 0) c = 1;
-        if (erasing) c = 0;
-        paint_line_inside(pixels, w.centre.x, w.centre.y, last.x, last.y, c);
-      } else {
-        pixels[last.y * screen_width + last.x] = dot_colour;
-      }
-      ++steps;
-      const KeyText key = con.poll_key([&] {
-        publish(snapshot, steps, angle, x, y);
-        platform.mark_changed();
-      });
-      if (!(key == ed.empty_text)) [[unlikely]] {
-        write_back();
-        s.key_text = key;
-        return true;
-      }
-      if (Radii && hue >= (uint64_t{1} << 53) - 1) break;  // one more would not be exact
+      if (faults) break;
     }
   } catch (...) {
     // The program's exit unwinds through here: it finds the state as it is.
@@ -153,34 +199,64 @@ template <class Product, bool Radii>
   return false;
 }
 
-template <class Product>
+template <class Product, class Trig>
 [[gnu::always_inline]] inline bool walk_tight_as(Console& con, const Edition& ed, ProgramState& s,
                                                  const TightWalk& w) {
-  if (s.style == 1) return walk_tight_with<Product, false>(con, ed, s, w);
-  return walk_tight_with<Product, true>(con, ed, s, w);
+  if (s.style == 1) return walk_tight_with<Product, Trig, false>(con, ed, s, w);
+  return walk_tight_with<Product, Trig, true>(con, ed, s, w);
 }
 
 // The exact product of two doubles by fused multiply-add where the
-// processor has it, chosen when the program runs; by halves elsewhere.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__FMA__)
-__attribute__((target("fma"))) bool walk_tight_fused(Console& con, const Edition& ed,
-                                                     ProgramState& s, const TightWalk& w) {
-  return walk_tight_as<FusedProduct>(con, ed, s, w);
+// processor has it, by halves elsewhere; the sines and cosines by the
+// widest vector functions it runs. Both chosen when the program runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef ANGLESTEP_VECTOR_TRIG
+[[gnu::target("avx512f,avx2,fma")]] bool walk_tight_avx512(Console& con, const Edition& ed, ProgramState& s,
+                                                          const TightWalk& w) {
+  return walk_tight_as<FusedProduct, Avx512Trig>(con, ed, s, w);
+}
+[[gnu::target("avx2,fma")]] bool walk_tight_avx2(Console& con, const Edition& ed, ProgramState& s,
+                                                 const TightWalk& w) {
+  return walk_tight_as<FusedProduct, Avx2Trig>(con, ed, s, w);
+}
+#endif
+#ifndef __FMA__
+[[gnu::target("fma")]] bool walk_tight_fused(Console& con, const Edition& ed, ProgramState& s,
+                                             const TightWalk& w) {
+  return walk_tight_as<FusedProduct, ScalarTrig>(con, ed, s, w);
 }
 bool walk_tight_split(Console& con, const Edition& ed, ProgramState& s, const TightWalk& w) {
-  return walk_tight_as<SplitProduct>(con, ed, s, w);
+  return walk_tight_as<SplitProduct, ScalarTrig>(con, ed, s, w);
+}
+#endif
+using TightLoop = bool (*)(Console&, const Edition&, ProgramState&, const TightWalk&);
+TightLoop fastest_tight_loop() {
+  switch (fastest_trig_path()) {
+#ifdef ANGLESTEP_VECTOR_TRIG
+    case TrigPath::avx512: return walk_tight_avx512;
+    case TrigPath::avx2: return walk_tight_avx2;
+#endif
+    default: break;
+  }
+#ifdef __FMA__
+  return [](Console& con, const Edition& ed, ProgramState& s, const TightWalk& w) {
+    return walk_tight_as<FusedProduct, ScalarTrig>(con, ed, s, w);
+  };
+#else
+  return __builtin_cpu_supports("fma") ? walk_tight_fused : walk_tight_split;
+#endif
 }
 bool walk_tight(Console& con, const Edition& ed, ProgramState& s, const TightWalk& w) {
-  static const bool fused = __builtin_cpu_supports("fma");
-  return fused ? walk_tight_fused(con, ed, s, w) : walk_tight_split(con, ed, s, w);
+  static const TightLoop loop = fastest_tight_loop();
+  return loop(con, ed, s, w);
 }
 #elif defined(__FP_FAST_FMA) || defined(__FMA__)
 bool walk_tight(Console& con, const Edition& ed, ProgramState& s, const TightWalk& w) {
-  return walk_tight_as<FusedProduct>(con, ed, s, w);
+  return walk_tight_as<FusedProduct, ScalarTrig>(con, ed, s, w);
 }
 #else
 bool walk_tight(Console& con, const Edition& ed, ProgramState& s, const TightWalk& w) {
-  return walk_tight_as<SplitProduct>(con, ed, s, w);
+  return walk_tight_as<SplitProduct, ScalarTrig>(con, ed, s, w);
 }
 #endif
 

@@ -94,12 +94,12 @@ class Lines {
 
 }  // namespace
 
-WalkRecord::WalkRecord(std::uint64_t walk, std::string_view typed_line, double value, double style,
+WalkRecord::WalkRecord(std::uint64_t walk, std::string_view typed_line, double value, WalkStyle style,
                        double start_angle, double radius)
     : walk(walk),
       typed(typed_line),
       value(value),
-      dots(style == 1),
+      dots(style == WalkStyle::dots),
       start_angle(start_angle),
       turn(typed_turn(typed_line)),
       value_turn(turn_of_value(value)),

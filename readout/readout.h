@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "readout/fraction.h"
 #include "readout/labels.h"
 #include "readout/rotation.h"
@@ -20,7 +21,6 @@ namespace anglestep {
 struct Snapshot {
   std::uint64_t steps = 0;  // walk passes so far
   double angle = 0;         // the program's `angle`
-  double style = 1;         // the program's `style`: 1 dots, 2 radii
   bool paused = false;
   std::uint32_t speed = 0;  // walk steps a second; 0: as fast as it goes
 };
@@ -36,7 +36,7 @@ struct WalkRecord {
   ValueDifference difference;
   Rotation rotation;
 
-  WalkRecord(std::uint64_t walk, std::string_view typed_line, double value, double style, double start_angle,
+  WalkRecord(std::uint64_t walk, std::string_view typed_line, double value, WalkStyle style, double start_angle,
              double radius);
 };
 

@@ -8,14 +8,13 @@ const WalkRecord& WalkReadout::begin(const WalkStart& start) {
   return *record_;
 }
 
-Snapshot snapshot_of(const WalkSnapshot& walk, double style, bool paused, std::uint32_t speed) {
-  Snapshot s;
-  s.steps = walk.steps;
-  s.angle = walk.angle;
-  s.style = style;
-  s.paused = paused;
-  s.speed = speed;
-  return s;
+WalkProgress progress_now(const WalkRecord& walk, const WalkSnapshot& snapshot, bool paused, std::uint32_t speed) {
+  Snapshot now;
+  now.steps = snapshot.steps;
+  now.angle = snapshot.angle;
+  now.paused = paused;
+  now.speed = speed;
+  return progress_of(walk, now);
 }
 
 }  // namespace anglestep

@@ -27,7 +27,9 @@ class WalkReadout {
   bool walking_ = false;
 };
 
-// The readout's view of a snapshot, with what only the backend knows.
-Snapshot snapshot_of(const WalkSnapshot& walk, double style, bool paused, std::uint32_t speed);
+// Where `walk` stands at the walk's published snapshot, with what only the
+// backend knows (whether it holds the program, its speed): the one call
+// each backend makes for the strip, the page's panel and the end record.
+WalkProgress progress_now(const WalkRecord& walk, const WalkSnapshot& snapshot, bool paused, std::uint32_t speed);
 
 }  // namespace anglestep

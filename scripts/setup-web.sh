@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   make cmake g++ console-data libgtest-dev
-  emscripten chromium
+  emscripten chromium esbuild binaryen
 )
 # Debian's Node.js only where none is installed (emscripten needs one too).
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)

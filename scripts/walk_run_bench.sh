@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Whole --speed max headless runs against the bare limit program
-# (../shared/bench/limit.cpp, built here with the program's own flags),
+# Whole --speed max headless runs against the bare limit programs
+# (bench/walk_limit.h: scalar, and vector where the processor has AVX2),
 # interleaved in one run, best of ROUNDS:
 #   scripts/walk_run_bench.sh BUILD [BEFORE_BUILD] [ROUNDS]
 # BUILD (and BEFORE_BUILD, to set a change beside what it changed) hold
-# anglestep-en, from an optimised build (make bench builds build-bench).
+# anglestep-en, from an optimised build (make bench builds build-bench);
+# the limit programs come from BUILD/bench.
 # Prints nanoseconds a step for dots (20 million steps), radii (2 million)
 # and the scale of dot walks (10^6, 10^7, 10^8 steps) with peak memory.
 set -euo pipefail
@@ -12,11 +13,17 @@ cd "$(dirname "$0")/.."
 after=$1
 before=${2:-}
 rounds=${3:-5}
-limit_src=${LIMIT_SOURCE:-../shared/bench/limit.cpp}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-c++ -std=c++20 -O3 -DNDEBUG -Wall -Wextra -fno-math-errno -ffp-contract=off "$limit_src" -o "$work/limit"
+cmake --build "$after" --target anglestep_walk_limit >/dev/null
+limits=(scalar)
+limit_scalar=$after/bench/anglestep_walk_limit
+limit_vector=$after/bench/anglestep_walk_limit_vector
+if cmake --build "$after" --target anglestep_walk_limit_vector >/dev/null 2>&1 &&
+  "$limit_vector" dots 1 1 >/dev/null 2>&1; then
+  limits+=(vector)
+fi
 
 inc=3.1415927
 script() {  # style answer, steps: the walk takes exactly that many steps
@@ -41,10 +48,10 @@ measure() {  # label, steps, command...
 }
 
 for round in $(seq "$rounds"); do
-  measure "limit dots" 20000000 "$work/limit" dots 20000000 $inc
+  for l in "${limits[@]}"; do v=limit_$l; measure "$l dots" 20000000 "${!v}" dots 20000000 $inc; done
   [ -n "$before" ] && measure "before dots" 20000000 "$before/anglestep-en" --headless --speed max --script "$work/dots.keys"
   measure "after dots" 20000000 "$after/anglestep-en" --headless --speed max --script "$work/dots.keys"
-  measure "limit radii" 2000000 "$work/limit" radii 2000000 $inc
+  for l in "${limits[@]}"; do v=limit_$l; measure "$l radii" 2000000 "${!v}" radii 2000000 $inc; done
   [ -n "$before" ] && measure "before radii" 2000000 "$before/anglestep-en" --headless --speed max --script "$work/radii.keys"
   measure "after radii" 2000000 "$after/anglestep-en" --headless --speed max --script "$work/radii.keys"
   for n in 1000000 10000000 100000000; do
@@ -55,14 +62,17 @@ done
 
 ns() { printf '%d.%02d' $(($1 / 100)) $(($1 % 100)); }
 ratio() { local r=$(($1 * 100 / $2)); printf '%d.%02d' $((r / 100)) $((r % 100)); }
-echo "best of $rounds, ns a step (whole run), ratio to the limit, peak memory"
+echo "best of $rounds, ns a step (whole run), ratio to the scalar and the vector limit, peak memory"
 for style in dots radii; do
-  l=${best["limit $style"]}
-  printf '%-8s limit %7s ns                 %6s kB\n' "$style" "$(ns "$l")" "${mem["limit $style"]}"
+  for l in "${limits[@]}"; do
+    printf '%-8s %-6s limit %7s ns                        %6s kB\n' "$style" "$l" "$(ns "${best["$l $style"]}")" "${mem["$l $style"]}"
+  done
   for side in before after; do
     [ -n "${best["$side $style"]:-}" ] || continue
     v=${best["$side $style"]}
-    printf '%-8s %-6s%7s ns  ratio %s   %6s kB\n' "$style" "$side" "$(ns "$v")" "$(ratio "$v" "$l")" "${mem["$side $style"]}"
+    printf '%-8s %-12s %7s ns  ratio %s' "$style" "$side" "$(ns "$v")" "$(ratio "$v" "${best["scalar $style"]}")"
+    if [ -n "${best["vector $style"]:-}" ]; then printf ' / %s' "$(ratio "$v" "${best["vector $style"]}")"; else printf '       '; fi
+    printf '   %6s kB\n' "${mem["$side $style"]}"
   done
 done
 for n in 1000000 10000000 100000000; do

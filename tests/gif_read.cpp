@@ -35,7 +35,18 @@ GifMovie read_gif(const std::string& path) {
       const GifColorType& c = gif->SColorMap->Colors[i];
       movie.palette.push_back({c.Red, c.Green, c.Blue});
     }
-  std::vector<uint8_t> screen(size_t(movie.width) * movie.height, static_cast<uint8_t>(gif->SBackGroundColor));
+  // The file's table may hold the palette in an order of its own: each
+  // place read as the palette colour it holds (255 for none).
+  std::vector<uint8_t> colour_of(256, 255);
+  for (size_t k = 0; k < movie.palette.size(); ++k)
+    for (int c = 0; c < 16; ++c)
+      if (movie.palette[k].r == palette_rgb[c].r && movie.palette[k].g == palette_rgb[c].g &&
+          movie.palette[k].b == palette_rgb[c].b) {
+        colour_of[k] = static_cast<uint8_t>(c);
+        break;
+      }
+  auto colour = [&](int place) { return colour_of[static_cast<size_t>(place & 255)]; };
+  std::vector<uint8_t> screen(size_t(movie.width) * movie.height, colour(gif->SBackGroundColor));
   int previous_disposal = DISPOSAL_UNSPECIFIED;
   std::vector<uint8_t> before_previous = screen;
   GifFrame previous{};
@@ -44,7 +55,8 @@ GifMovie read_gif(const std::string& path) {
     // What the frame before leaves behind.
     if (i > 0 && previous_disposal == DISPOSE_BACKGROUND) {
       for (int y = previous.top; y < previous.top + previous.height; ++y)
-        std::memset(&screen[size_t(y) * movie.width + previous.left], gif->SBackGroundColor, size_t(previous.width));
+        std::memset(&screen[size_t(y) * movie.width + previous.left], colour(gif->SBackGroundColor),
+                    size_t(previous.width));
     } else if (i > 0 && previous_disposal == DISPOSE_PREVIOUS) {
       screen = before_previous;
     }
@@ -69,12 +81,12 @@ GifMovie read_gif(const std::string& path) {
     frame.width = image.ImageDesc.Width;
     frame.height = image.ImageDesc.Height;
     frame.delay_cs = control.DelayTime;
-    frame.transparent = control.TransparentColor;
+    frame.transparent = control.TransparentColor < 0 ? -1 : colour(control.TransparentColor);
     for (int y = 0; y < frame.height; ++y)
       for (int x = 0; x < frame.width; ++x) {
         const uint8_t p = image.RasterBits[size_t(y) * frame.width + x];
-        if (p == frame.transparent) continue;
-        screen[size_t(frame.top + y) * movie.width + frame.left + x] = p;
+        if (p == control.TransparentColor) continue;
+        screen[size_t(frame.top + y) * movie.width + frame.left + x] = colour(p);
       }
     frame.picture = screen;
     previous_disposal = control.DisposalMode;
@@ -102,7 +114,7 @@ bool write_frame_png(const GifMovie& movie, size_t frame, const std::string& pat
   png_set_IHDR(png, info, movie.width, movie.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> colours;
-  for (const Rgb& c : movie.palette) colours.push_back({c.r, c.g, c.b});
+  for (const Rgb& c : palette_rgb) colours.push_back({c.r, c.g, c.b});
   png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
   png_write_info(png, info);
   for (int y = 0; y < movie.height; ++y)

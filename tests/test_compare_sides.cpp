@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/compare/apart_watch.h"
+#include "platform/compare/keyboard_focus.h"
 #include "platform/compare/side_recorder.h"
 #include "platform/compare/sides.h"
 #include "platform/keys/bios_keys.h"
@@ -132,6 +133,35 @@ TEST(SideRecorder, WritesWhoGotWhichKeyAndTheTimeBetweenAsAScriptEachSidePlaysBa
     for (uint64_t t = 0; t < 4 * timer_input_hz && player.steps_left(); t += ms) player.feed(t, t, typed);
     EXPECT_EQ(typed.log, p.log);
   }
+}
+
+TEST(KeyboardFocus, CtrlArrowsMoveItAlongAndATapGivesItAPicture) {
+  using K = KeyboardSide;
+  struct Move {
+    K from;
+    bool to_left;
+    K to;
+  } moves[] = {
+      {K::left, false, K::both}, {K::both, false, K::right}, {K::right, false, K::right},
+      {K::right, true, K::both}, {K::both, true, K::left},   {K::left, true, K::left},
+  };
+  for (const Move& m : moves) EXPECT_EQ(move_keyboard(m.from, m.to_left), m.to);
+  EXPECT_TRUE(keyboard_reaches(K::both, Side::left) && keyboard_reaches(K::both, Side::right));
+  EXPECT_TRUE(keyboard_reaches(K::right, Side::right) && !keyboard_reaches(K::right, Side::left));
+  struct Tap {
+    int x, y;
+    uint32_t down_ms, up_ms;
+    int up_dx;
+    bool moved_away;
+    std::optional<Side> side;
+  } taps[] = {
+      {100, 100, 1000, 1300, 0, false, Side::left},   {700, 100, 1000, 1100, 3, false, Side::right},
+      {639, 479, 1000, 1000, 0, false, Side::left},   {640, 0, 0, 10, 0, false, Side::right},
+      {100, 100, 1000, 1301, 0, false, std::nullopt}, {100, 100, 1000, 1100, 5, false, std::nullopt},
+      {100, 100, 1000, 1100, 0, true, std::nullopt},  {100, 482, 1000, 1100, 0, false, std::nullopt},
+  };
+  for (const Tap& t : taps)
+    EXPECT_EQ(tapped(t.x, t.y, t.down_ms, t.x + t.up_dx, t.y, t.up_ms, t.moved_away), t.side) << t.x << "," << t.y;
 }
 
 }  // namespace

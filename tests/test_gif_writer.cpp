@@ -3,6 +3,7 @@
 // little or much changed, and the delays are the times given.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -60,6 +61,18 @@ std::vector<Case> cases() {
   Picture corners = black;
   corners[0] = 3;
   corners[picture_size - 1] = 3;
+  // A ring of dots, then half of it erased, then the rest and a line of
+  // text: the changed pixels take the background colour among unchanged
+  // ones of both colours; few colours, so narrow codes, then more.
+  Picture ring = black, half = black, text = black;
+  for (int k = 0; k < 720; ++k) {
+    const double a = k * 0.0087266;
+    const size_t at = size_t(240 + 200 * std::sin(a)) * screen_width + size_t(300 + 200 * std::cos(a));
+    ring[at] = 11;
+    if (k % 2) half[at] = 11;
+  }
+  fill(text, 8, 0, 300, 16, 7);
+  fill(text, 40, 4, 100, 8, 15);
   return {
       {"one picture", {{box, 40}}, 1},
       {"one pixel changes", {{black, 4}, {dot, 4}, {black, 4}}, 3},
@@ -69,6 +82,7 @@ std::vector<Case> cases() {
       {"the same picture twice", {{box, 4}, {box, 6}}, 2},
       {"opposite corners", {{black, 4}, {corners, 4}}, 2},
       {"longer than one frame can say", {{dot, 70000}, {box, 4}}, 3},
+      {"a ring erased by halves", {{black, 4}, {ring, 4}, {half, 4}, {black, 4}, {text, 4}, {ring, 4}}, 6},
   };
 }
 
@@ -119,12 +133,7 @@ TEST(GifWriter, TheColoursAreThePaletteAndTheLoopIsAsAsked) {
     SCOPED_TRACE(loop ? "looping" : "once");
     const testing::GifMovie movie = write_and_read({{black, 4}}, loop, loop ? "loop" : "once");
     ASSERT_TRUE(movie.ok) << movie.error;
-    ASSERT_EQ(movie.palette.size(), 16u);
-    for (int i = 0; i < 16; ++i) {
-      EXPECT_EQ(movie.palette[i].r, palette_rgb[i].r) << i;
-      EXPECT_EQ(movie.palette[i].g, palette_rgb[i].g) << i;
-      EXPECT_EQ(movie.palette[i].b, palette_rgb[i].b) << i;
-    }
+    EXPECT_TRUE(testing::holds_the_palette(movie)) << "each of the 16 colours once, in any order";
     EXPECT_EQ(movie.loops, loop);
     if (loop) {
       EXPECT_EQ(movie.loop_count, 0) << "for ever";

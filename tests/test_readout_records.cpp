@@ -21,7 +21,7 @@ Snapshot after(double start, double value, std::uint64_t steps) {
 }
 
 TEST(ReadoutRecords, WalkAndEndOfAClosingFigure) {
-  const WalkRecord w(1, "60.5", 60.5, 1, -60.5, 220);
+  const WalkRecord w(1, "60.5", 60.5, WalkStyle::dots, -60.5, 220);
   EXPECT_EQ(walk_json(w),
             "{\"event\":\"walk\",\"walk\":1,\"typed\":\"60.5\",\"value\":60.5,\"style\":\"dots\","
             "\"turn\":\"121/720\",\"closes_after\":720,\"turns_to_close\":121,\"value_differs\":false,"
@@ -37,7 +37,7 @@ TEST(ReadoutRecords, WalkAndEndOfAClosingFigure) {
 
 TEST(ReadoutRecords, BigNumbersKeepAllTheirDigits) {
   const std::string typed = "1e-300";
-  const WalkRecord w(3, typed, read_number(typed).value, 2, 365, 220);
+  const WalkRecord w(3, typed, read_number(typed).value, WalkStyle::radii, 365, 220);
   const std::string j = walk_json(w);
   EXPECT_NE(j.find("\"turn\":\"1/36" + std::string(301, '0') + "\""), std::string::npos) << j;
   EXPECT_NE(j.find("\"closes_after\":36" + std::string(301, '0') + ","), std::string::npos);
@@ -54,7 +54,7 @@ TEST(ReadoutRecords, AngleReducedToATurn) {
 }
 
 TEST(ReadoutRecords, StripInBothLanguagesFitsItsWidth) {
-  const WalkRecord w(1, "137.50776405003785", 137.50776405003785, 2, -137.50776405003785, 220);
+  const WalkRecord w(1, "137.50776405003785", 137.50776405003785, WalkStyle::radii, -137.50776405003785, 220);
   const WalkProgress p = progress_of(w, after(-137.50776405003785, 137.50776405003785, 100000));
   for (Language language : {Language::english, Language::dutch}) {
     const std::vector<std::string> lines = strip_lines(w, p, language);
@@ -74,7 +74,7 @@ TEST(ReadoutRecords, StripInBothLanguagesFitsItsWidth) {
 // The window's strip is 38 cells wide: phrases longer than that wrap at
 // their blanks and lose no word.
 TEST(ReadoutRecords, LongPhrasesWrapWholeInANarrowStrip) {
-  const WalkRecord w(1, "137.50776405", 137.50776405, 2, 365, 220);
+  const WalkRecord w(1, "137.50776405", 137.50776405, WalkStyle::radii, 365, 220);
   const WalkProgress p = progress_of(w, after(365, 137.50776405, 1085));
   ASSERT_TRUE(p.drift.parted);
   const std::vector<std::string> lines = strip_lines(w, p, Language::dutch, 38);
@@ -90,7 +90,7 @@ TEST(ReadoutRecords, LongPhrasesWrapWholeInANarrowStrip) {
 }
 
 TEST(ReadoutRecords, WhatTheLiveRegionSaysInBothLanguages) {
-  const WalkRecord w(1, "60.5", 60.5, 1, -60.5, 220);
+  const WalkRecord w(1, "60.5", 60.5, WalkStyle::dots, -60.5, 220);
   EXPECT_EQ(begin_news(w, Language::english), "turn 121/720: closes after 720 steps, 121 turns round");
   EXPECT_EQ(begin_news(w, Language::dutch), "omwenteling 121/720: sluit na 720 stappen, 121 keer rond");
   struct Case {

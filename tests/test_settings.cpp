@@ -14,7 +14,6 @@
 
 #include "platform/files/settings_file.h"
 #include "platform/command_line/options.h"
-#include "tests/run_helpers.h"
 #include "tests/temp_folder.h"
 
 namespace anglestep {

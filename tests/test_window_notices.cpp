@@ -118,5 +118,34 @@ TEST(WindowNotices, WhatShowsAndForHowLong) {
   }
 }
 
+TEST(WindowNotices, TheEnvironmentSetsEveryTimeOrNone) {
+  const struct {
+    const char* setting;
+    uint64_t ms;  // every time; 0: the usual times
+  } cases[] = {
+      {nullptr, 0}, {"", 0}, {"250", 250}, {"1", 1}, {"600000", 600000}, {"600001", 0},
+      {"0", 0},     {"-5", 0}, {"12ms", 0}, {" 12", 0}, {"99999999999999999999", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "unset");
+    const NoticeTimes t = notice_times_from(c.setting);
+    // The usual times: the hint 15 s, the speed 2 s, a hold 3 s, a saved picture 4 s, a failure 8 s.
+    const uint64_t want[] = {c.ms ? c.ms : 15000, c.ms ? c.ms : 2000, c.ms ? c.ms : 3000, c.ms ? c.ms : 4000,
+                             c.ms ? c.ms : 8000};
+    const uint64_t got[] = {t.hint_ms, t.speed_ms, t.held_ms, t.saved_ms, t.not_saved_ms};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i], want[i]) << i;
+  }
+  // Set times are the ones that run out.
+  WindowNotices notices(true, {100, 20, 30, 40, 80});
+  notices.opened(0);
+  notices.speed_changed(0);
+  EXPECT_EQ(notices.next_change(0), 20u);
+  EXPECT_EQ(notices.notice(20), Notice::none);
+  EXPECT_TRUE(notices.hint(99));
+  EXPECT_FALSE(notices.hint(100));
+  notices.picture_saved(0, false);
+  EXPECT_EQ(notices.next_change(0), 80u);
+}
+
 }  // namespace
 }  // namespace anglestep

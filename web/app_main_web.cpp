@@ -15,11 +15,10 @@
 
 namespace anglestep {
 
-int run_app(int argc, char** argv, const Edition& edition, const char* name, const char* language) {
-  // The page passes its address's options as "name=value" (?speed=4000&keys=...).
-  const std::vector<std::string> pairs(argv + std::min(argc, 1), argv + argc);
-  UrlSettings settings = read_url_options(pairs);
-  for (const std::string& problem : settings.problems) page_option_problem(problem);
+int run_app(int, char**, const Edition& edition, const char* name, const char* language) {
+  // The page's address (?speed=4000&keys=...): what is wrong with it the
+  // page has shown on its cover already.
+  UrlSettings settings = read_url_options(page_address());
   settings.options.language = language;
   const Options& options = settings.options;
 

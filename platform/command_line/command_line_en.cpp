@@ -15,54 +15,78 @@ then '.' for dots or anything else for radii. While the walk runs, SPACE
 toggles between drawing and erasing; any other key asks for a new increment.
 
 Options:
-  --help              show this text and exit
-  --version           show the version and exit
-  --scale N           window scale, a whole number (default: 2, or the
+)",
+    .option_help = R"(  --help              show this text and exit
+)",
+    .option_version = R"(  --version           show the version and exit
+)",
+    .option_scale = R"(  --scale N           window scale, a whole number (default: 2, or the
                       largest that fits the desktop; a larger N is cut
                       down to that)
-  --fullscreen        start in desktop full screen
-  --fill              scale the picture as large as the screen or window
+)",
+    .option_fullscreen = R"(  --fullscreen        start in desktop full screen
+)",
+    .option_fill = R"(  --fill              scale the picture as large as the screen or window
                       allows (its shape kept, edges sharp), not only by
                       whole multiples (Ctrl+F8)
-  --readout-strip     start with the readout beside the picture (Ctrl+F6)
-  --no-config         neither read nor write the window's settings: the
+)",
+    .option_readout_strip = R"(  --readout-strip     start with the readout beside the picture (Ctrl+F6)
+)",
+    .option_no_config = R"(  --no-config         neither read nor write the window's settings: the
                       speed, scale, full screen, fill and readout strip
                       chosen in the window, and that its list of keys was
                       opened (the hint naming Ctrl+F1 then stays away), are
                       kept in $XDG_CONFIG_HOME/anglestep/settings
                       (~/.config/anglestep/settings), for both editions; the
                       command line wins over them
-  --speed N|max       walk steps (keyboard looks) per second in the window
+)",
+    .option_speed = R"(  --speed N|max       walk steps (keyboard looks) per second in the window
                       (default 2000); max never waits; typing and the
                       tunes keep their own pace
-  --speaker raw|cone  the plain square wave, or (default) through a filter
+)",
+    .option_speaker = R"(  --speaker raw|cone  the plain square wave, or (default) through a filter
                       like a small speaker cone
-  --script FILE       feed the keyboard from a key script (- for standard
+)",
+    .option_script = R"(  --script FILE       feed the keyboard from a key script (- for standard
                       input); in a window the real keyboard takes over after it
-  --headless          no window, no sound device: virtual time, and the run
+)",
+    .option_headless = R"(  --headless          no window, no sound device: virtual time, and the run
                       ends when the script is used up
-  --shot FILE.png     headless: save the picture as it stands at the end
+)",
+    .option_shot = R"(  --shot FILE.png     headless: save the picture as it stands at the end
                       (- for standard output, as for --notes and --audio)
-  --notes FILE        headless: log every note as it starts, and every return
+)",
+    .option_notes = R"(  --notes FILE        headless: log every note as it starts, and every return
                       of the note player ("note T DIVISOR SOUNDED SILENT",
                       "return T"; T in player ticks of 2048 / 1193180 s)
-  --audio FILE.wav    headless: the speaker's output, 48 kHz 16-bit mono
-  --readout FILE      headless: each walk as JSON Lines, a "walk" record when
+)",
+    .option_audio = R"(  --audio FILE.wav    headless: the speaker's output, 48 kHz 16-bit mono
+)",
+    .option_readout = R"(  --readout FILE      headless: each walk as JSON Lines, a "walk" record when
                       it begins (the typed angle as an exact fraction of a
                       turn) and an "end" record when it ends (steps, angle,
                       near returns, the gaps between its points)
-  --clock HH:MM:SS[.f]  headless: the time of day at the start (12:00:00)
-  --ready-fd N        write "ready" to the open descriptor N once the run is
+)",
+    .option_clock = R"(  --clock HH:MM:SS[.f]  headless: the time of day at the start (12:00:00)
+)",
+    .option_ready_fd = R"(  --ready-fd N        write "ready" to the open descriptor N once the run is
                       set to go, then close it (for scripts that signal it)
-  --gif FILE.gif      the run as an animated GIF, as the screen showed it
-  --gif-fps N         its frames a second of the run's time, 1 to 50 (25)
-  --gif-steps N       at --speed max, a frame every N walk steps (100)
-  --gif-once          the GIF plays once instead of looping
-  --record-keys FILE  window: write what reached the keyboard, with the
+)",
+    .option_gif = R"(  --gif FILE.gif      the run as an animated GIF, as the screen showed it
+)",
+    .option_gif_fps = R"(  --gif-fps N         its frames a second of the run's time, 1 to 50 (25)
+)",
+    .option_gif_steps = R"(  --gif-steps N       at --speed max, a frame every N walk steps (100)
+)",
+    .option_gif_once = R"(  --gif-once          the GIF plays once instead of looping
+)",
+    .option_record_keys = R"(  --record-keys FILE  window: write what reached the keyboard, with the
                       looks between keys, as a key script that --headless
                       --script FILE replays to the same picture
-  --quiet             no progress line on the terminal during a headless run
-  --compare           two programs side by side, each with its own keys,
+)",
+    .option_quiet = R"(  --quiet             no progress line on the terminal during a headless run
+)",
+    .option_compare = R"(  --compare           two programs side by side, each with its own keys,
                       picture and readout; in the window the keyboard goes to
                       one (the band under it is lit), Ctrl+Left and
                       Ctrl+Right move it left, to both and right, a tap on a
@@ -72,12 +96,17 @@ Options:
                       --script-right the right (a script's "side left",
                       "side right", "side both" address them), each side
                       stops when its script is used up
-  --compare-with nl|en  the same, with that edition on the right
-  --script-right FILE  headless: the right side's key script
-  --shot-left FILE.png  headless: the left side's picture (--shot saves
+)",
+    .option_compare_with = R"(  --compare-with nl|en  the same, with that edition on the right
+)",
+    .option_script_right = R"(  --script-right FILE  headless: the right side's key script
+)",
+    .option_shot_left = R"(  --shot-left FILE.png  headless: the left side's picture (--shot saves
                       both side by side, 1280 x 480)
-  --shot-right FILE.png  headless: the right side's picture
-Every output is written whole or not at all: beside its name, then moved
+)",
+    .option_shot_right = R"(  --shot-right FILE.png  headless: the right side's picture
+)",
+    .usage_end = R"(Every output is written whole or not at all: beside its name, then moved
 into place; a device, a FIFO or - (standard output) is written when due.
 
 Keys in the window (they never reach the program):

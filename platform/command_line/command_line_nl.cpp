@@ -16,17 +16,24 @@ Bij de vragen: typ de hoekstap in graden (0 beëindigt het programma), daarna
 SPATIE tussen tekenen en wissen; elke andere toets vraagt om een nieuwe hoek.
 
 Opties:
-  --help              toont deze tekst en stopt
-  --version           toont de versie en stopt
-  --scale N           vergroting van het venster, een geheel getal (standaard:
+)",
+    .option_help = R"(  --help              toont deze tekst en stopt
+)",
+    .option_version = R"(  --version           toont de versie en stopt
+)",
+    .option_scale = R"(  --scale N           vergroting van het venster, een geheel getal (standaard:
                       2, of de grootste die op het bureaublad past; een
                       grotere N wordt daartoe verkleind)
-  --fullscreen        begint op het volledige scherm
-  --fill              vergroot het beeld zo ver als scherm of venster toelaat
+)",
+    .option_fullscreen = R"(  --fullscreen        begint op het volledige scherm
+)",
+    .option_fill = R"(  --fill              vergroot het beeld zo ver als scherm of venster toelaat
                       (vorm behouden, randen scherp), niet alleen met hele
                       veelvouden (Ctrl+F8)
-  --readout-strip     begint met de uitleg naast het beeld (Ctrl+F6)
-  --no-config         leest en schrijft de instellingen van het venster niet:
+)",
+    .option_readout_strip = R"(  --readout-strip     begint met de uitleg naast het beeld (Ctrl+F6)
+)",
+    .option_no_config = R"(  --no-config         leest en schrijft de instellingen van het venster niet:
                       de snelheid, vergroting, het volledige scherm, het
                       vullen en de uitleg die in het venster gekozen zijn,
                       en of het overzicht van de toetsen al eens open was
@@ -34,48 +41,65 @@ Opties:
                       $XDG_CONFIG_HOME/anglestep/settings
                       (~/.config/anglestep/settings), voor beide edities; de
                       opdrachtregel gaat daarboven
-  --speed N|max       hoe vaak per seconde het programma in het venster naar
+)",
+    .option_speed = R"(  --speed N|max       hoe vaak per seconde het programma in het venster naar
                       het toetsenbord kijkt, één keer per stap (standaard
                       2000); max wacht nooit; typen en de deuntjes houden
                       hun eigen tempo
-  --speaker raw|cone  de kale blokgolf, of (standaard) door een filter dat
+)",
+    .option_speaker = R"(  --speaker raw|cone  de kale blokgolf, of (standaard) door een filter dat
                       klinkt als de conus van een kleine luidspreker
-  --script BESTAND    typt de toetsen van een toetsenscript (- voor
+)",
+    .option_script = R"(  --script BESTAND    typt de toetsen van een toetsenscript (- voor
                       standaardinvoer); in een venster neemt het echte
                       toetsenbord het daarna over
-  --headless          geen venster en geen geluidskaart: virtuele tijd, en het
+)",
+    .option_headless = R"(  --headless          geen venster en geen geluidskaart: virtuele tijd, en het
                       programma stopt als het script op is
-  --shot BESTAND.png  met --headless: bewaart het beeld zoals het aan het eind
+)",
+    .option_shot = R"(  --shot BESTAND.png  met --headless: bewaart het beeld zoals het aan het eind
                       staat (- voor standaarduitvoer, net als bij --notes en
                       --audio)
-  --notes BESTAND     met --headless: schrijft elke noot op zodra die begint,
+)",
+    .option_notes = R"(  --notes BESTAND     met --headless: schrijft elke noot op zodra die begint,
                       en elke keer dat de notenspeler terugkeert ("note T
                       DIVISOR SOUNDED SILENT", "return T"; T in tikken van de
                       speler van 2048 / 1193180 s)
-  --audio BESTAND.wav met --headless: het geluid van de luidspreker, 48 kHz,
+)",
+    .option_audio = R"(  --audio BESTAND.wav met --headless: het geluid van de luidspreker, 48 kHz,
                       16 bit, mono
-  --readout BESTAND   met --headless: elke wandeling als JSON Lines, een record
+)",
+    .option_readout = R"(  --readout BESTAND   met --headless: elke wandeling als JSON Lines, een record
                       "walk" als die begint (de ingetypte hoek als exacte
                       breuk van een hele omwenteling) en een record "end" als
                       die eindigt (stappen, hoek, waar het punt bijna terug
                       is, de bogen tussen de punten)
-  --clock UU:MM:SS[.d]  met --headless: de tijd van de dag bij het begin
+)",
+    .option_clock = R"(  --clock UU:MM:SS[.d]  met --headless: de tijd van de dag bij het begin
                       (12:00:00)
-  --ready-fd N        schrijft "ready" naar de open descriptor N zodra alles
+)",
+    .option_ready_fd = R"(  --ready-fd N        schrijft "ready" naar de open descriptor N zodra alles
                       klaar is om te beginnen, en sluit die dan (voor scripts
                       die het programma een signaal sturen)
-  --gif BESTAND.gif   het verloop als bewegende GIF, zoals het scherm het liet
+)",
+    .option_gif = R"(  --gif BESTAND.gif   het verloop als bewegende GIF, zoals het scherm het liet
                       zien
-  --gif-fps N         het aantal beelden per seconde van de tijd van het
+)",
+    .option_gif_fps = R"(  --gif-fps N         het aantal beelden per seconde van de tijd van het
                       programma, 1 tot 50 (25)
-  --gif-steps N       bij --speed max een beeld om de N stappen (100)
-  --gif-once          de GIF speelt één keer af in plaats van steeds opnieuw
-  --record-keys BESTAND  in het venster: schrijft op welke toetsen het
+)",
+    .option_gif_steps = R"(  --gif-steps N       bij --speed max een beeld om de N stappen (100)
+)",
+    .option_gif_once = R"(  --gif-once          de GIF speelt één keer af in plaats van steeds opnieuw
+)",
+    .option_record_keys = R"(  --record-keys BESTAND  in het venster: schrijft op welke toetsen het
                       toetsenbord bereikten, en hoe vaak er tussendoor naar
                       het toetsenbord is gekeken, als een toetsenscript dat
                       met --headless --script BESTAND hetzelfde beeld geeft
-  --quiet             geen voortgangsregel in de terminal met --headless
-  --compare           twee programma's naast elkaar, elk met eigen toetsen,
+)",
+    .option_quiet = R"(  --quiet             geen voortgangsregel in de terminal met --headless
+)",
+    .option_compare = R"(  --compare           twee programma's naast elkaar, elk met eigen toetsen,
                       beeld en readout; in het venster gaat het toetsenbord
                       naar één kant (de balk eronder licht op), Ctrl+Links en
                       Ctrl+Rechts schuiven het naar links, naar beide en naar
@@ -86,12 +110,17 @@ Opties:
                       --script en de rechter --script-right (in een script
                       wijzen "side left", "side right", "side both" ze aan),
                       en elke kant stopt als zijn script op is
-  --compare-with nl|en  hetzelfde, met die uitgave rechts
-  --script-right BESTAND  met --headless: het toetsenscript van rechts
-  --shot-left BESTAND.png  met --headless: het beeld van links (--shot
+)",
+    .option_compare_with = R"(  --compare-with nl|en  hetzelfde, met die uitgave rechts
+)",
+    .option_script_right = R"(  --script-right BESTAND  met --headless: het toetsenscript van rechts
+)",
+    .option_shot_left = R"(  --shot-left BESTAND.png  met --headless: het beeld van links (--shot
                       bewaart ze naast elkaar, 1280 x 480)
-  --shot-right BESTAND.png  met --headless: het beeld van rechts
-Elke uitvoer wordt helemaal of helemaal niet geschreven: eerst naast zijn
+)",
+    .option_shot_right = R"(  --shot-right BESTAND.png  met --headless: het beeld van rechts
+)",
+    .usage_end = R"(Elke uitvoer wordt helemaal of helemaal niet geschreven: eerst naast zijn
 naam, dan op zijn plaats gezet; een apparaat, een FIFO of - (standaarduitvoer)
 krijgt de uitvoer op het moment zelf.
 

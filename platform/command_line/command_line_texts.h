@@ -17,8 +17,39 @@
 namespace anglestep {
 
 struct CommandLineTexts {
-  // --help, with %1 for the program's name.
+  // --help: its opening (%1 for the program's name), then each option's
+  // lines, named by its row in the options table (options.cpp), in the
+  // table's order, then the rest.
   const char* usage;
+  const char* option_help;
+  const char* option_version;
+  const char* option_scale;
+  const char* option_fullscreen;
+  const char* option_fill;
+  const char* option_readout_strip;
+  const char* option_no_config;
+  const char* option_speed;
+  const char* option_speaker;
+  const char* option_script;
+  const char* option_headless;
+  const char* option_shot;
+  const char* option_notes;
+  const char* option_audio;
+  const char* option_readout;
+  const char* option_clock;
+  const char* option_ready_fd;
+  const char* option_gif;
+  const char* option_gif_fps;
+  const char* option_gif_steps;
+  const char* option_gif_once;
+  const char* option_record_keys;
+  const char* option_quiet;
+  const char* option_compare;
+  const char* option_compare_with;
+  const char* option_script_right;
+  const char* option_shot_left;
+  const char* option_shot_right;
+  const char* usage_end;
   // After an option error; %1 is the program's name.
   const char* try_help;
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -63,17 +64,147 @@ std::optional<uint32_t> parse_speed(std::string_view text) {
 
 namespace {
 
+using Problem = std::optional<std::string>;
+
 bool parse_count(std::string_view text, uint64_t limit, uint64_t& out) {
   const auto n = parse_whole_number(text, limit);
   if (n) out = *n;
   return n.has_value();
 }
 
+// A whole number from 1 to `limit` into `out`, or `range` said.
+template <typename T>
+Problem count_into(const std::string* v, uint64_t limit, T& out, const char* range) {
+  uint64_t n = 0;
+  if (!v || !parse_count(*v, limit, n)) return std::string(range);
+  out = static_cast<T>(n);
+  return std::nullopt;
+}
+
+constexpr unsigned window = option_for_window, headless = option_for_headless, page = option_for_page;
+
+// One row an option, in the order --help lists them. A flag's setter gets
+// no value; a file's, a name that is not empty.
+constexpr OptionRow option_rows[] = {
+    {"--help", "-h", OptionKind::flag, window | headless, &CommandLineTexts::option_help,
+     [](const std::string*, Options& o) -> Problem { o.help = true; return std::nullopt; }},
+    {"--version", "", OptionKind::flag, window | headless, &CommandLineTexts::option_version,
+     [](const std::string*, Options& o) -> Problem { o.version = true; return std::nullopt; }},
+    {"--scale", "", OptionKind::value, window, &CommandLineTexts::option_scale,
+     [](const std::string* v, Options& o) -> Problem {
+       o.given.scale = true;
+       return count_into(v, 16, o.scale, command_line_texts().scale_range);
+     }},
+    {"--fullscreen", "", OptionKind::flag, window, &CommandLineTexts::option_fullscreen,
+     [](const std::string*, Options& o) -> Problem { o.fullscreen = o.given.fullscreen = true; return std::nullopt; }},
+    {"--fill", "", OptionKind::flag, window, &CommandLineTexts::option_fill,
+     [](const std::string*, Options& o) -> Problem { o.fill = o.given.fill = true; return std::nullopt; }},
+    {"--readout-strip", "", OptionKind::flag, window, &CommandLineTexts::option_readout_strip,
+     [](const std::string*, Options& o) -> Problem {
+       o.readout_strip = o.given.readout_strip = true;
+       return std::nullopt;
+     }},
+    {"--no-config", "", OptionKind::flag, window | headless, &CommandLineTexts::option_no_config,
+     [](const std::string*, Options& o) -> Problem { o.no_config = true; return std::nullopt; }},
+    {"--speed", "", OptionKind::value, window | headless | page, &CommandLineTexts::option_speed,
+     [](const std::string* v, Options& o) -> Problem {
+       const CommandLineTexts& t = command_line_texts();
+       if (!v) return std::string(t.speed_missing);
+       const auto speed = parse_speed(*v);
+       if (!speed) return std::string(t.speed_range);
+       o.speed = *speed;
+       o.given.speed = true;
+       return std::nullopt;
+     }},
+    {"--speaker", "", OptionKind::value, window | headless | page, &CommandLineTexts::option_speaker,
+     [](const std::string* v, Options& o) -> Problem {
+       if (!v || (*v != "raw" && *v != "cone")) return std::string(command_line_texts().speaker_values);
+       o.raw_speaker = *v == "raw";
+       return std::nullopt;
+     }},
+    {"--script", "", OptionKind::file, window | headless, &CommandLineTexts::option_script,
+     [](const std::string* v, Options& o) -> Problem { o.script = *v; return std::nullopt; }},
+    {"--headless", "", OptionKind::flag, headless, &CommandLineTexts::option_headless,
+     [](const std::string*, Options& o) -> Problem { o.headless = true; return std::nullopt; }},
+    {"--shot", "", OptionKind::file, headless, &CommandLineTexts::option_shot,
+     [](const std::string* v, Options& o) -> Problem { o.shot = *v; return std::nullopt; }},
+    {"--notes", "", OptionKind::file, headless, &CommandLineTexts::option_notes,
+     [](const std::string* v, Options& o) -> Problem { o.notes = *v; return std::nullopt; }},
+    {"--audio", "", OptionKind::file, headless, &CommandLineTexts::option_audio,
+     [](const std::string* v, Options& o) -> Problem { o.audio = *v; return std::nullopt; }},
+    {"--readout", "", OptionKind::file, headless, &CommandLineTexts::option_readout,
+     [](const std::string* v, Options& o) -> Problem { o.readout = *v; return std::nullopt; }},
+    // The window keeps the real time of day: the clock is the headless
+    // run's, and the window lets it be.
+    {"--clock", "", OptionKind::value, headless | window, &CommandLineTexts::option_clock,
+     [](const std::string* v, Options& o) -> Problem {
+       const CommandLineTexts& t = command_line_texts();
+       if (!v) return std::string(t.clock_missing);
+       const auto c = parse_clock(*v);
+       if (!c) return fill(t.clock_bad, {*v});
+       o.clock_cycles = *c;
+       return std::nullopt;
+     }},
+    {"--ready-fd", "", OptionKind::value, window | headless, &CommandLineTexts::option_ready_fd,
+     [](const std::string* v, Options& o) -> Problem {
+       const CommandLineTexts& t = command_line_texts();
+       uint64_t n = 0;
+       if (!v || !parse_count(*v, 1u << 20, n) || n < 3) return std::string(t.ready_fd_number);
+       if (::fcntl(static_cast<int>(n), F_GETFD) < 0) return fill(t.ready_fd_closed, {*v});
+       o.ready_fd = static_cast<int>(n);
+       return std::nullopt;
+     }},
+    {"--gif", "", OptionKind::file, window | headless, &CommandLineTexts::option_gif,
+     [](const std::string* v, Options& o) -> Problem { o.gif = *v; return std::nullopt; }},
+    {"--gif-fps", "", OptionKind::value, window | headless, &CommandLineTexts::option_gif_fps,
+     [](const std::string* v, Options& o) -> Problem {
+       return count_into(v, 50, o.gif_fps, command_line_texts().gif_fps_range);
+     }},
+    {"--gif-steps", "", OptionKind::value, window | headless, &CommandLineTexts::option_gif_steps,
+     [](const std::string* v, Options& o) -> Problem {
+       return count_into(v, max_speed_equivalent, o.gif_steps, command_line_texts().gif_steps_range);
+     }},
+    {"--gif-once", "", OptionKind::flag, window | headless, &CommandLineTexts::option_gif_once,
+     [](const std::string*, Options& o) -> Problem { o.gif_once = true; return std::nullopt; }},
+    {"--record-keys", "", OptionKind::file, window, &CommandLineTexts::option_record_keys,
+     [](const std::string* v, Options& o) -> Problem { o.record_keys = *v; return std::nullopt; }},
+    {"--quiet", "", OptionKind::flag, window | headless, &CommandLineTexts::option_quiet,
+     [](const std::string*, Options& o) -> Problem { o.quiet = true; return std::nullopt; }},
+    // Two programs side by side; an option naming a side means two.
+    {"--compare", "", OptionKind::flag, window | headless, &CommandLineTexts::option_compare,
+     [](const std::string*, Options& o) -> Problem { o.compare = true; return std::nullopt; }},
+    {"--compare-with", "", OptionKind::value, window | headless, &CommandLineTexts::option_compare_with,
+     [](const std::string* v, Options& o) -> Problem {
+       if (!v || (*v != "nl" && *v != "en")) return std::string(command_line_texts().compare_with_values);
+       o.compare = true;
+       o.compare_with = *v;
+       return std::nullopt;
+     }},
+    {"--script-right", "", OptionKind::file, headless, &CommandLineTexts::option_script_right,
+     [](const std::string* v, Options& o) -> Problem { o.script_right = *v; o.compare = true; return std::nullopt; }},
+    {"--shot-left", "", OptionKind::file, headless, &CommandLineTexts::option_shot_left,
+     [](const std::string* v, Options& o) -> Problem { o.shot_left = *v; o.compare = true; return std::nullopt; }},
+    {"--shot-right", "", OptionKind::file, headless, &CommandLineTexts::option_shot_right,
+     [](const std::string* v, Options& o) -> Problem { o.shot_right = *v; o.compare = true; return std::nullopt; }},
+};
+
+const OptionRow* row_named(std::string_view arg) {
+  for (const OptionRow& row : option_rows)
+    if (row.name == arg || (!row.alias.empty() && row.alias == arg)) return &row;
+  return nullptr;
+}
+
 }  // namespace
+
+std::span<const OptionRow> option_table() { return option_rows; }
+
+const OptionRow* find_option(std::string_view name) { return row_named(name); }
 
 std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
   const CommandLineTexts& t = command_line_texts();
-  std::vector<std::string> window_only;
+  // The window's options given, each once, in the order given.
+  std::vector<std::string_view> window_only;
+  bool headless_output = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     std::string value;
@@ -85,115 +216,29 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
         has_value = true;
       }
     }
-    auto need = [&](std::string& out) -> bool {
-      if (has_value) {
-        out = value;
-        return true;
-      }
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    const bool is_flag = arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
-                         arg == "--fullscreen" || arg == "--gif-once" || arg == "--quiet" ||
-                         arg == "--readout-strip" || arg == "--no-config" || arg == "--fill" ||
-                         arg == "--compare";
-    // "--headless=no" must not turn the headless mode on.
-    if (is_flag && has_value) return fill(t.takes_no_value, {arg});
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--version") {
-      o.version = true;
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--readout-strip") {
-      o.readout_strip = o.given.readout_strip = true;
-      window_only.push_back("--readout-strip");
-    } else if (arg == "--fill") {
-      o.fill = o.given.fill = true;
-      window_only.push_back("--fill");
-    } else if (arg == "--fullscreen") {
-      o.fullscreen = o.given.fullscreen = true;
-      window_only.push_back("--fullscreen");
-    } else if (arg == "--no-config") {
-      o.no_config = true;
-    } else if (arg == "--ready-fd") {
-      uint64_t n = 0;
-      if (!need(v) || !parse_count(v, 1u << 20, n) || n < 3)
-        return t.ready_fd_number;
-      if (::fcntl(static_cast<int>(n), F_GETFD) < 0) return fill(t.ready_fd_closed, {v});
-      o.ready_fd = static_cast<int>(n);
-    } else if (arg == "--shot" || arg == "--script" || arg == "--notes" || arg == "--audio" || arg == "--gif" ||
-               arg == "--record-keys" || arg == "--readout") {
-      if (!need(v) || v.empty()) return fill(t.needs_file_name, {arg});
-      (arg == "--shot"      ? o.shot
-       : arg == "--script"  ? o.script
-       : arg == "--notes"   ? o.notes
-       : arg == "--audio"   ? o.audio
-       : arg == "--gif"     ? o.gif
-       : arg == "--readout" ? o.readout
-                            : o.record_keys) = v;
-    } else if (arg == "--compare") {
-      o.compare = true;
-    } else if (arg == "--compare-with") {
-      if (!need(v) || (v != "nl" && v != "en")) return t.compare_with_values;
-      o.compare = true;
-      o.compare_with = v;
-    } else if (arg == "--script-right" || arg == "--shot-left" || arg == "--shot-right") {
-      // Each names a side of two: it means two.
-      if (!need(v) || v.empty()) return fill(t.needs_file_name, {arg});
-      (arg == "--script-right" ? o.script_right : arg == "--shot-left" ? o.shot_left : o.shot_right) = v;
-      o.compare = true;
-    } else if (arg == "--gif-fps") {
-      uint64_t n = 0;
-      if (!need(v) || !parse_count(v, 50, n)) return t.gif_fps_range;
-      o.gif_fps = static_cast<int>(n);
-    } else if (arg == "--gif-steps") {
-      uint64_t n = 0;
-      if (!need(v) || !parse_count(v, max_speed_equivalent, n))
-        return t.gif_steps_range;
-      o.gif_steps = n;
-    } else if (arg == "--gif-once") {
-      o.gif_once = true;
-    } else if (arg == "--quiet") {
-      o.quiet = true;
-    } else if (arg == "--scale") {
-      uint64_t n = 0;
-      if (!need(v) || !parse_count(v, 16, n)) return t.scale_range;
-      o.scale = static_cast<int>(n);
-      o.given.scale = true;
-      window_only.push_back("--scale");
-    } else if (arg == "--speed") {
-      if (!need(v)) return t.speed_missing;
-      const auto speed = parse_speed(v);
-      if (!speed) return t.speed_range;
-      o.speed = *speed;
-      o.given.speed = true;
-    } else if (arg == "--clock") {
-      if (!need(v)) return t.clock_missing;
-      auto c = parse_clock(v);
-      if (!c) return fill(t.clock_bad, {v});
-      o.clock_cycles = *c;
-    } else if (arg == "--speaker") {
-      if (!need(v) || (v != "raw" && v != "cone")) return t.speaker_values;
-      o.raw_speaker = v == "raw";
-    } else {
-      return fill(t.unknown_option, {quoted_excerpt(arg)});
+    const OptionRow* row = row_named(arg);
+    if (!row) return fill(t.unknown_option, {quoted_excerpt(arg)});
+    if (row->kind == OptionKind::flag) {
+      // "--headless=no" must not turn the headless mode on.
+      if (has_value) return fill(t.takes_no_value, {arg});
+    } else if (!has_value && i + 1 < argc) {
+      value = argv[++i];
+      has_value = true;
     }
+    if (row->kind == OptionKind::file && (!has_value || value.empty())) return fill(t.needs_file_name, {arg});
+    if (auto problem = row->set(has_value ? &value : nullptr, o)) return problem;
+    if (!(row->backends & option_for_headless) &&
+        std::find(window_only.begin(), window_only.end(), row->name) == window_only.end())
+      window_only.push_back(row->name);
+    if (!(row->backends & option_for_window)) headless_output = headless_output || row->kind == OptionKind::file;
   }
-  if (!o.record_keys.empty()) window_only.push_back("--record-keys");
   if (o.headless && !window_only.empty()) {
-    std::string named = window_only.front();
-    for (size_t k = 1; k < window_only.size(); ++k)
-      if (window_only[k] != window_only[0]) named += t.and_word + window_only[k];
+    std::string named(window_only.front());
+    for (size_t k = 1; k < window_only.size(); ++k) named += t.and_word + std::string(window_only[k]);
     return fill(t.window_only, {named});
   }
   // The window has no such outputs: better a word now than a file missing later.
-  if (!o.headless && !o.help && !o.version &&
-      (!o.shot.empty() || !o.notes.empty() || !o.audio.empty() || !o.readout.empty() || !o.shot_left.empty() ||
-       !o.shot_right.empty()))
-    return t.headless_only;
+  if (!o.headless && !o.help && !o.version && headless_output) return t.headless_only;
   if (o.compare && (!o.audio.empty() || !o.notes.empty())) return t.compare_no_sound;
   return std::nullopt;
 }
@@ -206,6 +251,11 @@ void say_ready(const Options& options) {
   ::close(options.ready_fd);
 }
 
-std::string usage_text(const std::string& program) { return fill(command_line_texts().usage, {program}); }
+std::string usage_text(const std::string& program) {
+  const CommandLineTexts& t = command_line_texts();
+  std::string text = t.usage;
+  for (const OptionRow& row : option_rows) text += t.*row.help;
+  return fill(text + t.usage_end, {program});
+}
 
 }  // namespace anglestep

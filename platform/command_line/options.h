@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,36 @@ struct Options {
   std::string settings_file;
   WindowSettings saved;
 };
+
+struct CommandLineTexts;
+
+// Which backends an option is for: a window-only option does not go with
+// --headless, a headless-only output not without it; the page takes those
+// it is for from its address.
+enum OptionBackends : unsigned { option_for_window = 1, option_for_headless = 2, option_for_page = 4 };
+
+enum class OptionKind {
+  flag,   // no value
+  file,   // a file name, not empty
+  value,  // a value its setter checks
+};
+
+// One option of the command line: an option is one row of option_table().
+struct OptionRow {
+  std::string_view name;   // "--scale"
+  std::string_view alias;  // "-h", or empty
+  OptionKind kind;
+  unsigned backends;  // OptionBackends
+  const char* CommandLineTexts::*help;  // its lines in --help
+  // Takes the value (nullptr for a flag, or a value missing at the end of
+  // the command line); what to say when it is no good.
+  std::optional<std::string> (*set)(const std::string* value, Options& options);
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionRow> option_table();
+// The row of "--name" (or an alias), or nullptr.
+const OptionRow* find_option(std::string_view name);
 
 // Parses argv. On a bad option returns the message to print on standard
 // error (the caller adds the usage hint and exits 2).

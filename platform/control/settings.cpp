@@ -20,13 +20,65 @@ std::optional<bool> parse_switch(std::string_view v) {
   if (v == "off") return false;
   return std::nullopt;
 }
+std::string switch_text(bool on) { return on ? "on" : "off"; }
+
+std::optional<uint32_t> parse_speed_setting(std::string_view v) { return parse_speed(v); }
+std::string speed_text(uint32_t speed) { return speed == 0 ? std::string("max") : std::to_string(speed); }
+
+std::optional<int> parse_scale(std::string_view v) {
+  if (const auto n = parse_whole_number(v, 16)) return static_cast<int>(*n);
+  return std::nullopt;
+}
+std::string scale_text(int scale) { return std::to_string(scale); }
+
+// One setting: its key in the file, what its value takes, and how it is
+// read, written and put into the options.
+struct SettingRow {
+  std::string_view key;
+  const char* CommandLineTexts::*takes;
+  bool (*read)(std::string_view value, WindowSettings& s);  // false: not a value it takes
+  std::optional<std::string> (*text)(const WindowSettings& s);
+  void (*apply)(const WindowSettings& s, const GivenOnCommandLine& given, Options& o);
+};
+
+// A row for the field `field` of the settings, read and written by `parse`
+// and `format`, going into `option` unless the command line gave `given`
+// (nullptr: no option gives it).
+template <auto field, auto option, auto given, auto parse, auto format>
+constexpr SettingRow setting(std::string_view key, const char* CommandLineTexts::*takes) {
+  return {key, takes, [](std::string_view v, WindowSettings& s) { return (s.*field = parse(v)).has_value(); },
+          [](const WindowSettings& s) -> std::optional<std::string> {
+            if (!(s.*field)) return std::nullopt;
+            return format(*(s.*field));
+          },
+          [](const WindowSettings& s, const GivenOnCommandLine& g, Options& o) {
+            if constexpr (given != nullptr)
+              if (g.*given) return;
+            if (s.*field) o.*option = *(s.*field);
+          }};
+}
+
+using G = GivenOnCommandLine;
+using W = WindowSettings;
+constexpr bool G::*no_option = nullptr;
 
 // In the order the file is written.
-constexpr std::string_view keys[] = {"speed", "scale", "fullscreen", "fill", "readout-strip", "hint"};
-constexpr int known = sizeof keys / sizeof keys[0];
-
-std::string line_of(std::string_view key, const std::string& value) { return std::string(key) + " = " + value + "\n"; }
-std::string switch_line(std::string_view key, bool on) { return line_of(key, on ? "on" : "off"); }
+constexpr SettingRow settings_rows[] = {
+    setting<&W::speed, &Options::speed, &G::speed, parse_speed_setting, speed_text>(
+        "speed", &CommandLineTexts::settings_speed_values),
+    setting<&W::scale, &Options::scale, &G::scale, parse_scale, scale_text>(
+        "scale", &CommandLineTexts::settings_scale_values),
+    setting<&W::fullscreen, &Options::fullscreen, &G::fullscreen, parse_switch, switch_text>(
+        "fullscreen", &CommandLineTexts::settings_switch_values),
+    setting<&W::fill, &Options::fill, &G::fill, parse_switch, switch_text>(
+        "fill", &CommandLineTexts::settings_switch_values),
+    setting<&W::readout_strip, &Options::readout_strip, &G::readout_strip, parse_switch, switch_text>(
+        "readout-strip", &CommandLineTexts::settings_switch_values),
+    // The hint is only ever the file's.
+    setting<&W::hint, &Options::hint, no_option, parse_switch, switch_text>(
+        "hint", &CommandLineTexts::settings_switch_values),
+};
+constexpr int known = sizeof settings_rows / sizeof settings_rows[0];
 
 }  // namespace
 
@@ -57,27 +109,12 @@ std::optional<WindowSettings> parse_settings(std::string_view text, std::string&
     const std::string_view key = trimmed(line.substr(0, eq));
     const std::string_view value = trimmed(line.substr(eq + 1));
     int which = 0;
-    while (which < known && keys[which] != key) ++which;
+    while (which < known && settings_rows[which].key != key) ++which;
     if (which == known) return fail(fill(t.settings_unknown, {quoted_excerpt(key)}));
     if (seen[which]) return fail(fill(t.settings_twice, {key}));
     seen[which] = true;
-    auto bad = [&](const char* takes) { return fail(fill(t.settings_bad_value, {key, quoted_excerpt(value), takes})); };
-    switch (which) {
-      case 0:
-        if (!(s.speed = parse_speed(value))) return bad(t.settings_speed_values);
-        break;
-      case 1:
-        if (const auto n = parse_whole_number(value, 16)) s.scale = static_cast<int>(*n);
-        else return bad(t.settings_scale_values);
-        break;
-      default: {
-        std::optional<bool>& field = which == 2   ? s.fullscreen
-                                     : which == 3 ? s.fill
-                                     : which == 4 ? s.readout_strip
-                                                  : s.hint;
-        if (!(field = parse_switch(value))) return bad(t.settings_switch_values);
-      }
-    }
+    const SettingRow& row = settings_rows[which];
+    if (!row.read(value, s)) return fail(fill(t.settings_bad_value, {key, quoted_excerpt(value), t.*row.takes}));
   }
   return s;
 }
@@ -89,22 +126,13 @@ std::string format_settings(const WindowSettings& s) {
       "# speed = 1 to 1000000 or max, scale = 1 to 16, fullscreen / fill /\n"
       "# readout-strip = on or off; a line left out is the default.\n"
       "# hint = off: the list of keys (Ctrl+F1) was opened; no hint at the start.\n";
-  if (s.speed) text += line_of("speed", *s.speed == 0 ? std::string("max") : std::to_string(*s.speed));
-  if (s.scale) text += line_of("scale", std::to_string(*s.scale));
-  if (s.fullscreen) text += switch_line("fullscreen", *s.fullscreen);
-  if (s.fill) text += switch_line("fill", *s.fill);
-  if (s.readout_strip) text += switch_line("readout-strip", *s.readout_strip);
-  if (s.hint) text += switch_line("hint", *s.hint);
+  for (const SettingRow& row : settings_rows)
+    if (const auto value = row.text(s)) text += std::string(row.key) + " = " + *value + "\n";
   return text;
 }
 
 void apply_settings(const WindowSettings& saved, const GivenOnCommandLine& given, Options& o) {
-  if (saved.speed && !given.speed) o.speed = *saved.speed;
-  if (saved.scale && !given.scale) o.scale = *saved.scale;
-  if (saved.fullscreen && !given.fullscreen) o.fullscreen = *saved.fullscreen;
-  if (saved.fill && !given.fill) o.fill = *saved.fill;
-  if (saved.readout_strip && !given.readout_strip) o.readout_strip = *saved.readout_strip;
-  if (saved.hint) o.hint = *saved.hint;
+  for (const SettingRow& row : settings_rows) row.apply(saved, given, o);
 }
 
 std::string settings_path(const char* xdg_config_home, const char* home) {

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/command_line/options.h"
+
 namespace anglestep {
+
+NoticeTimes notice_times_from(const char* setting, NoticeTimes times) {
+  if (!setting) return times;
+  const std::optional<uint64_t> ms = parse_whole_number(setting, 600000);
+  if (!ms) return times;
+  return {*ms, *ms, *ms, *ms, *ms};
+}
 
 void WindowNotices::opened(uint64_t now) {
   if (opened_) return;  // the hint runs once, not on every reopening
   opened_ = true;
-  hint_until_ = now + hint_ms;
+  hint_until_ = now + times_.hint_ms;
 }
 
 void WindowNotices::help_pressed() {
@@ -16,7 +25,7 @@ void WindowNotices::help_pressed() {
 }
 
 void WindowNotices::pause_changed(uint64_t now, bool held) {
-  if (held) notify(Notice::held, now, held_ms);
+  if (held) notify(Notice::held, now, times_.held_ms);
   else if (notice(now) == Notice::held) notice_until_ = now;
 }
 

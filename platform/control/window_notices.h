@@ -16,24 +16,32 @@ namespace anglestep {
 // The moment's message; a new one replaces the one before.
 enum class Notice { none, speed, held, saved, not_saved };
 
+// How long each shows, in milliseconds.
+struct NoticeTimes {
+  uint64_t hint_ms = 15000;
+  uint64_t speed_ms = 2000;
+  uint64_t held_ms = 3000;
+  uint64_t saved_ms = 4000;
+  uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
+};
+
+// The times the environment sets: ANGLESTEP_NOTICE_MS=N makes every notice
+// last N ms (1 to 600000), so that a test or a screen recording need not
+// wait seconds for one to go; else (unset or not such a number) `times`.
+NoticeTimes notice_times_from(const char* setting, NoticeTimes times = {});
+
 class WindowNotices {
  public:
-  static constexpr uint64_t hint_ms = 15000;
-  static constexpr uint64_t speed_ms = 2000;
-  static constexpr uint64_t held_ms = 3000;
-  static constexpr uint64_t saved_ms = 4000;
-  static constexpr uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
-
   // `hint`: whether the hint shows when the window opens.
-  explicit WindowNotices(bool hint = true) : hint_(hint) {}
+  explicit WindowNotices(bool hint = true, NoticeTimes times = {}) : hint_(hint), times_(times) {}
 
   // The window is on the screen: the hint's time runs from here.
   void opened(uint64_t now);
-  void speed_changed(uint64_t now) { notify(Notice::speed, now, speed_ms); }
+  void speed_changed(uint64_t now) { notify(Notice::speed, now, times_.speed_ms); }
   // Held by Pause (or Ctrl+F9), or let go: the news of the hold goes with it.
   void pause_changed(uint64_t now, bool held);
   void picture_saved(uint64_t now, bool saved) {
-    notify(saved ? Notice::saved : Notice::not_saved, now, saved ? saved_ms : not_saved_ms);
+    notify(saved ? Notice::saved : Notice::not_saved, now, saved ? times_.saved_ms : times_.not_saved_ms);
   }
   // The help key: shows or hides the list; the hint has done its work.
   void help_pressed();
@@ -50,6 +58,7 @@ class WindowNotices {
   void notify(Notice n, uint64_t now, uint64_t ms);
 
   bool hint_;
+  NoticeTimes times_;
   bool opened_ = false;
   uint64_t hint_until_ = 0;
   bool help_ = false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/gif_codes.h"
 #include "platform/platform.h"
 
 namespace anglestep {
@@ -35,13 +36,20 @@ class GifWriter {
 
  private:
   void put_frame(int left, int top, int width, int height, const uint8_t* pixels, int transparent,
-                 uint16_t delay_cs);
+                 int background, uint16_t delay_cs);
+
+  // The values the unchanged pixels of a rectangle are sent as.
+  // `background`: the colour most of the rectangle showed.
+  unsigned choose_values(int left, int top, int width, int height, const uint8_t* pixels, int transparent,
+                         int background);
 
   Sink sink_;
   void* gif_ = nullptr;  // GifFileType
   int error_ = 0;        // giflib's first error
   std::vector<uint8_t> shown_;  // the picture the frames so far add up to
-  std::vector<uint8_t> line_;
+  std::vector<uint8_t> frame_;  // the rectangle as it is sent
+  GifCodes codes_;
+  std::vector<uint8_t> back_;   // the choices behind each pixel's cheapest path
   size_t frames_ = 0;
   int width_;
 };

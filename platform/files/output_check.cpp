@@ -1,9 +1,12 @@
 #include "platform/files/output_check.h"
 
+#include <stdexcept>
+
 #include "platform/command_line/command_line_texts.h"
 #include <utility>
 
 #include "platform/files/output_file.h"
+#include "platform/keys/key_script_player.h"
 #include "platform/text/printable.h"
 
 namespace anglestep {
@@ -40,6 +43,16 @@ std::optional<std::string> check_outputs(const Options& options, const std::vect
       return fill(command_line_texts().same_file, {outputs[b].who, outputs[a].who, printable(*outputs[b].path)});
     }
   return std::nullopt;
+}
+
+void check_outputs_or_throw(const Options& options, const std::vector<ScriptStep>& steps) {
+  if (auto problem = check_outputs(options, steps)) throw std::runtime_error(*problem);
+}
+
+std::vector<ScriptStep> load_checked_script(const Options& options) {
+  std::vector<ScriptStep> steps = load_key_script(options.script);
+  check_outputs_or_throw(options, steps);
+  return steps;
 }
 
 }  // namespace anglestep

@@ -50,4 +50,10 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, std::stri
   return write_output(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
+std::optional<std::string> save_shot(const std::string& who, const std::string& path, const uint8_t* pixels) {
+  std::string error;
+  if (write_indexed_png(path, pixels, error)) return std::nullopt;
+  return who + ": " + error;
+}
+
 }  // namespace anglestep

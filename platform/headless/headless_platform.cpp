@@ -25,7 +25,7 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptSte
       start_cycles_(options.clock_cycles),
       units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed),
       synth_(audio_sample_rate_hz, !options.raw_speaker) {
-  if (auto problem = check_outputs(options_, steps)) throw std::runtime_error(*problem);
+  check_outputs_or_throw(options_, steps);
   std::string error;
   if (!options_.audio.empty() && !wav_.open(options_.audio, audio_sample_rate_hz, error))
     throw std::runtime_error("--audio: " + error);
@@ -34,10 +34,8 @@ HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptSte
   if (!options_.readout.empty() && !readout_file_.begin(options_.readout, error))
     throw std::runtime_error("--readout: " + error);
   if (!options_.gif.empty()) {
-    if (!gif_file_.begin(options_.gif, error)) throw std::runtime_error("--gif: " + error);
     const GifSettings settings{options_.gif_fps, options_.speed == 0 ? options_.gif_steps : 0, !options_.gif_once};
-    gif_ = std::make_unique<GifRecorder>(settings, PresentedFrame{pixels(), 0, 0},
-                                         [this](const void* data, size_t size) { gif_file_.write(data, size); });
+    gif_ = std::make_unique<RunGif>(options_.gif, settings, PresentedFrame{pixels(), 0, 0});
   }
   const bool has_output = !options_.gif.empty() || !options_.shot.empty() || !options_.audio.empty() ||
                           !options_.notes.empty() || !options_.readout.empty();
@@ -55,7 +53,8 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 bool HeadlessPlatform::finish_outputs() {
   std::string error;
   finish_gif();
-  if (gif_file_.is_open() && !gif_file_.commit(error)) report_failed_output("--gif: " + error);
+  if (gif_)
+    if (auto failure = gif_->commit()) report_failed_output(*failure);
   if (progress_) progress_->clear();
   if (notes_file_.is_open() && !notes_file_.commit(error)) report_failed_output("--notes: " + error);
   if (readout_file_.is_open()) {
@@ -86,15 +85,9 @@ void HeadlessPlatform::write_console(std::string_view text) {
   if (echo_console_) Platform::write_console(text);
 }
 
-bool HeadlessPlatform::save_shot(const std::string& who, const std::string& path) {
-  std::string error;
-  if (write_indexed_png(path, pixels(), error)) return true;
-  report_failed_output(who + ": " + error);
-  return false;
-}
-
 void HeadlessPlatform::script_shot(const std::string& file, int line) {
-  save_shot(key_script_place(options_.script, line) + ": shot", file);
+  if (auto failure = save_shot(key_script_place(options_.script, line) + ": shot", file, pixels()))
+    report_failed_output(*failure);
 }
 
 void HeadlessPlatform::pair(HeadlessPairing& pairing, Side side, ScriptSide first) {
@@ -107,7 +100,8 @@ void HeadlessPlatform::close_display() {
   if (display_closed_) return;
   display_closed_ = true;
   if (pairing_) pairing_->display_closing(side_);
-  if (!options_.shot.empty()) save_shot("--shot", options_.shot);
+  if (!options_.shot.empty())
+    if (auto failure = save_shot("--shot", options_.shot, pixels())) report_failed_output(*failure);
   finish_gif();
 }
 
@@ -118,18 +112,16 @@ void HeadlessPlatform::present_frame() {
 }
 
 void HeadlessPlatform::finish_gif() {
-  if (!gif_ || gif_finished_) return;
-  gif_finished_ = true;
-  std::string error;
-  if (gif_->finish({pixels(), now_cycles() - start_cycles_, looks_.total() + looks_.pending()}, error)) return;
-  gif_file_.discard();
-  report_failed_output("--gif: " + error);
+  if (!gif_) return;
+  if (auto failure = gif_->end({pixels(), now_cycles() - start_cycles_, looks_.total() + looks_.pending()}))
+    report_failed_output(*failure);
 }
 
 uint64_t HeadlessPlatform::looks_until_frame() const {
   if (!gif_) return UINT64_MAX;
-  if (gif_->by_steps()) return std::max<uint64_t>(1, gif_->next_due_looks() - std::min(gif_->next_due_looks(), looks_.total()));
-  const uint64_t due_units = gif_->next_due_cycles() * units_per_cycle_;
+  const GifRecorder& gif = gif_->recorder();
+  if (gif.by_steps()) return std::max<uint64_t>(1, gif.next_due_looks() - std::min(gif.next_due_looks(), looks_.total()));
+  const uint64_t due_units = gif.next_due_cycles() * units_per_cycle_;
   if (due_units <= virtual_units_) return 1;
   return std::max<uint64_t>(1, (due_units - virtual_units_ + look_units_ - 1) / look_units_);
 }
@@ -137,7 +129,7 @@ uint64_t HeadlessPlatform::looks_until_frame() const {
 void HeadlessPlatform::show_progress() {
   services_until_progress_ = ProgressLine::services_between_checks;
   progress_->update(static_cast<double>(now_cycles() - start_cycles_) / timer_input_hz,
-                    gif_ ? gif_->frames_written() : 0, gif_ != nullptr);
+                    gif_ ? gif_->recorder().frames_written() : 0, gif_ != nullptr);
 }
 
 // ---- the readout ----
@@ -162,8 +154,7 @@ void HeadlessPlatform::write_readout(const std::string& record) {
 void HeadlessPlatform::end_walk_record() {
   const WalkRecord* walk = readout_.current();
   if (walk == nullptr) return;
-  const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, false, options_.speed);
-  write_readout(end_json(*walk, progress_of(*walk, now)));
+  write_readout(end_json(*walk, progress_now(*walk, walk_snapshot(), false, options_.speed)));
   readout_.end();
 }
 

@@ -13,7 +13,7 @@
 #include "platform/keys/key_script_player.h"
 #include "platform/command_line/options.h"
 #include "platform/platform.h"
-#include "platform/record/gif_recorder.h"
+#include "platform/record/run_gif.h"
 #include "platform/record/progress_line.h"
 #include "platform/sound/player_timer.h"
 #include "platform/sound/speaker_synth.h"
@@ -101,8 +101,6 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   uint64_t player_ticks_since_start(uint64_t cycle) const {
     return (cycle - start_cycles_) / cycles_per_player_tick;
   }
-  // False when it could not be written (said, and the run fails with it).
-  bool save_shot(const std::string& who, const std::string& path);
   void log_line(const std::string& line);
   // The --readout end record of the walk under way, if any.
   void end_walk_record();
@@ -115,7 +113,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   void render_audio_until(uint64_t cycle);
   // At every service: the recording's frame when one is due, the progress line.
   void record_if_due() {
-    if (gif_ && gif_->due(now_cycles() - start_cycles_, looks_.total())) present_frame();
+    if (gif_ && gif_->recorder().due(now_cycles() - start_cycles_, looks_.total())) present_frame();
     if (progress_ && --services_until_progress_ == 0) show_progress();
   }
   void present_frame();
@@ -145,9 +143,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   uint64_t last_speaker_change_cycle_ = 0;
   bool interrupted_ = false;  // a signal ended the run
 
-  std::unique_ptr<GifRecorder> gif_;
-  OutputFile gif_file_;
-  bool gif_finished_ = false;
+  std::unique_ptr<RunGif> gif_;
   std::unique_ptr<ProgressLine> progress_;
   uint32_t services_until_progress_ = 1;
 

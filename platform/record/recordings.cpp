@@ -1,6 +1,5 @@
 #include "platform/record/recordings.h"
 
-#include <stdexcept>
 
 #include "platform/command_line/command_line_texts.h"
 #include "platform/files/picture_file.h"
@@ -13,12 +12,7 @@ Recordings::Recordings(const Options& options, const std::string& program)
       // A window's frames come on real time whatever its speed.
       settings_{options.gif_fps, 0, !options.gif_once} {
   if (!keys_path_.empty()) keys_ = std::make_unique<KeyRecorder>(program);
-  if (!options.gif.empty()) {
-    std::string error;
-    if (!run_file_.begin(options.gif, error)) throw std::runtime_error("--gif: " + error);
-    run_gif_ = std::make_unique<GifRecorder>(settings_, PresentedFrame{nullptr, 0, 0},
-                                             [this](const void* data, size_t size) { run_file_.write(data, size); });
-  }
+  if (!options.gif.empty()) run_gif_ = std::make_unique<RunGif>(options.gif, settings_, PresentedFrame{nullptr, 0, 0});
 }
 
 std::string Recordings::toggle(const PresentedFrame& now, const std::string& folder, bool& failed) {
@@ -64,12 +58,9 @@ std::vector<std::string> Recordings::finish(const PresentedFrame& last, bool qui
     (ok ? said : failures).push_back(message);
   }
   if (run_gif_) {
-    if (!run_gif_->finish(last, error)) {
-      run_file_.discard();
-      failures.push_back("--gif: " + error);
-    } else if (!run_file_.commit(error)) {
-      failures.push_back("--gif: " + error);
-    }
+    std::optional<std::string> failure = run_gif_->end(last);
+    if (!failure) failure = run_gif_->commit();
+    if (failure) failures.push_back(*failure);
   }
   if (keys_ && !write_output(keys_path_, keys_->finish(last.looks, last.cycles, quit_in_look), error))
     failures.push_back("--record-keys: " + error);

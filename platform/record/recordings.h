@@ -14,6 +14,7 @@
 #include "platform/keys/key_recorder.h"
 #include "platform/command_line/options.h"
 #include "platform/record/gif_recorder.h"
+#include "platform/record/run_gif.h"
 
 namespace anglestep {
 
@@ -55,8 +56,7 @@ class Recordings {
   std::string keys_path_;
   std::unique_ptr<KeyRecorder> keys_;
   GifSettings settings_;
-  OutputFile run_file_;
-  std::unique_ptr<GifRecorder> run_gif_;
+  std::unique_ptr<RunGif> run_gif_;
   std::string hotkey_folder_;
   std::time_t hotkey_started_ = 0;
   std::string hotkey_bytes_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
@@ -41,13 +42,6 @@ int ms_until_next_clock_tick() {
   return static_cast<int>((ns_until_next_bios_tick(local_ns_since_midnight()) + 999999) / 1000000);
 }
 
-// The script, with the pictures it saves checked before the run.
-std::vector<ScriptStep> checked_script(const Options& options) {
-  std::vector<ScriptStep> steps = load_key_script(options.script);
-  if (auto problem = check_outputs(options, steps)) throw std::runtime_error(*problem);
-  return steps;
-}
-
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options, std::string title)
@@ -59,11 +53,11 @@ SdlPlatform::SdlPlatform(const Options& options, std::string title)
       audio_(!options.raw_speaker),
       pacer_(options.speed, counter_hz_, counter_base_ticks_),
       hotkeys_(options.speed, options.readout_strip, options.fill),
-      script_(checked_script(options)),
+      script_(load_checked_script(options)),
       recordings_(options, title_),
       settings_(options.settings_file, options.saved, title_),
       language_(options.language == "nl" ? Language::dutch : Language::english),
-      notices_(options.hint) {
+      notices_(options.hint, notice_times_from(std::getenv("ANGLESTEP_NOTICE_MS"))) {
   // Ctrl+C and the like come to us as a flag, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight to the X server, not through a GL texture.
@@ -244,9 +238,8 @@ void SdlPlatform::script_break() {
 }
 
 void SdlPlatform::script_shot(const std::string& file, int line) {
-  std::string error;
-  if (!write_indexed_png(file, pixels(), error))
-    report_failed_output(key_script_place(options_.script, line) + ": shot: " + error);
+  if (auto failure = save_shot(key_script_place(options_.script, line) + ": shot", file, pixels()))
+    report_failed_output(*failure);
 }
 
 // ---- time ----

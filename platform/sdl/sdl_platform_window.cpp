@@ -205,8 +205,8 @@ void SdlPlatform::draw_strip() {
     strip_.show({std::string(readout_labels(language_).waiting)});
     return;
   }
-  const Snapshot now = snapshot_of(walk_snapshot(), walk->dots ? 1 : 2, paused(), speed());
-  strip_.show(strip_lines(*walk, progress_of(*walk, now), language_, StripPicture::columns));
+  strip_.show(strip_lines(*walk, progress_now(*walk, walk_snapshot(), paused(), speed()), language_,
+                          StripPicture::columns));
 }
 
 void SdlPlatform::show_strip(bool on) {

@@ -53,8 +53,19 @@ EM_JS(void, js_link_script_done, (), {
   if (Module.anglestepPage) Module.anglestepPage.linkScriptDone();
 });
 
-EM_JS(void, js_option_problem, (const char* text, int length), {
-  if (Module.anglestepPage) Module.anglestepPage.optionProblem(UTF8ToString(text, length));
+// The address's options one after another, each ended by a NUL (a NUL
+// inside a value parts it too, and the parts are read as options of their
+// own); first the size, then the bytes.
+EM_JS(int, js_address_size, (), {
+  const page = Module.anglestepPage;
+  if (!page) return 0;
+  const end = String.fromCharCode(0);
+  Module.anglestepAddress = page.address().map((pair) => pair + end).join("");
+  return lengthBytesUTF8(Module.anglestepAddress) + 1;
+});
+
+EM_JS(void, js_address_copy, (char* to, int size), {
+  stringToUTF8(Module.anglestepAddress || "", to, size);
 });
 
 EM_JS(void, js_ended, (int status), {
@@ -87,7 +98,20 @@ void page_ended(int status) { js_ended(status); }
 void page_paused_changed(bool paused) { js_paused_changed(paused ? 1 : 0); }
 void page_rest_changed(int rest) { js_rest_changed(rest); }
 void page_link_script_done() { js_link_script_done(); }
-void page_option_problem(std::string_view line) { js_option_problem(line.data(), static_cast<int>(line.size())); }
+std::vector<std::string> page_address() {
+  const int size = js_address_size();
+  std::vector<std::string> pairs;
+  if (size <= 1) return pairs;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  js_address_copy(bytes.data(), size);
+  bytes.resize(static_cast<size_t>(size) - 1);
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find('\0', at);
+    pairs.push_back(bytes.substr(at, end - at));
+    at = end == std::string::npos ? bytes.size() : end + 1;
+  }
+  return pairs;
+}
 void page_sleep(double ms, bool until_key) { js_sleep(ms, until_key ? 1 : 0); }
 void page_next_frame() { js_next_frame(); }
 

@@ -3,7 +3,9 @@
 // sets Module.anglestepPage before the program starts). The page draws,
 // plays and shows; these only tell it what and when.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace anglestep {
 
@@ -28,8 +30,8 @@ void page_paused_changed(bool paused);
 void page_rest_changed(int rest);
 // The link's key script has been played to its end.
 void page_link_script_done();
-// A bad or unknown option in the page's address, as one line.
-void page_option_problem(std::string_view line);
+// The options of the page's address, "name=value" each, decoded.
+std::vector<std::string> page_address();
 void page_ended(int status);
 // Gives the processor back to the browser for `ms` milliseconds (0: just
 // long enough for it to handle what waits); with `until_key` a key press

@@ -34,7 +34,8 @@ UrlSettings read_url_options(const std::vector<std::string>& pairs) {
     const size_t eq = pair.find('=');
     const std::string name = pair.substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : pair.substr(eq + 1);
-    if (name == "speed" || name == "speaker") {
+    const OptionRow* row = find_option("--" + name);
+    if (row && (row->backends & option_for_page)) {
       // One option at a time through the command line's rules: a bad one
       // leaves its default and the others still count.
       std::string flag = "--" + name;

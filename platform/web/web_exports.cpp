@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/web/page_bridge.h"
+#include "platform/web/url_options.h"
 #include "platform/web/web_platform.h"
 
 namespace {
@@ -24,7 +26,7 @@ extern "C" {
 // Room for the key text (first half) and the code (second half), UTF-8.
 EMSCRIPTEN_KEEPALIVE char* anglestep_web_scratch() { return scratch; }
 
-// modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr, 16 Meta. Returns PageKeyAction bits.
+// modifiers: page_modifier_* bits. Returns page_key_action_* bits.
 EMSCRIPTEN_KEEPALIVE int anglestep_web_key(int modifiers) {
   anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
   if (!platform) return 0;
@@ -32,11 +34,11 @@ EMSCRIPTEN_KEEPALIVE int anglestep_web_key(int modifiers) {
   anglestep::DomKeyEvent event;
   event.key = scratch_text(scratch);
   event.code = scratch_text(scratch + scratch_half);
-  event.shift = modifiers & 1;
-  event.ctrl = modifiers & 2;
-  event.alt = modifiers & 4;
-  event.alt_graph = modifiers & 8;
-  event.meta = modifiers & 16;
+  event.shift = modifiers & anglestep::page_modifier_shift;
+  event.ctrl = modifiers & anglestep::page_modifier_ctrl;
+  event.alt = modifiers & anglestep::page_modifier_alt;
+  event.alt_graph = modifiers & anglestep::page_modifier_alt_graph;
+  event.meta = modifiers & anglestep::page_modifier_meta;
   return platform->key_down(event);
 }
 
@@ -93,6 +95,31 @@ EMSCRIPTEN_KEEPALIVE const char* anglestep_web_readout_news() {
   if (platform)
     for (const anglestep::ReadoutNews& n : platform->news()) news += (n.kept ? "!" : "-") + n.text + "\n";
   return news.c_str();
+}
+
+// The text mirror's line when it changed since the last call, else 0; then
+// anglestep_web_mirror_news() gives what the log region is to say, one a
+// line ("" for nothing).
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_mirror() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  const std::string* line = platform ? platform->mirror_if_changed() : nullptr;
+  return line ? line->c_str() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_mirror_news() {
+  static std::string news;
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  news = platform ? platform->take_mirror_news() : "";
+  return news.c_str();
+}
+
+// What is wrong with the page's address, one line each ("" for nothing):
+// the page shows it on its start cover, before the program runs.
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_address_problems() {
+  static std::string lines;
+  lines.clear();
+  for (const std::string& line : anglestep::read_url_options(anglestep::page_address()).problems) lines += line + "\n";
+  return lines.c_str();
 }
 
 // The run so far (or, once it has ended, the whole run) as a key script to

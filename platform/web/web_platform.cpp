@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <utility>
 
 #include "platform/control/timekeeping.h"
 #include "platform/files/picture_name.h"
@@ -152,6 +153,12 @@ void WebPlatform::hold_while_paused() {
 void WebPlatform::tell_rest(PageRest rest) {
   if (rest == rest_) return;
   rest_ = rest;
+  if (rest == PageRest::prompt) {
+    // The program waits at a prompt: said once, not again for the same one.
+    const std::string line = text_row();
+    if (!line.empty() && line != prompt_told_) mirror_news_ += "p" + line + "\n";
+    prompt_told_ = line;
+  }
   page_rest_changed(static_cast<int>(rest));
 }
 
@@ -247,6 +254,11 @@ void WebPlatform::write_console(std::string_view text) {
 const uint8_t* WebPlatform::frame_if_changed() {
   if (!picture_changed_) return nullptr;
   picture_changed_ = false;
+  // A closed walk draws the same dots again and again: the page draws
+  // (and lays out) nothing for a picture that did not change.
+  if (presented_.size() == pixels_.size() && std::equal(pixels_.begin(), pixels_.end(), presented_.begin()))
+    return nullptr;
+  presented_.assign(pixels_.begin(), pixels_.end());
   convert_indices(pixels(), static_cast<size_t>(screen_width) * screen_height, palette_rgba_,
                   reinterpret_cast<uint32_t*>(rgba_.data()));
   return rgba_.data();
@@ -259,7 +271,42 @@ void WebPlatform::walk_began(const WalkStart& start) {
   returns_told_ = 0;
 }
 
-void WebPlatform::walk_ended() { readout_.end(); }
+void WebPlatform::walk_ended() {
+  readout_.end();
+  mirror_news_ += "w" + std::to_string(walk_snapshot().steps) + "\n";
+}
+
+// ---- the text mirror ----
+
+std::string WebPlatform::text_row() const {
+  const TextGrid& grid = text_grid();
+  std::string row(grid.cells.begin() + (grid.row - 1) * TextGrid::columns,
+                  grid.cells.begin() + grid.row * TextGrid::columns);
+  for (char& c : row)
+    if (c == 0) c = ' ';
+  // Blanks that only place text on the grid (the prompt at the left, the
+  // angle at the right) become one wide gap.
+  row.erase(row.find_last_not_of(' ') + 1);
+  std::string line;
+  for (size_t i = row.find_first_not_of(' '); i < row.size();) {
+    const size_t blank = row.find("  ", i);
+    line.append(row, i, blank - i);
+    i = blank == std::string::npos ? row.size() : row.find_first_not_of(' ', blank);
+    if (i != std::string::npos && blank != std::string::npos) line += "   ";
+  }
+  return utf8_of_cp437(line);
+}
+
+const std::string* WebPlatform::mirror_if_changed() {
+  if (text_grid().version == mirror_version_) return nullptr;
+  mirror_version_ = text_grid().version;
+  std::string line = text_row();
+  if (line == mirror_) return nullptr;
+  mirror_ = std::move(line);
+  return &mirror_;
+}
+
+std::string WebPlatform::take_mirror_news() { return std::exchange(mirror_news_, {}); }
 
 const std::string* WebPlatform::readout_if_changed() {
   news_.clear();
@@ -271,7 +318,7 @@ const std::string* WebPlatform::readout_if_changed() {
   panel_state_ = now;
   std::vector<std::string> lines;
   if (const WalkRecord* w = readout_.last()) {
-    const WalkProgress p = progress_of(*w, snapshot_of(walk, w->dots ? 1 : 2, now.paused, now.speed));
+    const WalkProgress p = progress_now(*w, walk, now.paused, now.speed);
     // One line a group: the page wraps them to its width.
     lines = strip_lines(*w, p, language_, 400);
     if (new_walk) news_.push_back({utf8_of_cp437(begin_news(*w, language_)), true});
@@ -314,6 +361,8 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   looks_.allow(play_link_script(hotkeys_.paused() ? 1 : pacer_.batch()));
   in_look_ = false;
   if (!pop_key(key)) return false;
+  // Enter at a prompt: the answer as it stands on the line.
+  if (typing_ && key.character == '\r') mirror_news_ += "a" + text_row() + "\n";
   link_keys_.took(looks_.total(), key);
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
@@ -349,12 +398,12 @@ void WebPlatform::wait_for_input() {
 int WebPlatform::key_down(const DomKeyEvent& event) {
   const DomKeyMeaning meaning = translate_dom_key(event);
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
-  int action = meaning.swallow ? key_action_swallow : 0;
+  int action = meaning.swallow ? page_key_action_swallow : 0;
   // A sleep that waits for keys ends for a key the program gets, a break
   // and the end of a pause.
   if (o.action == KeyAction::keystroke || o.action == KeyAction::break_request ||
       o.action == KeyAction::single_step || (o.pause_changed && !hotkeys_.paused()))
-    action |= key_action_wake;
+    action |= page_key_action_wake;
   if (o.pause_changed) {
     step_ = false;
     page_paused_changed(hotkeys_.paused());
@@ -365,9 +414,9 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
       request_break();
       run_keys_.break_request(looks_done(), now_cycles());
       break;
-    case KeyAction::toggle_fullscreen: action |= key_action_fullscreen; break;
-    case KeyAction::save_picture: action |= key_action_save; break;
-    case KeyAction::toggle_readout: action |= key_action_readout; break;
+    case KeyAction::toggle_fullscreen: action |= page_key_action_fullscreen; break;
+    case KeyAction::save_picture: action |= page_key_action_save; break;
+    case KeyAction::toggle_readout: action |= page_key_action_readout; break;
     case KeyAction::single_step: step_ = true; break;
     case KeyAction::slower:
     case KeyAction::faster:

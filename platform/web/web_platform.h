@@ -23,25 +23,17 @@
 #include "platform/web/audio_feed.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/link_script.h"
+#include "platform/web/page_bits.h"
 #include "readout/labels.h"
 #include "readout/walk_readout.h"
 
 namespace anglestep {
 
-// What the page is to do with a key event, as bits.
-enum PageKeyAction : int {
-  key_action_swallow = 1,     // preventDefault
-  key_action_fullscreen = 2,  // toggle full screen
-  key_action_save = 4,        // save the picture as a PNG
-  key_action_wake = 8,        // a sleep that waits for keys may end
-  key_action_readout = 16,    // show or hide the readout panel
-};
-
 // What the program is doing, for the page's controls and readiness signals.
 enum class PageRest : int {
-  running = 0,  // walking, drawing, playing
-  prompt = 1,   // waiting for a key at a prompt: nothing changes
-  paused = 2,   // held by the pause control
+  running = page_rest_running,  // walking, drawing, playing
+  prompt = page_rest_prompt,    // waiting for a key at a prompt: nothing changes
+  paused = page_rest_paused,    // held by the pause control
 };
 
 // One thing the page's live region is to say about the walk.
@@ -86,7 +78,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   void walk_ended() override;
 
   // ---- calls from the page ----
-  int key_down(const DomKeyEvent& event);  // PageKeyAction bits
+  int key_down(const DomKeyEvent& event);  // page_key_action_* bits
   // The picture as RGBA bytes when it changed since the last call, else nullptr.
   const uint8_t* frame_if_changed();
   // The next `frames` mono samples, -1 to 1; nullptr without audio.
@@ -109,6 +101,13 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // newest first), emptied by the call after.
   const std::string* readout_if_changed();
   const std::vector<ReadoutNews>& news() const { return news_; }
+  // The text mirror's line (the text row written last: the prompt and what
+  // is typed at it, UTF-8) when it changed since the last call, else
+  // nullptr; and what the page's log region is to say since the last
+  // call, one a line: "p" and a prompt, "a" and the line as answered, "w"
+  // and the steps of a walk that ended.
+  const std::string* mirror_if_changed();
+  std::string take_mirror_news();
 
  protected:
   bool look_serviced(KeyStroke& key) override;
@@ -173,6 +172,12 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::string panel_;
   std::vector<ReadoutNews> news_;
   size_t returns_told_ = 0;  // near returns of this walk the live region has had
+  std::string text_row() const;
+  uint64_t mirror_version_ = ~uint64_t{0};
+  std::string mirror_;
+  std::string mirror_news_;
+  std::string prompt_told_;  // the last prompt the log region had
+  std::vector<uint8_t> presented_;  // the indices last converted for the page
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };
 

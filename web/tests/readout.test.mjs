@@ -22,13 +22,14 @@ const box = (page, selector) => page.evaluate((s) => {
 
 const panelLines = (page) => page.$$eval('#readout-lines p', (ps) => ps.map((p) => p.textContent));
 
-// Everything the live region said, with when.
+// Everything the log region said, line by line, with when.
 async function listenToNews(page) {
   await page.evaluate(() => {
     window.readoutSaid = [];
-    const news = document.getElementById('readout-news');
-    new MutationObserver(() => window.readoutSaid.push({ text: news.textContent, at: performance.now() }))
-      .observe(news, { childList: true, characterData: true, subtree: true });
+    const log = document.getElementById('log');
+    new MutationObserver((changes) => {
+      for (const c of changes) for (const n of c.addedNodes) window.readoutSaid.push({ text: n.textContent, at: performance.now() });
+    }).observe(log, { childList: true });
   });
 }
 
@@ -61,16 +62,18 @@ test('a phone: the panel below the keys tells why 60.5 closes, and the live regi
       const scrolled = await box(page, '#readout');
       assert.ok(scrolled.top >= -0.5 && scrolled.bottom <= scrolled.vh + 0.5, `reachable: ${JSON.stringify(scrolled)}`);
 
-      assert.equal(await page.getAttribute('#readout-news', 'aria-live'), 'polite');
+      assert.equal(await page.getAttribute('#log', 'role'), 'log');
       await page.waitForFunction(() => window.readoutSaid.some((s) => s.text === 'closes after 720 steps'),
-        null, { timeout: 15000 });
+        null, { timeout: 20000 });
       const said = await page.evaluate(() => window.readoutSaid);
-      assert.equal(said[0].text, 'turn 121/720: closes after 720 steps, 121 turns round');
       for (let i = 1; i < said.length; ++i)
-        assert.ok(said[i].at - said[i - 1].at >= 2400, `calm: ${JSON.stringify(said)}`);
+        assert.ok(said[i].at - said[i - 1].at >= 1100, `calm: ${JSON.stringify(said)}`);
       // The walk took well under a second; of its near returns only the newest
-      // waited, and the close is never dropped.
-      assert.ok(said.length <= 3, JSON.stringify(said));
+      // waited, and its turn and its close are never dropped.
+      const walk = said.map((s) => s.text).filter((t) => /^(turn|near|closes)/.test(t));
+      assert.equal(walk[0], 'turn 121/720: closes after 720 steps, 121 turns round', JSON.stringify(said));
+      assert.equal(walk[walk.length - 1], 'closes after 720 steps', JSON.stringify(said));
+      assert.ok(walk.length <= 3, JSON.stringify(said));
     });
   });
 

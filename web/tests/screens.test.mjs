@@ -59,9 +59,9 @@ test('a phone: the picture spans the width, and the on-screen keys alone run a w
     assert.equal(await page.isVisible('#readout'), true);
     const walking = await layout(page);
     assert.deepEqual(walking, box, 'as wide as at the cover');
-    const keys = await page.evaluate(() => document.getElementById('keypad').getBoundingClientRect().toJSON());
-    assert.ok(Math.abs(keys.top - (box.y + box.height)) < 1 && keys.bottom <= box.vh + 0.5,
-      `the keys under the picture: ${JSON.stringify(keys)}`);
+    const [mirror, keys] = await page.evaluate(() => ['mirror', 'keypad'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+    assert.ok(Math.abs(mirror.top - (box.y + box.height)) < 1 && Math.abs(keys.top - mirror.bottom) < 1 &&
+              keys.bottom <= box.vh + 0.5, `the mirror and the keys under the picture: ${JSON.stringify([mirror, keys])}`);
     // The phone's own keyboard had no text field to pop up for.
     assert.equal(await page.evaluate(() => document.querySelectorAll('input, textarea, [contenteditable]').length), 0);
   });
@@ -87,15 +87,14 @@ test('a phone turned on its side: the picture fits anew, to a lower screen too, 
     await waitForFit(page, 844, 390);
     const turned = await layout(page);
     assertInside(turned, 'landscape');
-    // Beside the keys, and nearly as tall as what the bar leaves.
-    const bar = await page.evaluate(() => document.getElementById('bar').offsetHeight);
-    assert.ok(turned.height >= 0.95 * (turned.vh - bar), `picture ${turned.height} high of ${turned.vh - bar}`);
+    // The keys and the controls beside it: the picture is the screen's height.
+    assert.ok(turned.height >= 0.9 * turned.vh, `picture ${turned.height} high of ${turned.vh}`);
     // The browser's own bar comes back and takes some of the height.
     await page.setViewportSize({ width: 844, height: 340 });
     await waitForFit(page, 844, 340);
     const lower = await layout(page);
-    assert.ok(lower.height <= lower.vh - bar + 0.5 && lower.height >= 0.95 * (lower.vh - bar),
-      `picture ${lower.height} high of ${lower.vh - bar}`);
+    // (whole device pixels per picture pixel, where that keeps 90 % of the size)
+    assert.ok(lower.height <= lower.vh + 0.5 && lower.height >= 0.9 * lower.vh, `picture ${lower.height} high of ${lower.vh}`);
     await page.setViewportSize({ width: 390, height: 844 });
     await waitForFit(page, 390, 844);
     assert.deepEqual(await layout(page), upright, 'upright again as at first');
@@ -140,9 +139,14 @@ function boxes(page) {
       const e = document.getElementById(id);
       return e.hidden || getComputedStyle(e).display === 'none' ? null : e.getBoundingClientRect().toJSON();
     };
-    return { screen: box('screen'), stage: box('stage'), keypad: box('keypad'), readout: box('readout'),
+    return { screen: box('screen'), mirror: box('mirror'), stage: box('stage'), keypad: box('keypad'), readout: box('readout'),
              bar: box('bar'), hints: box('hints'), hintLine: parseFloat(getComputedStyle(document.getElementById('hints')).lineHeight),
              readoutFits: (() => { const r = document.getElementById('readout'); return r.scrollHeight <= r.clientHeight + 1; })(),
+             // Every target a finger may press, at least 44 x 44 CSS px.
+             small: [...document.querySelectorAll('button, a')].filter((e) => {
+               const r = e.getBoundingClientRect();
+               return r.width > 0 && (r.width < 43.5 || r.height < 43.5);
+             }).map((e) => e.id || e.textContent),
              vw: innerWidth, vh: innerHeight };
   });
 }
@@ -158,7 +162,7 @@ function assertPlaced(screen, b, moment) {
   const picture = b.screen;
   assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 2, `4:3: ${what}`);
   // Nothing covers anything, and the readout's text has room in its box.
-  const shown = [picture, b.keypad, b.readout, b.bar].filter((x) => x);
+  const shown = [picture, b.mirror, b.keypad, b.readout, b.bar].filter((x) => x);
   for (const [i, one] of shown.entries()) {
     for (const other of shown.slice(i + 1)) {
       assert.ok(one.right <= other.left + 0.5 || other.right <= one.left + 0.5 ||
@@ -166,23 +170,30 @@ function assertPlaced(screen, b, moment) {
     }
   }
   assert.ok(b.readoutFits, `the readout's text fits its box: ${what}`);
+  assert.deepEqual(b.small, [], `targets of 44 px at least: ${what}`);
   if (screen.upright) {
     assert.ok(Math.abs(picture.left) < 0.5 && Math.abs(picture.width - b.vw) < 0.5, `the full width: ${what}`);
     assert.ok(picture.top >= -0.5 && picture.bottom <= b.vh + 0.5, `on the screen: ${what}`);
+    // The mirror right under the picture, the keys right under the mirror.
+    assert.ok(Math.abs(b.mirror.top - picture.bottom) < 1, `the mirror right under it: ${what}`);
     if (b.keypad) {
-      assert.ok(Math.abs(b.keypad.top - picture.bottom) < 1 && b.keypad.bottom <= b.vh + 0.5, `the keys right under it: ${what}`);
+      assert.ok(Math.abs(b.keypad.top - b.mirror.bottom) < 1 && b.keypad.bottom <= b.vh + 0.5, `the keys right under it: ${what}`);
     }
     // The readout's text changes as the walk goes on: nothing comes after it.
     if (b.readout) assert.ok(b.readout.top >= b.bar.bottom - 0.5, `the readout after the buttons: ${what}`);
     return;
   }
-  // Wide: inside what the bar below and the column beside leave, and
-  // filling it one way or the other.
-  const above = b.bar.top;
+  // Wide: inside what the column beside (with the mirror) and (where it is
+  // below) the bar leave, and filling it one way or the other.
+  assert.ok(b.mirror.left >= picture.right - 0.5, `the mirror beside it: ${what}`);
+  const above = b.bar.left >= picture.right - 0.5 ? b.vh : b.bar.top;
   assert.ok(picture.left >= b.stage.left - 0.5 && picture.right <= b.stage.right + 0.5 &&
             picture.top >= -0.5 && picture.bottom <= above + 0.5, `inside its place: ${what}`);
   assert.ok(picture.height >= 0.95 * above || picture.width >= 0.95 * b.stage.width, `filling its place: ${what}`);
-  assert.ok(b.bar.bottom <= b.vh + 0.5, `the bar on the screen: ${what}`);
+  // Below the picture the bar is on the screen; beside it, it begins there
+  // (the page scrolls the column beside while the picture stays).
+  if (b.bar.left >= picture.right - 0.5) assert.ok(b.bar.top < b.vh, `the bar beside, on the screen: ${what}`);
+  else assert.ok(b.bar.bottom <= b.vh + 0.5, `the bar on the screen: ${what}`);
   if (b.hints) assert.ok(b.hints.height < 1.5 * b.hintLine, `the key hints on one line: ${what}`);
 }
 
@@ -203,7 +214,8 @@ for (const edition of ['en', 'nl']) {
           const walking = await boxes(page);
           assert.ok(walking.readout, 'the readout shows during a walk');
           assertPlaced(screen, walking, 'walking, the readout shown');
-          if (screen.upright) assert.deepEqual(walking.screen, cover, 'as at the cover');
+          // The readout appeared and filled: the picture stayed where it was.
+          assert.deepEqual(walking.screen, cover, 'as at the cover');
           await page.click('#show-keys');
           await settled(page);
           assertPlaced(screen, await boxes(page), 'walking, the keys toggled');

@@ -1,6 +1,7 @@
 // Screenshots of both editions' pages as a pupil, a teacher and a tablet
 // user see them: a walk typed on the page, on a phone (390 x 844, touch),
-// a tablet (820 x 1180, touch) and a 1920 x 1080 window.
+// the phone on its side, a tablet (820 x 1180, touch), and 1280 x 720 and
+// 1920 x 1080 windows.
 //   node web/tools/screenshots.mjs [SITE] [OUTPUT-FOLDER]
 import { join, resolve } from 'node:path';
 import { mkdirSync } from 'node:fs';
@@ -14,7 +15,9 @@ mkdirSync(out, { recursive: true });
 
 const SCREENS = [
   { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone-side', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   { name: 'tablet', viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  { name: 'laptop', viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 },
   { name: 'desktop', viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1 },
 ];
 

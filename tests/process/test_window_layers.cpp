@@ -1,0 +1,367 @@
+// What the window shows over the picture (the hint, the list of hotkeys,
+// the speed, a hold, where a picture was saved) as the X server shows it:
+// where it comes, and that the picture is exactly the program's again once
+// it has gone.
+#ifdef ANGLESTEP_HAVE_SDL
+
+#include "tests/process/run_helpers.h"
+#include "tests/process/sdl_fixture.h"
+
+namespace anglestep {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t rgb_of(uint8_t index) {
+  const Rgb c = palette_rgb[index & 15];
+  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+class SdlLayerTest : public SdlWindowTest {
+ protected:
+  // Looks until `n` layers were presented.
+  bool layers_shown(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    return run_looks([&] { return platform_->layer_rects().size() == n && platform_->presented_all(); },
+                     limit);
+  }
+  // What is wrong with the window as `picture` everywhere but inside `r`,
+  // where a panel framed in `frame` on `paper` is instead; empty if nothing.
+  std::string over_picture(const uint8_t* picture, const SDL_Rect& r, uint8_t frame, uint8_t paper) {
+    const std::optional<Screenshot> shot = screenshot();
+    if (!shot) return "no screenshot";
+    const PictureRect box = letterbox(shot->width, shot->height);
+    int64_t outside_wrong = 0, inside_same = 0, inside = 0;
+    for (int y = 0; y < shot->height; ++y)
+      for (int x = 0; x < shot->width; ++x) {
+        const int sx = static_cast<int>(int64_t{x - box.x} * screen_width / box.w);
+        const int sy = static_cast<int>(int64_t{y - box.y} * screen_height / box.h);
+        const bool in_picture = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
+        const uint32_t want = in_picture ? rgb_of(picture[sy * screen_width + sx]) : 0;
+        const bool in_layer = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        if (in_layer) {
+          ++inside;
+          inside_same += shot->at(x, y) == want;
+        } else {
+          outside_wrong += shot->at(x, y) != want;
+        }
+      }
+    std::string wrong;
+    if (outside_wrong != 0) wrong += std::to_string(outside_wrong) + " pixels of the picture beside it wrong; ";
+    if (inside_same * 2 >= inside) wrong += "the panel is not there; ";
+    if (shot->at(r.x, r.y) != rgb_of(frame) || shot->at(r.x + r.w - 1, r.y + r.h - 1) != rgb_of(frame))
+      wrong += "not its frame; ";
+    if (shot->at(r.x + 4, r.y + 4) != rgb_of(paper)) wrong += "not its paper; ";
+    return wrong;
+  }
+  // Looks until the window shows the panel over the picture.
+  void expect_over_picture(const uint8_t* picture, const SDL_Rect& r, uint8_t frame = 7, uint8_t paper = 1) {
+    if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+    std::string wrong;
+    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    do {
+      run_looks([] { return false; }, std::chrono::milliseconds(20));
+      wrong = over_picture(picture, r, frame, paper);
+    } while (!wrong.empty() && Clock::now() < deadline);
+    EXPECT_EQ(wrong, "") << "presentation: " << platform_->presentation();
+  }
+};
+
+class SdlLayers : public SdlLayerTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void use_driver() {
+    if (GetParam()) ::setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  }
+};
+
+TEST_P(SdlLayers, TheListOfHotkeysComesAndGoesWithItsKey) {
+  use_driver();
+  open(2);
+  if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  expect_window_shows(picture.data(), 1280, 960);
+
+  xdotool({"key", "ctrl+F1"});
+  ASSERT_TRUE(layers_shown(1));
+  EXPECT_TRUE(platform_->notices().help());
+  const SDL_Rect r = platform_->layer_rects()[0];
+  // In the picture's middle, at its scale (the font's cells of 8 x 16 doubled).
+  EXPECT_NEAR(r.x + r.w / 2, 640, 8);
+  EXPECT_NEAR(r.y + r.h / 2, 480, 16);
+  EXPECT_EQ(r.w % 16, 0);
+  EXPECT_EQ(r.h % 32, 0);
+  EXPECT_GE(r.h, 10 * 32) << "a line for each hotkey";
+  expect_over_picture(picture.data(), r);
+  // The picture may change under it.
+  for (int y = 200; y < 220; ++y) std::memset(platform_->pixels() + y * screen_width + 10, 14, 600);
+  platform_->mark_changed();
+  std::vector<uint8_t> changed(platform_->pixels(), platform_->pixels() + picture.size());
+  run_looks([] { return false; }, std::chrono::milliseconds(100));
+  expect_over_picture(changed.data(), r);
+
+  xdotool({"key", "ctrl+F1"});
+  ASSERT_TRUE(layers_shown(0));
+  expect_window_shows(changed.data(), 1280, 960);
+}
+
+TEST_P(SdlLayers, TheHintComesBelowAndGoesAtTheFirstKeyTyped) {
+  use_driver();
+  Options options;
+  options.scale = 2;
+  open_with(options);  // with the hint, as a user starts it
+  if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  ASSERT_TRUE(layers_shown(1));
+  const SDL_Rect r = platform_->layer_rects()[0];
+  EXPECT_EQ(r.y + r.h, 960) << "on the picture's bottom edge: the window has no bar below";
+  EXPECT_EQ(r.h, 2 * 32) << "one line in its margin";
+  EXPECT_NEAR(r.x + r.w / 2, 640, 8);
+  expect_over_picture(picture.data(), r);
+
+  EXPECT_EQ(type({"x"}).size(), 1u);
+  ASSERT_TRUE(layers_shown(0));
+  expect_window_shows(picture.data(), 1280, 960);
+}
+
+TEST_P(SdlLayers, TheSpeedShowsAtTheTopAndGoesByItself) {
+  use_driver();
+  open(1);
+  if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  expect_window_shows(picture.data(), 640, 480);
+  xdotool({"key", "ctrl+F12"});
+  const auto from = Clock::now();
+  ASSERT_TRUE(layers_shown(1));
+  EXPECT_EQ(platform_->speed(), 5000u);
+  const SDL_Rect r = platform_->layer_rects()[0];
+  EXPECT_EQ(r.y, 0) << "the window has no bar above";
+  EXPECT_EQ(r.h, 2 * 16) << "one line in its margin";
+  expect_over_picture(picture.data(), r);
+  ASSERT_TRUE(layers_shown(0, std::chrono::milliseconds(8000)));
+  EXPECT_GE(Clock::now() - from, std::chrono::milliseconds(1900)) << "long enough to be read";
+  expect_window_shows(picture.data(), 640, 480);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlLayers, ::testing::Values(nullptr, "software"),
+                         [](const auto& info) { return std::string(info.param ? info.param : "own"); });
+
+// A saved picture is told on the screen as well as on standard error; a
+// failure the same, never silent.
+TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
+  TempFolder folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.path());
+  open(1);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  expect_window_shows(picture.data(), 640, 480);
+
+  ::testing::internal::CaptureStderr();
+  xdotool({"key", "ctrl+F10"});
+  ASSERT_TRUE(run_looks([this] { return platform_->layer_rects().size() == 1 && platform_->presented_all(); }));
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("anglestep-test: picture saved as " + folder.path()), std::string::npos) << said;
+  int pngs = 0;
+  for (const auto& e : fs::directory_iterator(folder.path())) pngs += e.path().extension() == ".png";
+  EXPECT_EQ(pngs, 1);
+  EXPECT_EQ(platform_->layer_rects()[0].y, 0);
+  expect_over_picture(picture.data(), platform_->layer_rects()[0]);
+
+  // The folder gone from under the run: nowhere to write.
+  const fs::path doomed = fs::path(folder.path()) / "gone";
+  fs::create_directory(doomed);
+  fs::current_path(doomed);
+  fs::remove(doomed);
+  ::testing::internal::CaptureStderr();
+  xdotool({"key", "ctrl+F5"});
+  ASSERT_TRUE(run_looks([this] { return platform_->notices().notice(0) == Notice::not_saved; }));
+  said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(run_looks([this] { return platform_->layer_rects().size() == 1 && platform_->presented_all(); }));
+  // White on red, framed in light red.
+  expect_over_picture(picture.data(), platform_->layer_rects()[0], 12, 4);
+  EXPECT_NE(said.find("the picture was not saved: cannot write"), std::string::npos) << said;
+  fs::current_path(before);
+}
+
+// Fill: the whole window at a fraction, sharp: every output pixel that
+// lies within one picture pixel shows exactly its colour, and only those
+// across an edge between two mix them, in proportion to how much of each
+// they cover. Black bars on two sides only.
+class SdlFill : public SdlWindowTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The share of each picture pixel in output pixel i of an axis of
+  // `out` pixels over `in`, by the areas.
+  struct Cover {
+    int a, b;
+    double share_b;
+  };
+  static Cover cover(int i, int in, int out) {
+    const double from = double(i) * in / out, to = double(i + 1) * in / out;
+    const int a = static_cast<int>(std::floor(from));
+    const int b = std::min(in - 1, static_cast<int>(std::ceil(to)) - 1);
+    return {a, b, b == a ? 0.0 : (to - b) / (to - from)};
+  }
+  // Pixels that break the rule, and how many mixed ones there were.
+  std::pair<int64_t, int64_t> check(const Screenshot& shot, const uint8_t* picture, bool exact_mix) {
+    // The picture's box: the larger of the two fits, keeping 4:3.
+    PictureRect box;
+    if (int64_t{shot.width} * screen_height <= int64_t{shot.height} * screen_width) {
+      box.w = shot.width;
+      box.h = shot.width * screen_height / screen_width;
+    } else {
+      box.h = shot.height;
+      box.w = shot.height * screen_width / screen_height;
+    }
+    box.x = (shot.width - box.w) / 2;
+    box.y = (shot.height - box.h) / 2;
+    int64_t wrong = 0, mixed = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const uint32_t got = shot.at(x, y);
+        if (x < box.x || x >= box.x + box.w || y < box.y || y >= box.y + box.h) {
+          wrong += got != 0;
+          continue;
+        }
+        const Cover cx = cover(x - box.x, screen_width, box.w), cy = cover(y - box.y, screen_height, box.h);
+        const uint8_t corners[4] = {picture[cy.a * screen_width + cx.a], picture[cy.a * screen_width + cx.b],
+                                    picture[cy.b * screen_width + cx.a], picture[cy.b * screen_width + cx.b]};
+        const double weights[4] = {(1 - cx.share_b) * (1 - cy.share_b), cx.share_b * (1 - cy.share_b),
+                                   (1 - cx.share_b) * cy.share_b, cx.share_b * cy.share_b};
+        if (cx.share_b == 0 && cy.share_b == 0) {
+          wrong += got != rgb_of(corners[0]);
+          continue;
+        }
+        ++mixed;
+        for (int shift : {16, 8, 0}) {
+          const int v = static_cast<int>((got >> shift) & 255);
+          int lo = 255, hi = 0;
+          double want = 0;
+          for (int k = 0; k < 4; ++k) {
+            const int c = static_cast<int>((rgb_of(corners[k]) >> shift) & 255);
+            if (weights[k] > 0) lo = std::min(lo, c), hi = std::max(hi, c);
+            want += weights[k] * c;
+          }
+          if (v < lo - 1 || v > hi + 1 || (exact_mix && std::abs(v - want) > 3)) {
+            ++wrong;
+            break;
+          }
+        }
+      }
+    return {wrong, mixed};
+  }
+};
+
+TEST_P(SdlFill, FillsTheWindowSharpAtAFractionAndCtrlF8GoesBackToWholeMultiples) {
+  if (GetParam()) ::setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+  Options options;
+  options.scale = 1;
+  options.fill = true;
+  options.hint = false;
+  open_with(options);
+  if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
+  EXPECT_TRUE(platform_->fills());
+  SDL_SetWindowPosition(platform_->window(), 0, 0);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  const bool surface = platform_->presentation() == "window surface";
+  for (const auto& [w, h] : {std::pair{1000, 600}, std::pair{1500, 1000}, std::pair{1280, 960}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_SetWindowSize(platform_->window(), w, h);
+    std::pair<int64_t, int64_t> result{-1, -1};
+    const auto deadline = Clock::now() + std::chrono::seconds(8);
+    while (Clock::now() < deadline) {
+      run_looks([] { return false; }, std::chrono::milliseconds(40));
+      const std::optional<Screenshot> shot = screenshot();
+      if (!shot || shot->width != w || shot->height != h) continue;
+      result = check(*shot, picture.data(), surface);
+      if (result.first == 0) break;
+    }
+    EXPECT_EQ(result.first, 0) << "pixels off (presentation " << platform_->presentation() << ")";
+    if (w == 1280) {
+      EXPECT_EQ(result.second, 0) << "a whole multiple mixes nothing";
+    }
+  }
+  SDL_SetWindowSize(platform_->window(), 1500, 1000);
+  xdotool({"key", "ctrl+F8"});
+  run_looks([this] { return !platform_->fills(); });
+  EXPECT_FALSE(platform_->fills());
+  expect_window_shows(picture.data(), 1500, 1000);  // 1280 x 960 and black bars
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlFill, ::testing::Values(nullptr, "software"),
+                         [](const auto& info) { return std::string(info.param ? info.param : "own"); });
+
+// The deliverable as a user runs it, hint and all: whatever the window drew
+// over the picture, once it has gone the window shows exactly the picture
+// the headless mode makes of the same keys.
+TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
+  const std::string xdotool = testing::find_program("xdotool"), xwd = testing::find_program("xwd");
+  if (xdotool.empty() || xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
+  testing::Xvfb& x = testing::Xvfb::shared();
+  if (!x.running()) GTEST_SKIP() << x.problem();
+  TempFolder folder;
+  const fs::path dir = folder.path(), keys = dir / "keys.txt", expected = dir / "expected.png";
+  testing::StageMarker walked(dir / "walked");
+  // 60.5 with dots closes after 720 steps; then the picture stands.
+  testing::write_file(keys, "key x\ntype \"60.5\\r.\\r\"\nidle 3000\nshot " + walked.path().string() + "\n");
+  const std::pair<const char*, const char*> editions[] = {{ANGLESTEP_BIN_EN, "picture saved as"},
+                                                         {ANGLESTEP_BIN_NL, "beeld bewaard als"}};
+  for (const auto& [binary, saved] : editions) {
+    SCOPED_TRACE(binary);
+    const testing::ProcessResult headless =
+        testing::run_process({binary, "--headless", "--script", keys.string(), "--shot", expected.string()});
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    const testing::IndexedImage want = testing::read_indexed_png(expected.string());
+    ASSERT_TRUE(want.ok);
+
+    testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + binary +
+                                               "' --no-config --scale 1 --script '" + keys.string() + "'"},
+                         {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                          // The notices go in a moment rather than seconds.
+                          "ANGLESTEP_NOTICE_MS=300"});
+    const std::string window = testing::find_window(child, xdotool, x.display());
+    ASSERT_FALSE(window.empty()) << child.err();
+    ASSERT_TRUE(walked.wait(child)) << child.err();
+    auto differing = [&](const Screenshot& shot) {
+      if (shot.width != 640 || shot.height != 480) return int64_t{-1};
+      int64_t n = 0;
+      for (int yy = 0; yy < 480; ++yy)
+        for (int xx = 0; xx < 640; ++xx) n += shot.at(xx, yy) != rgb_of(want.at(xx, yy));
+      return n;
+    };
+    // Until the window is drawn so; the limit only stops a hung run.
+    auto settles = [&] {
+      std::optional<Screenshot> last;
+      if (testing::wait_for_screen(child, xwd, x.display(), window, [&](const Screenshot& s) { return differing(s) == 0; },
+                                   std::chrono::seconds(10), &last))
+        return int64_t{0};
+      return last ? differing(*last) : int64_t{-1};
+    };
+    auto type = [&](const std::vector<std::string>& keys) {
+      std::vector<std::string> argv{xdotool, "windowfocus", "--sync", window, "key"};
+      argv.insert(argv.end(), keys.begin(), keys.end());
+      return testing::run_tool(argv, {"DISPLAY=" + x.display()});
+    };
+    EXPECT_EQ(settles(), 0) << "after the script";
+    ASSERT_EQ(type({"ctrl+F1"}), 0);
+    ASSERT_EQ(type({"ctrl+F12", "Pause", "ctrl+F10"}), 0);
+    // The list of hotkeys shows until its key is pressed again.
+    EXPECT_TRUE(testing::wait_for_screen(child, xwd, x.display(), window,
+                                         [&](const Screenshot& s) { return differing(s) > 0; }, std::chrono::seconds(3)))
+        << "no panel over the picture";
+    ASSERT_EQ(type({"a", "ctrl+F1"}), 0);
+    EXPECT_EQ(settles(), 0) << "after the list, the speed, a hold and a saved picture";
+    EXPECT_NE(child.err().find(saved), std::string::npos) << child.err();
+    EXPECT_EQ(testing::request_window_close(x.display(), std::stoul(window)), "");
+    ASSERT_TRUE(child.wait_for(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(child.status(), 0) << child.err();
+  }
+}
+
+}  // namespace
+}  // namespace anglestep
+
+#endif  // ANGLESTEP_HAVE_SDL

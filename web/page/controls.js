@@ -1,0 +1,59 @@
+// The controls: a bar of buttons, each either a hotkey's key event (so that
+// a button and its key take the same way into the program) or a page
+// action. A new control is one add() call (from its own module, as the
+// lessons and the side-by-side view add theirs); the bar takes it in order.
+import { modifier } from './bits.js';
+
+// The hotkeys that have a button.
+export const HOTKEY_CONTROLS = [
+  { id: 'pause', key: 'Pause', code: 'Pause', modifiers: 0 },
+  { id: 'step', key: 'F9', code: 'F9', modifiers: modifier.ctrl },
+  { id: 'slower', key: 'F11', code: 'F11', modifiers: modifier.ctrl },
+  { id: 'faster', key: 'F12', code: 'F12', modifiers: modifier.ctrl },
+  { id: 'save', key: 'F10', code: 'F10', modifiers: modifier.ctrl },
+  { id: 'show-readout', label: 'readout', key: 'F6', code: 'F6', modifiers: modifier.ctrl },
+  { id: 'fullscreen', key: 'Enter', code: 'Enter', modifiers: modifier.alt },
+];
+
+// A button that hands the keyboard back to the picture when it was clicked
+// or tapped (so that keys typed next go to the program), and keeps the focus
+// when it was pressed from the keyboard (so that Tab goes on from there).
+export function makeButton(app, id, label, onClick) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.id = id;
+  b.textContent = label;
+  b.addEventListener('click', (e) => {
+    onClick(e);
+    if (e.detail > 0) app.keys.focusPicture();
+  });
+  return b;
+}
+
+export function createControls(app) {
+  const { el, text } = app;
+  const buttons = {};
+  // `keepAtEnd`: the control still works once the program has ended.
+  function add(id, label, onClick, { keepAtEnd = false, into = el.controls } = {}) {
+    const b = makeButton(app, id, label, onClick);
+    if (keepAtEnd) b.dataset.keep = '1';
+    buttons[id] = b;
+    into.appendChild(b);
+    return b;
+  }
+  el.controls.setAttribute('aria-label', text.controls);
+  for (const c of HOTKEY_CONTROLS) add(c.id, text[c.label || c.id], () => app.keys.send(c.key, c.code, c.modifiers));
+  add('copy-link', text.copyLink, () => app.links.copyLink(), { keepAtEnd: true });
+  add('save-keys', text.saveKeys, () => app.recording.saveKeys(), { keepAtEnd: true });
+  if (app.recording.available) add('record', text.record, () => app.recording.toggleRecording());
+  add('show-keys', text.keys, () => app.keys.showKeypad(el.keypad.hidden), { keepAtEnd: true });
+
+  // At the end every control that speaks to the program is off; at a new
+  // start they come back.
+  function setEnded(ended) {
+    for (const b of document.querySelectorAll('#controls button, #keypad button')) {
+      if (!b.dataset.keep) b.disabled = ended;
+    }
+  }
+  return { add, button: (id) => buttons[id], setEnded };
+}

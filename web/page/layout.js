@@ -1,0 +1,54 @@
+// The picture's size: the largest that fits the room its layout gives it,
+// sharp (a whole number of device pixels per picture pixel) where that
+// keeps most of the size. The style sheet decides the layout (--beside and
+// --bar-below say which); this reads the room it leaves and sets the size only when it
+// changes, so that a page at rest is never laid out again.
+const WIDTH = 640;
+const HEIGHT = 480;
+const SHARP_SHARE = 0.9;
+
+export function createLayout(app) {
+  const { el, root } = app;
+  let last = '';
+
+  function room() {
+    if (document.fullscreenElement === el.stage) return [el.stage.clientWidth, el.stage.clientHeight];
+    // Beside: what the column beside (with the mirror) leaves, above the
+    // bar where it is below. Narrow: the
+    // full width, with the mirror and the keys right under the picture on
+    // the screen; the rest comes after, where the page scrolls.
+    const style = getComputedStyle(el.app);
+    if (style.getPropertyValue('--beside').trim() === '1') {
+      const bar = style.getPropertyValue('--bar-below').trim() === '0' ? 0 : el.bar.offsetHeight;
+      return [el.stage.clientWidth, window.innerHeight - bar];
+    }
+    return [el.app.clientWidth, window.innerHeight - el.keypad.offsetHeight - el.mirror.offsetHeight];
+  }
+
+  function fit() {
+    const [width, height] = room();
+    const ratio = window.devicePixelRatio || 1;
+    const largest = Math.max(0.1, Math.min(width / WIDTH, height / HEIGHT));
+    const whole = Math.floor(largest * ratio) / ratio;
+    const scale = whole >= SHARP_SHARE * largest ? whole : largest;
+    const size = `${WIDTH * scale}x${HEIGHT * scale}`;
+    if (size !== last) {
+      last = size;
+      el.frame.style.width = `${WIDTH * scale}px`;
+      el.frame.style.height = `${HEIGHT * scale}px`;
+    }
+    const fitted = `${window.innerWidth}x${window.innerHeight}`;
+    if (root.dataset.fitted !== fitted) root.dataset.fitted = fitted;  // for whoever waits on it
+  }
+
+  new ResizeObserver(fit).observe(el.app);
+  new ResizeObserver(fit).observe(el.bar);
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (el.stage.requestFullscreen) el.stage.requestFullscreen().catch(() => {});
+  }
+  return { fit, toggleFullscreen };
+}

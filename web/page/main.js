@@ -1,0 +1,297 @@
+// The page around one edition of the program: it builds the page's parts
+// (one module each), loads the program and answers its calls. The program
+// (anglestep-<edition>.js) calls Module.anglestepPage; the page calls the
+// program's _anglestep_web_* entry points, which it may do only while the
+// program sleeps - and the program sleeps whenever the page has the
+// processor.
+//
+// What tests and tools may watch, on <html>: data-state (loading, ready,
+// running, ended, failed), data-rest (running, prompt, paused) and
+// data-keys="played" once a link's key script has been played out.
+import { rest as REST } from './bits.js';
+import { createControls } from './controls.js';
+import { createKeys } from './keys.js';
+import { createLayout } from './layout.js';
+import { createLinks } from './links.js';
+import { createMirror } from './mirror.js';
+import { createPicture } from './picture.js';
+import { createReadout } from './readout.js';
+import { createRecording } from './recording.js';
+import { AUDIO_LEAD, createSound } from './sound.js';
+import { TEXTS } from './texts.js';
+
+const EDITIONS = ['en', 'nl'];
+const REST_NAMES = Object.fromEntries(Object.entries(REST).map(([name, value]) => [value, name]));
+
+// A task of its own for the browser, without a timer's minimum delay.
+function makeYielder() {
+  const channel = new MessageChannel();
+  const waiting = [];
+  channel.port1.onmessage = () => {
+    const next = waiting.shift();
+    if (next) next();
+  };
+  return (then) => {
+    waiting.push(then);
+    channel.port2.postMessage(0);
+  };
+}
+
+function start(config) {
+  const text = TEXTS[config.edition] || TEXTS.en;
+  const root = document.documentElement;
+  const query = new URLSearchParams(window.location.search);
+
+  // A link may name the other edition: open that page on the same walk.
+  const wanted = query.get('edition');
+  if (wanted && wanted !== config.edition && EDITIONS.includes(wanted)) {
+    const rest = new URLSearchParams(query);
+    rest.delete('edition');
+    const search = rest.toString();
+    window.location.replace(`anglestep-${wanted}.html${search ? `?${search}` : ''}`);
+    return;
+  }
+
+  const el = {};
+  for (const id of ['app', 'stage', 'frame', 'screen', 'cover', 'start', 'loading', 'console', 'mirror', 'log',
+                    'readout', 'keypad', 'bar', 'controls', 'speed', 'hints', 'messages', 'both', 'missing']) {
+    el[id] = document.getElementById(id);
+  }
+  el.canvas = el.screen;
+  if (el.missing) el.missing.remove();
+  if (query.get('embed') === '1') root.dataset.embed = '1';
+
+  const app = {
+    text, root, el, query, config,
+    state: { running: false, ended: false, loaded: false, wanted: false, speed: 0 },
+    yieldNow: makeYielder(),
+    say(line, className) {
+      const p = document.createElement('p');
+      p.textContent = line;
+      if (className) p.className = className;
+      el.messages.appendChild(p);
+      return p;
+    },
+  };
+  const setState = (state) => { root.dataset.state = state; };
+
+  el.canvas.setAttribute('aria-label', text.picture);
+  el.start.textContent = text.start;
+  el.loading.textContent = text.loading;
+  el.both.textContent = text.both;
+  el.hints.textContent = `${text.hints} · ${text.tabHint}`;
+
+  app.layout = createLayout(app);
+  app.picture = createPicture(app);
+  app.mirror = createMirror(app);
+  app.recording = createRecording(app);
+  app.links = createLinks(app);
+  app.keys = createKeys(app);
+  app.controls = createControls(app);
+  app.readout = createReadout(app);
+  app.sound = createSound(app);
+  // Touch screens get the keys at once; elsewhere they come on demand.
+  app.keys.showKeypad(window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0);
+
+  const again = document.createElement('button');
+  again.type = 'button';
+  again.id = 'start-again';
+  again.textContent = text.startAgain;
+  again.hidden = true;
+  el.console.after(again);
+
+  // ---- start: the whole cover, then the program ----
+  function requestStart() {
+    if (app.state.wanted) return;
+    app.state.wanted = true;
+    app.sound.start();  // in the click's own turn, so that the jingle is heard
+    el.start.hidden = true;
+    el.loading.hidden = false;
+    if (app.state.loaded) run();
+  }
+  app.requestStart = requestStart;
+  el.cover.addEventListener('click', requestStart);
+
+  function run() {
+    el.cover.hidden = true;
+    el.frame.hidden = false;
+    el.console.hidden = true;
+    el.console.textContent = '';
+    again.hidden = true;
+    app.mirror.reset();
+    app.controls.setEnded(false);
+    setState('running');
+    app.state.running = true;
+    app.state.ended = false;
+    delete root.dataset.keys;
+    app.readout.show(true);
+    app.keys.focusPicture();
+    Module.callMain([]);
+  }
+  again.addEventListener('click', () => {
+    app.sound.start();
+    run();
+  });
+
+  function failed(line) {
+    app.state.running = false;
+    app.state.ended = true;
+    setState('failed');
+    el.frame.hidden = false;
+    el.cover.hidden = false;
+    el.start.hidden = true;
+    el.loading.hidden = false;
+    el.loading.setAttribute('role', 'alert');
+    el.loading.className = 'problem';
+    el.loading.textContent = line;
+  }
+
+  if (wanted && !EDITIONS.includes(wanted)) app.say(text.badEdition(wanted), 'problem');
+
+  // ---- what the program calls ----
+  const page = {
+    canvasReady: app.picture.ready,
+    audioRate: app.sound.rate,
+    audioLead: AUDIO_LEAD,
+    soundWanted: () => app.sound.wanted(),
+    // The address's options, as "name=value", decoded.
+    address: () => [...query].filter(([name]) => name !== 'edition').map(([n, v]) => `${n}=${v}`),
+    sleep(ms, untilKey) {
+      app.picture.presentSoon();
+      return new Promise((resolve) => {
+        let done = false;
+        let timer = 0;
+        const finish = () => {
+          if (done) return;
+          done = true;
+          if (timer) clearTimeout(timer);
+          if (app.keys.wake() === finish) app.keys.setWake(null);
+          resolve();
+        };
+        if (ms > 0) timer = setTimeout(finish, ms);
+        else app.yieldNow(finish);
+        if (untilKey) app.keys.setWake(finish);
+      });
+    },
+    nextFrame() {
+      // A frame, then a task of our own; a hidden page draws no frames.
+      return new Promise((resolve) => {
+        let done = false;
+        const go = () => {
+          if (done) return;
+          done = true;
+          app.picture.present();
+          app.yieldNow(resolve);
+        };
+        window.requestAnimationFrame(go);
+        setTimeout(go, 100);
+      });
+    },
+    showDisplay(picture) {
+      el.frame.hidden = !picture;
+      el.console.hidden = picture;
+    },
+    writeConsole(s) {
+      el.console.textContent += s;
+    },
+    speedChanged(s) {
+      app.state.speed = s;
+      el.speed.textContent = text.speed(s);
+    },
+    pausedChanged(paused) {
+      app.controls.button('pause').textContent = paused ? text.resume : text.pause;
+    },
+    restChanged(rest) {
+      root.dataset.rest = REST_NAMES[rest] || 'running';
+      app.picture.presentSoon();
+    },
+    linkScriptDone() {
+      root.dataset.keys = 'played';
+    },
+    optionProblem(line) {
+      app.say(line, 'problem');
+    },
+    ended(status) {
+      app.picture.present();
+      app.state.running = false;
+      app.state.ended = true;
+      setState('ended');
+      window.anglestepExitStatus = status;
+      el.console.textContent += (el.console.textContent ? '\n\n' : '') + text.ended(status);
+      el.frame.hidden = true;
+      el.console.hidden = false;
+      app.controls.setEnded(true);
+      app.readout.ended();
+      app.mirror.show(text.programEnded);
+      app.mirror.tell(text.programEnded);
+      again.hidden = false;
+      again.focus();
+    },
+  };
+
+  // What reached the audio output, in the note log's format.
+  Object.defineProperty(window, 'anglestepNotes', {
+    get: () => (window.Module && Module.calledRun ? Module.UTF8ToString(Module._anglestep_web_note_log()) : ''),
+  });
+
+  if (typeof WebAssembly !== 'object') {
+    failed(text.noWasm);
+    return;
+  }
+  window.Module = {
+    noInitialRun: true,
+    anglestepPage: page,
+    print: (s) => console.log(s),
+    printErr: (s) => console.warn(s),
+    onRuntimeInitialized: () => {
+      // What is wrong with the address is said on the cover already.
+      const problems = Module.UTF8ToString(Module._anglestep_web_address_problems());
+      for (const line of problems.split('\n').filter((l) => l)) app.say(line, 'problem');
+      app.sound.ready.then(() => {
+        app.state.loaded = true;
+        setState('ready');
+        el.loading.hidden = true;
+        if (app.state.wanted) run();
+      });
+    },
+    onAbort: (what) => {
+      failed(!app.state.loaded && /CompileError|magic|LinkError|failed/i.test(String(what)) ? text.corrupt
+             : !app.state.loaded ? text.loadFailed : text.failed);
+    },
+  };
+  el.loading.hidden = false;
+  el.start.focus();
+  app.layout.fit();
+
+  // A page from the disk may fetch nothing: the program's WebAssembly comes
+  // as a script of its own there.
+  const load = (src, then) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onerror = () => failed(text.loadFailed);
+    script.onload = then;
+    document.body.appendChild(script);
+  };
+  const loadProgram = () => load(config.program, () => {
+    // A file cut off in transit runs nothing: its last statements are missing.
+    if (typeof Module.callMain !== 'function') failed(text.corrupt);
+  });
+  if (window.location.protocol === 'file:') {
+    load(config.program.replace(/\.js$/, '.wasm.js'), () => {
+      try {
+        const bytes = atob(window.anglestepWasm);
+        const wasm = new Uint8Array(bytes.length);
+        for (let i = 0; i < bytes.length; ++i) wasm[i] = bytes.charCodeAt(i);
+        Module.wasmBinary = wasm;
+        delete window.anglestepWasm;
+        loadProgram();
+      } catch (e) {
+        failed(text.corrupt);
+      }
+    });
+  } else {
+    loadProgram();
+  }
+}
+
+window.anglestep = { start };
