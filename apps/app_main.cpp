@@ -1,6 +1,7 @@
 #include "apps/app_main.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -35,34 +36,14 @@ const Edition& right_edition(const Options& options, const Edition& own) {
   return options.compare_with == "nl" ? edition_nl() : edition_en();
 }
 
-#ifdef ANGLESTEP_HAVE_SDL
-// Two programs side by side in one window.
-int run_compare_window(Options& options, const Edition& edition, const char* name) {
+// Two programs side by side, on the machine `make` builds (headless or a
+// window): its run and its outputs, the way a single run has them.
+template <class Pair>
+int run_compare(Options& options, const Edition& edition, const char* name, const std::function<Pair*()>& make) {
   const Edition& right = right_edition(options, edition);
-  std::unique_ptr<SdlCompareWindow> window;
+  std::unique_ptr<Pair> pair;
   try {
-    window = std::make_unique<SdlCompareWindow>(options, name);
-  } catch (const std::runtime_error& e) {
-    if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(2);
-    std::cerr << name << ": " << e.what() << "\n";
-    return 2;
-  }
-  say_ready(options);
-  const int status =
-      window->run([&](Platform& platform, Side side) { return run_edition(platform, side == Side::left ? edition : right); });
-  const bool written = window->finish_outputs();
-  window.reset();
-  if (!written) return 2;
-  return QuitSignalGuard::exit_status(status);
-}
-#endif
-
-// Two programs side by side, headless.
-int run_compare(Options& options, const Edition& edition, const char* name) {
-  const Edition& right = right_edition(options, edition);
-  std::unique_ptr<HeadlessCompare> pair;
-  try {
-    pair = std::make_unique<HeadlessCompare>(options);
+    pair.reset(make());
   } catch (const std::runtime_error& e) {
     if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(2);
     std::cerr << name << ": " << e.what() << "\n";
@@ -93,9 +74,11 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
   if (options.help) return print_text(usage_text(name), name);
   if (options.version)
     return print_text(std::string(name) + " " + ANGLESTEP_VERSION + "\n" + ANGLESTEP_HOMEPAGE + "\n", name);
-  if (options.compare && options.headless) return run_compare(options, edition, name);
+  if (options.compare && options.headless)
+    return run_compare<HeadlessCompare>(options, edition, name, [&] { return new HeadlessCompare(options); });
 #ifdef ANGLESTEP_HAVE_SDL
-  if (options.compare) return run_compare_window(options, edition, name);
+  if (options.compare)
+    return run_compare<SdlCompareWindow>(options, edition, name, [&] { return new SdlCompareWindow(options, name); });
 #endif
   std::unique_ptr<Platform> platform;
   try {

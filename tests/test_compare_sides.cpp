@@ -8,6 +8,7 @@
 #include "platform/compare/apart_watch.h"
 #include "platform/compare/keyboard_focus.h"
 #include "platform/compare/side_recorder.h"
+#include "platform/compare/step_gate.h"
 #include "platform/compare/sides.h"
 #include "platform/keys/bios_keys.h"
 #include "platform/keys/key_script.h"
@@ -162,6 +163,47 @@ TEST(KeyboardFocus, CtrlArrowsMoveItAlongAndATapGivesItAPicture) {
   };
   for (const Tap& t : taps)
     EXPECT_EQ(tapped(t.x, t.y, t.down_ms, t.x + t.up_dx, t.y, t.up_ms, t.moved_away), t.side) << t.x << "," << t.y;
+}
+
+}  // namespace
+}  // namespace anglestep
+
+namespace anglestep {
+namespace {
+
+// The pair's one clock, without threads: what each walk may take after
+// the count moved on, held, stepped.
+TEST(StepGate, BothWalksTakeTheSameStepsHoldTogetherAndStepTogether) {
+  using std::chrono::milliseconds;
+  StepGate gate(2000);
+  const auto now_only = [] { return true; };  // never wait
+  gate.walk_began(Side::left);
+  gate.advance(milliseconds(10));  // 20 steps, before the right walks
+  gate.walk_began(Side::right);    // begun together: counted from the left's start
+  EXPECT_EQ(gate.steps_allowed(Side::left, 0, now_only), 20u);
+  EXPECT_EQ(gate.steps_allowed(Side::right, 0, now_only), 20u);
+  EXPECT_EQ(gate.steps_allowed(Side::left, 20, now_only), 0u);
+  gate.advance(std::chrono::microseconds(250));  // half a step, carried
+  EXPECT_EQ(gate.steps_allowed(Side::left, 20, now_only), 0u);
+  gate.advance(std::chrono::microseconds(250));
+  EXPECT_EQ(gate.steps_allowed(Side::left, 20, now_only), 1u);
+  gate.hold(true);
+  gate.advance(milliseconds(1000));
+  EXPECT_EQ(gate.steps_allowed(Side::right, 21, now_only), 0u);
+  gate.single_step();
+  EXPECT_EQ(gate.steps_allowed(Side::left, 21, now_only), 1u);
+  EXPECT_EQ(gate.steps_allowed(Side::right, 21, now_only), 1u);
+  gate.hold(false);
+  gate.set_speed(100);
+  gate.advance(milliseconds(100));
+  EXPECT_EQ(gate.steps_allowed(Side::right, 22, now_only), 10u);
+  // A walk ended and begun again, the other one ended: counted from now.
+  gate.walk_ended(Side::left);
+  gate.walk_ended(Side::right);
+  gate.walk_began(Side::left);
+  EXPECT_EQ(gate.steps_allowed(Side::left, 0, now_only), 0u);
+  // Settled: the walking left is not at the gate until it waits there.
+  EXPECT_FALSE(gate.settle(milliseconds(1), milliseconds(0)));
 }
 
 }  // namespace

@@ -11,8 +11,10 @@ void StepGate::walk_began(Side side) {
   w = Walker{};
   w.busy = busy;
   w.walking = true;
-  // Two walks begun within one present begin at the same count.
+  w.began = std::chrono::steady_clock::now();
   w.start = count_;
+  const Walker& other = walkers_[side_index(other_side(side))];
+  if (other.walking && w.began - other.began <= together) w.start = other.start;
   changed_.notify_all();
 }
 

@@ -4,7 +4,11 @@
 // and moves by one for a single step. A walking side may take the steps the
 // count gained since its walk began, and waits there for more; the one who
 // presents waits until both walking sides have taken theirs, so that two
-// walks begun together show the same step count at every present.
+// walks begun together show the same step count at every present. Walks
+// begun within half a second of each other count as begun together: the
+// later one takes the earlier one's start and catches up at once, so that
+// keys given to both (which each program takes at its own moment) start
+// two walks in step however busy the machine.
 
 #include <chrono>
 #include <condition_variable>
@@ -54,9 +58,11 @@ class StepGate {
     bool walking = false;
     bool waiting = false;  // at the gate with all its steps taken
     bool busy = false;     // keys to take
-    uint64_t start = 0;    // the count when its walk began
+    uint64_t start = 0;    // the count its walk's steps are counted from
     uint64_t steps = 0;
+    std::chrono::steady_clock::time_point began{};
   };
+  static constexpr std::chrono::milliseconds together{500};
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   Walker walkers_[2];

@@ -10,9 +10,7 @@
 #include "platform/control/quit_signals.h"
 #include "platform/files/output_check.h"
 #include "platform/files/output_file.h"
-#include "platform/keys/bios_keys.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/text/cp437.h"
 
 namespace anglestep {
 
@@ -211,12 +209,7 @@ void SdlCompareWindow::text_input(const char* utf8) {
   drop_text_ = false;
   text_scan_ = 0;
   if (drop) return;
-  bool first = true;
-  for (const char32_t c : decode_utf8(utf8)) {
-    if (const std::optional<uint8_t> byte = cp437_from_unicode(c))
-      give({*byte, first && scan != 0 ? scan : bios_keystroke_for_character(*byte).scan});
-    first = false;
-  }
+  for (const KeyStroke& key : keystrokes_of_text(utf8, scan)) give(key);
 }
 
 void SdlCompareWindow::feed_script() {

@@ -210,16 +210,7 @@ void SdlPlatform::text_input(const char* utf8) {
   drop_text_ = false;
   text_scan_ = 0;
   if (drop) return;
-  bool first = true;
-  for (const char32_t c : decode_utf8(utf8)) {
-    const std::optional<uint8_t> byte = cp437_from_unicode(c);
-    if (byte) {
-      // The first character came from the key just pressed; others (from an
-      // input method) take the key that types them on a US layout.
-      push_key({*byte, first && scan != 0 ? scan : bios_keystroke_for_character(*byte).scan});
-    }
-    first = false;
-  }
+  for (const KeyStroke& key : keystrokes_of_text(utf8, scan)) push_key(key);
 }
 
 // ---- the key script ----
