@@ -40,6 +40,12 @@ class PairedSide final : public Platform {
   // thread takes it to read the picture.
   std::mutex& picture_lock() { return picture_mutex_; }
   bool display_open() const { return display_open_; }
+  // Whether the picture changed since the last call (with picture_lock()).
+  bool take_picture_changed() {
+    const bool changed = picture_changed_;
+    picture_changed_ = false;
+    return changed;
+  }
   bool ended() const { return ended_; }
 
   bool display_available() override { return true; }

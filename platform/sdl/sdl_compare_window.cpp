@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -40,7 +41,7 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
       gate_(options.speed),
       hotkeys_(options.speed),
       shown_(size_t(side_by_side_width) * screen_height, 0),
-      converted_(size_t(side_by_side_width) * screen_height, 0) {
+      converted_(size_t(side_by_side_width), 0) {
   std::vector<ScriptStep> steps = load_key_script(options_.script);
   for (Side side : {Side::left, Side::right}) {
     sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed);
@@ -52,7 +53,7 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
     recorder_ = std::make_unique<SideRecorder>(title_);
   }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
   const CommandLineTexts& words = command_line_texts();
@@ -68,28 +69,19 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   const int fits = std::max(1, std::min(usable.w / needed_width, usable.h / needed_height));
   scale_ = std::min(options_.scale > 0 ? options_.scale : 1, fits);
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, needed_width * scale_,
-                             needed_height * scale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side_by_side_width,
-                                 screen_height);
-  if (!texture_) {
+                             needed_height * scale_, SDL_WINDOW_RESIZABLE);
+  // Straight to the window's surface, as the window of one: no GL texture,
+  // and only the rows that changed go to the display.
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
     const std::string why = SDL_GetError();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error(fill(words.window_failed, {why}));
   }
-  SDL_RenderSetLogicalSize(renderer_, needed_width, needed_height);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  colours_ = packed_palette(16, 8, 0, 0xFF000000u);
   SDL_StartTextInput();
 }
 
 SdlCompareWindow::~SdlCompareWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -127,6 +119,9 @@ void SdlCompareWindow::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+        shown_all_ = false;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SDL_SetModState(KMOD_NONE);
       break;
     case SDL_KEYDOWN:
@@ -227,32 +222,80 @@ void SdlCompareWindow::present() {
   // Both walks at their gate, neither side with keys still to take.
   Present record{};
   record.settled = gate_.settle(std::chrono::milliseconds(500), std::chrono::milliseconds(20));
+  bool changed = false;
+  int changed_top = screen_height, changed_bottom = -1;
   {
     std::scoped_lock pictures(sides_[0]->picture_lock(), sides_[1]->picture_lock());
     for (Side side : {Side::left, Side::right}) {
       PairedSide& s = *sides_[side_index(side)];
-      place_side(s.pixels(), side, shown_.data());
+      if (!s.take_picture_changed()) continue;
+      // Only the rows that changed are converted and sent.
+      const size_t offset = side == Side::left ? 0 : size_t(screen_width);
+      for (int y = 0; y < screen_height; ++y) {
+        uint8_t* shown_row = shown_.data() + size_t(y) * side_by_side_width + offset;
+        const uint8_t* row = s.pixels() + size_t(y) * screen_width;
+        if (std::memcmp(shown_row, row, screen_width) == 0) continue;
+        std::memcpy(shown_row, row, screen_width);
+        changed_top = std::min(changed_top, y);
+        changed_bottom = std::max(changed_bottom, y);
+      }
+      changed = true;
+    }
+    for (Side side : {Side::left, Side::right}) {
       record.walking[side_index(side)] = gate_.walking(side);
-      record.steps[side_index(side)] = s.walk_snapshot().steps;
+      record.steps[side_index(side)] = sides_[side_index(side)]->walk_snapshot().steps;
     }
   }
   const auto now = std::chrono::steady_clock::now();
   gate_.advance(now - last_advance_);
   last_advance_ = now;
-  convert_indices(shown_.data(), shown_.size(), colours_, converted_.data());
-  SDL_UpdateTexture(texture_, nullptr, converted_.data(), side_by_side_width * 4);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect pictures{0, 0, side_by_side_width, screen_height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &pictures);
+  // Nothing new to show: no work, as in the window of one.
+  if (!changed && shown_all_ && shown_keyboard_ == keyboard_) return;
+  shown_keyboard_ = keyboard_;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->format->BytesPerPixel != 4) return;
+  const PackedPalette colours =
+      packed_palette(surface->format->Rshift, surface->format->Gshift, surface->format->Bshift, surface->format->Amask);
+  // At the window's whole scale, in its middle (a larger or full-screen window).
+  const int scale = std::max(1, std::min(surface->w / needed_width, surface->h / needed_height));
+  const int left = std::max(0, (surface->w - needed_width * scale) / 2);
+  const int top = std::max(0, (surface->h - needed_height * scale) / 2);
+  if (!shown_all_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    changed_top = 0;
+    changed_bottom = screen_height - 1;
+  }
+  SDL_LockSurface(surface);
+  for (int y = changed_top; y <= changed_bottom; ++y) {
+    convert_indices(shown_.data() + size_t(y) * side_by_side_width, side_by_side_width, colours, converted_.data());
+    for (int r = 0; r < scale; ++r) {
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                              size_t(top + y * scale + r) * surface->pitch) + left;
+      if (scale == 1) {
+        std::memcpy(out, converted_.data(), size_t(side_by_side_width) * 4);
+        continue;
+      }
+      for (int x = 0; x < side_by_side_width; ++x)
+        for (int k = 0; k < scale; ++k) out[x * scale + k] = converted_[size_t(x)];
+    }
+  }
+  SDL_UnlockSurface(surface);
+  std::vector<SDL_Rect> sent;
+  if (changed_bottom >= changed_top)
+    sent.push_back({left, top + changed_top * scale, side_by_side_width * scale,
+                    (changed_bottom - changed_top + 1) * scale});
   // The band under the pictures: bright under the one with the keyboard.
   for (Side side : {Side::left, Side::right}) {
-    if (gets_keys(side)) SDL_SetRenderDrawColor(renderer_, 0x55, 0xFF, 0xFF, 255);
-    else SDL_SetRenderDrawColor(renderer_, 0x30, 0x30, 0x30, 255);
-    const SDL_Rect band{side == Side::left ? 0 : screen_width, screen_height + 2, screen_width, band_height - 2};
-    SDL_RenderFillRect(renderer_, &band);
+    const Uint32 colour = gets_keys(side) ? SDL_MapRGB(surface->format, 0x55, 0xFF, 0xFF)
+                                          : SDL_MapRGB(surface->format, 0x30, 0x30, 0x30);
+    const SDL_Rect band{left + (side == Side::left ? 0 : screen_width * scale), top + (screen_height + 2) * scale,
+                        screen_width * scale, (band_height - 2) * scale};
+    SDL_FillRect(surface, &band, colour);
+    sent.push_back(band);
   }
-  SDL_RenderPresent(renderer_);
+  if (!shown_all_) sent.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+  SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+  shown_all_ = true;
   if (on_present) on_present(record);
 }
 

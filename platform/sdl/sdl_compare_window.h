@@ -38,7 +38,8 @@ class SdlCompareWindow {
   // Writes --record-keys; false when it could not be (said on standard error).
   bool finish_outputs();
 
-  // For tests: called at every present with each side's step count, and
+  // For tests: called at every present (the window presents when a
+  // picture changed) with each side's step count, and
   // whether it walks, as the pictures shown hold them.
   struct Present {
     uint64_t steps[2];
@@ -73,15 +74,15 @@ class SdlCompareWindow {
   HotkeyMachine hotkeys_;
   KeyboardSide keyboard_ = KeyboardSide::left;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   int scale_ = 1;
-  PackedPalette colours_{};
   std::vector<uint8_t> shown_;
-  std::vector<uint32_t> converted_;
+  std::vector<uint32_t> converted_;  // one row
   uint8_t text_scan_ = 0;
   bool drop_text_ = false;
   bool closed_ = false;
+  // The window shows all there is to show: no picture, band or exposure new.
+  bool shown_all_ = false;
+  KeyboardSide shown_keyboard_ = KeyboardSide::left;
   // A tap: a press let go within 300 ms without moving gives that picture
   // the keyboard.
   bool pressed_ = false;
