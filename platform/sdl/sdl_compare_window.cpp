@@ -221,11 +221,24 @@ void SdlCompareWindow::feed_script() {
 void SdlCompareWindow::present() {
   // Both walks at their gate, neither side with keys still to take.
   Present record{};
-  record.settled = gate_.settle(std::chrono::milliseconds(500), std::chrono::milliseconds(20));
   bool changed = false;
   int changed_top = screen_height, changed_bottom = -1;
   {
-    std::scoped_lock pictures(sides_[0]->picture_lock(), sides_[1]->picture_lock());
+    std::unique_lock<std::mutex> left(sides_[0]->picture_lock(), std::defer_lock);
+    std::unique_lock<std::mutex> right(sides_[1]->picture_lock(), std::defer_lock);
+    // A walk let through the gate that has not taken its steps yet is
+    // waiting for its picture: let it take them, and look again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    std::chrono::milliseconds busy_limit(20);
+    for (;;) {
+      const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      record.settled = gate_.settle(std::max(left_ms, std::chrono::milliseconds(0)), busy_limit);
+      busy_limit = std::chrono::milliseconds(0);
+      std::lock(left, right);
+      if (!record.settled || gate_.settle(std::chrono::milliseconds(0), std::chrono::milliseconds(0))) break;
+      left.unlock();
+      right.unlock();
+    }
     for (Side side : {Side::left, Side::right}) {
       PairedSide& s = *sides_[side_index(side)];
       if (!s.take_picture_changed()) continue;
