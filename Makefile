@@ -59,7 +59,8 @@ WEB_PORT  ?= 8000
 # $(WEB_BUILD)/site, a folder any static file server can serve.
 web:
 	@bash scripts/setup-web.sh
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  $(if $(wildcard $(BUILD)/icons/anglestep-sharp-512.png),-DANGLESTEP_ICONS=$(abspath $(BUILD))/icons) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
 	@echo "web: the site is in $(WEB_BUILD)/site"
 

@@ -43,6 +43,11 @@ set(icon_files)
 foreach(size ${ANGLESTEP_ICON_SIZES})
   list(APPEND icon_files "${icon_dir}/anglestep-${size}.png")
 endforeach()
+# The web edition's manifest icons, unsmoothed (web/CMakeLists.txt takes them).
+set(ANGLESTEP_WEB_ICON_SIZES 192 512)
+foreach(size ${ANGLESTEP_WEB_ICON_SIZES})
+  list(APPEND icon_files "${icon_dir}/anglestep-sharp-${size}.png")
+endforeach()
 # The circle: centre (300, 240), radius 220 pixels.
 add_custom_command(
   OUTPUT ${icon_files} "${icon_dir}/picture.png"
@@ -51,6 +56,8 @@ add_custom_command(
           --shot "${icon_dir}/picture.png"
   COMMAND anglestep_icon_crop "${icon_dir}/picture.png" 300 240 220 "${icon_dir}/anglestep-"
           ${ANGLESTEP_ICON_SIZES}
+  COMMAND anglestep_icon_crop --sharp "${icon_dir}/picture.png" 300 240 220 "${icon_dir}/anglestep-sharp-"
+          ${ANGLESTEP_WEB_ICON_SIZES}
   DEPENDS anglestep_icon_picture anglestep_icon_crop "${CMAKE_SOURCE_DIR}/packaging/icon.keys"
   COMMENT "Rendering the icons")
 add_custom_target(anglestep_icons ALL DEPENDS ${icon_files})

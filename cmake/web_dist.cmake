@@ -1,6 +1,7 @@
 # `make web-dist`: the site as one archive, anglestep-web-VERSION.tar.gz, that
 # unpacks into a folder any static file server can serve. It carries the
-# README's pictures in screenshots/, where the AppStream metainfo points.
+# README's pictures in screenshots/, where the AppStream metainfo points, and
+# each text and program file once more compressed beside it (NAME.gz).
 set(web_dist_name "anglestep-web-${PROJECT_VERSION}")
 set(web_dist_stage "${CMAKE_BINARY_DIR}/dist")
 set(web_dist_archive "${CMAKE_BINARY_DIR}/${web_dist_name}.tar.gz")
@@ -10,6 +11,8 @@ add_custom_target(web-dist
   COMMAND ${CMAKE_COMMAND} -E make_directory "${web_dist_stage}/${web_dist_name}/screenshots"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${ANGLESTEP_SITE}" "${web_dist_stage}/${web_dist_name}"
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dist_screenshots} "${web_dist_stage}/${web_dist_name}/screenshots"
+  COMMAND ${CMAKE_COMMAND} -DSITE=${web_dist_stage}/${web_dist_name} -DGZIP=${ANGLESTEP_GZIP}
+          -P ${ANGLESTEP_ROOT}/web/precompress.cmake
   COMMAND ${CMAKE_COMMAND} -E chdir "${web_dist_stage}"
           ${CMAKE_COMMAND} -E tar czf "${web_dist_archive}.tmp" "${web_dist_name}"
   COMMAND ${CMAKE_COMMAND} -E rename "${web_dist_archive}.tmp" "${web_dist_archive}"

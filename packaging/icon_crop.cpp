@@ -1,7 +1,9 @@
 // Build-time tool: cuts the circle out of a picture the program rendered and
 // scales it down to the icon sizes, transparent outside the circle.
-//   anglestep_icon_crop PICTURE.png CX CY RADIUS OUT_PREFIX SIZE...
-// writes OUT_PREFIX<SIZE>.png for every SIZE.
+//   anglestep_icon_crop [--sharp] PICTURE.png CX CY RADIUS OUT_PREFIX SIZE...
+// writes OUT_PREFIX<SIZE>.png for every SIZE. With --sharp each icon pixel
+// is the picture's pixel under its centre (no smoothing: the program's own
+// colours only, which also keeps a large icon small).
 #include <png.h>
 
 #include <cmath>
@@ -78,11 +80,36 @@ Rgba scale_disc(const Rgba& src, double cx, double cy, double r, unsigned size) 
   return out;
 }
 
+// The nearest picture pixel for every icon pixel, inside the disc only.
+Rgba sharp_disc(const Rgba& src, double cx, double cy, double r, unsigned size) {
+  const double side = 2 * r + 1, x0 = cx - r, y0 = cy - r, step = side / size;
+  Rgba out;
+  out.width = out.height = size;
+  out.pixels.resize(size * size * 4);
+  for (unsigned oy = 0; oy < size; ++oy)
+    for (unsigned ox = 0; ox < size; ++ox) {
+      const double x = x0 + (ox + 0.5) * step, y = y0 + (oy + 0.5) * step;
+      const int sx = (int)std::floor(x), sy = (int)std::floor(y);
+      const double dx = x - (cx + 0.5), dy = y - (cy + 0.5);
+      if (dx * dx + dy * dy > r * r || sx < 0 || sy < 0 || sx >= (int)src.width || sy >= (int)src.height) continue;
+      const unsigned char* p = &src.pixels[(sy * src.width + sx) * 4];
+      unsigned char* q = &out.pixels[(oy * size + ox) * 4];
+      for (int c = 0; c < 3; ++c) q[c] = p[c];
+      q[3] = 255;
+    }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool sharp = argc > 1 && std::string(argv[1]) == "--sharp";
+  if (sharp) {
+    --argc;
+    ++argv;
+  }
   if (argc < 7) {
-    std::fprintf(stderr, "usage: %s PICTURE.png CX CY RADIUS OUT_PREFIX SIZE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--sharp] PICTURE.png CX CY RADIUS OUT_PREFIX SIZE...\n", argv[0]);
     return 2;
   }
   Rgba picture;
@@ -94,7 +121,7 @@ int main(int argc, char** argv) {
   for (int i = 6; i < argc; ++i) {
     const unsigned size = (unsigned)std::atoi(argv[i]);
     const std::string path = std::string(argv[5]) + argv[i] + ".png";
-    if (size == 0 || !write_png(path, scale_disc(picture, cx, cy, r, size))) {
+    if (size == 0 || !write_png(path, sharp ? sharp_disc(picture, cx, cy, r, size) : scale_disc(picture, cx, cy, r, size))) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
       return 1;
     }

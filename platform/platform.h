@@ -1,7 +1,8 @@
 #pragma once
 // The one boundary between the console services and the machine underneath.
-// Backends: platform/sdl (a real window, keyboard and audio) and
-// platform/headless (scripted keys, virtual time, file output).
+// Backends: platform/sdl (a real window, keyboard and audio),
+// platform/headless (scripted keys, virtual time, file output) and
+// platform/web (a page's canvas, DOM keys and Web Audio, with emscripten).
 // Nothing above this header knows which backend runs.
 
 #include <array>

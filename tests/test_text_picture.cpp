@@ -1,11 +1,16 @@
 // Text drawn in the picture's font for the window's layers: a panel's
-// frame, margin and glyphs, and texts made fit for it.
+// frame, margin and glyphs, texts made fit for it, and the notices' panels.
 #include "platform/control/notice_panel.h"
 #include "platform/text/text_picture.h"
 
 #include <gtest/gtest.h>
 
 #include "console/font.h"
+#include "platform/command_line/command_line_texts.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace anglestep {
 namespace {
@@ -34,6 +39,61 @@ TEST(TextPanel, OutsideWordsAndLongNamesMadeToFit) {
   EXPECT_EQ(keep_the_end("/home/a/anglestep.png", 30), "/home/a/anglestep.png");
   EXPECT_EQ(keep_the_end("/home/a/anglestep.png", 12), "...estep.png");
   EXPECT_EQ(keep_the_end("abcdef", 2), "ef");
+}
+
+// Which panels the notices make at a moment, where each goes and in what
+// colours: a panel is as wide as its longest line and a cell either side.
+TEST(NoticePanels, WhatShowsWhereAndInWhichColours) {
+  struct Panel {
+    Placement where;
+    size_t columns, lines;
+    uint8_t paper, frame;
+  };
+  struct Case {
+    const char* what;
+    void (*events)(WindowNotices&);
+    uint32_t speed;
+    std::vector<Panel> want;
+  } cases[] = {
+      {"nothing before the window opens", [](WindowNotices&) {}, 2000, {}},
+      {"the hint below", [](WindowNotices& n) { n.opened(0); }, 2000,
+       {{Placement::bottom, std::string_view("Ctrl+F1: the keys (speed, pause, full screen)").size(), 1, 1, 7}}},
+      {"the speed above, the hint still below",
+       [](WindowNotices& n) {
+         n.opened(0);
+         n.speed_changed(0);
+       },
+       500,
+       {{Placement::top, std::string_view("speed 500 steps a second").size(), 1, 1, 7},
+        {Placement::bottom, std::string_view("Ctrl+F1: the keys (speed, pause, full screen)").size(), 1, 1, 7}}},
+      {"max has its own words", [](WindowNotices& n) { n.speed_changed(0); }, 0,
+       {{Placement::top, std::string_view("speed max: no waiting").size(), 1, 1, 7}}},
+      {"a failed save in red", [](WindowNotices& n) { n.picture_saved(0, false); }, 2000,
+       {{Placement::top, std::string_view("no room").size(), 1, 4, 12}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowNotices notices;
+    c.events(notices);
+    const std::vector<NoticePanel> got = notice_panels(notices, 1, c.speed, "no room");
+    ASSERT_EQ(got.size(), c.want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].where, c.want[i].where) << i;
+      EXPECT_EQ(got[i].panel.width, static_cast<int>(c.want[i].columns + 2) * 8) << i;
+      EXPECT_EQ(got[i].panel.height, static_cast<int>(c.want[i].lines + 1) * 16) << i;
+      EXPECT_EQ(got[i].panel.pixels[0], c.want[i].frame) << i;
+      EXPECT_EQ(got[i].panel.pixels[static_cast<size_t>(got[i].panel.width) * 4 + 4], c.want[i].paper) << i;
+    }
+  }
+  // The list of hotkeys in the middle, its heading standing apart.
+  WindowNotices notices;
+  notices.help_pressed();
+  const std::vector<NoticePanel> list = notice_panels(notices, 1, 2000, "");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].where, Placement::middle);
+  const std::string keys = command_line_texts().help_keys;
+  const size_t lines = static_cast<size_t>(std::count(keys.begin(), keys.end(), '\n')) + 1;
+  EXPECT_EQ(list[0].panel.height, static_cast<int>(lines + 2) * 16);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdint>
 
 namespace anglestep {
@@ -40,6 +42,37 @@ TEST(Timekeeping, NextTickIsWhereTheCountChanges) {
   EXPECT_EQ(ns_until_next_bios_tick(0), 54925494u);  // ceil(65536e9 / 1193180)
   EXPECT_EQ(ns_until_next_bios_tick(day - 1), 1u);   // midnight
   EXPECT_EQ(ns_until_next_bios_tick(day), 1u);       // a leap second
+}
+
+// A second reading of the same count is a wait on the clock, and sleeps to
+// the next tick; a new count, the first reading, or (where the backend asks
+// for it) a reading long after the last, does not.
+TEST(Timekeeping, ASecondReadingOfTheSameTickSleepsUntilItMoves) {
+  struct Read {
+    uint64_t day_ns, steady_ns;
+    uint64_t sleep_ns;  // 0: no wait
+  };
+  struct Case {
+    const char* what;
+    uint64_t soon_ns;
+    std::vector<Read> reads;
+  } cases[] = {
+      {"the first reading never waits", UINT64_MAX, {{1000, 0, 0}}},
+      {"the same tick again waits to the next", UINT64_MAX, {{1000, 0, 0}, {2000, 1000, 54925494 - 2000}}},
+      {"a new tick does not", UINT64_MAX, {{1000, 0, 0}, {54925494, 1000, 0}, {54925495, 1001, 109850987 - 54925495}}},  // tick 2 at ceil(2 * 65536e9 / 1193180) ns
+      {"whenever it comes, by default", UINT64_MAX, {{1000, 0, 0}, {50000000, 40000000, 4925494}}},
+      {"only soon after, where asked", 1000000,
+       {{1000, 0, 0}, {500000, 499000, 54925494 - 500000}, {50000000, 49999000, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClockTickWait wait(c.soon_ns);
+    for (const Read& r : c.reads) {
+      const uint32_t ticks = bios_ticks_since_midnight(r.day_ns);
+      EXPECT_EQ(wait.sleep_ns(ticks, r.day_ns, r.steady_ns), r.sleep_ns) << r.day_ns;
+      wait.given(ticks, r.steady_ns);
+    }
+  }
 }
 
 }  // namespace

@@ -16,16 +16,8 @@ namespace {
 using testing::ring_dots;
 using testing::RingDot;
 
-struct EditionCase {
-  const char* name;
-  const Edition& (*edition)();
-  const char* binary;
-  int degree_column;
-};
-const EditionCase editions[] = {
-    {"nl", edition_nl, ANGLESTEP_BIN_NL, 56},
-    {"en", edition_en, ANGLESTEP_BIN_EN, 57},
-};
+using testing::EditionCase;
+using testing::editions;
 
 TEST(Ring, TheTableHoldsItsSymmetriesAnd72DistinctPixels) {
   for (int k = 0; k <= 18; ++k) {
@@ -54,8 +46,6 @@ TEST(Ring, EveryDotInItsColourTheLastOnTopOfTheFirst) {
     EXPECT_EQ(run->pixel(d.x, d.y), colour) << d.angle;
   }
 }
-
-void PrintTo(const EditionCase& c, std::ostream* os) { *os << c.name; }
 
 class TitleScreen : public ::testing::TestWithParam<EditionCase> {};
 

@@ -273,7 +273,12 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .script_interrupted = "interrupted",
     .script_shot_on_page = "shot is for headless runs; the page has a save button",
 
-    .no_such_url_option = "no such URL option (there are speed, speaker, keys and edition)",
+    .no_such_url_option = "no such URL option (there are speed, speaker, keys, edition, embed and lesson)",
+    .url_option_repeated = "%1 is given more than once; the first counts",
+    .url_option_bad_edition = "edition takes en or nl",
+    .url_option_bad_embed = "embed takes 1 or 0",
+    .url_options_keys_and_lesson = "keys and lesson do not go together; neither is used",
+    .url_options_more = "and %1 more problems with the address",
 };
 
 }  // namespace

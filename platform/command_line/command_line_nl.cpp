@@ -292,7 +292,12 @@ SIGTERM (143) of SIGHUP (129).
     .script_interrupted = "onderbroken",
     .script_shot_on_page = "shot is er alleen voor --headless; de pagina heeft een knop om te bewaren",
 
-    .no_such_url_option = "geen URL-optie met die naam (er zijn speed, speaker, keys en edition)",
+    .no_such_url_option = "geen URL-optie met die naam (er zijn speed, speaker, keys, edition, embed en lesson)",
+    .url_option_repeated = "%1 staat er meer dan eens; de eerste telt",
+    .url_option_bad_edition = "edition verwacht en of nl",
+    .url_option_bad_embed = "embed verwacht 1 of 0",
+    .url_options_keys_and_lesson = "keys en lesson gaan niet samen; geen van beide wordt gebruikt",
+    .url_options_more = "en nog %1 problemen met het adres",
 };
 
 }  // namespace

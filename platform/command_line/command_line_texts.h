@@ -184,6 +184,11 @@ struct CommandLineTexts {
 
   // The page's address options.
   const char* no_such_url_option;
+  const char* url_option_repeated;  // %1: the option's name
+  const char* url_option_bad_edition;
+  const char* url_option_bad_embed;
+  const char* url_options_keys_and_lesson;
+  const char* url_options_more;  // %1: how many more problems the address has
 };
 
 // The edition's table: defined once in each app, by the table it links.

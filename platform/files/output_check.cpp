@@ -45,14 +45,13 @@ std::optional<std::string> check_outputs(const Options& options, const std::vect
   return std::nullopt;
 }
 
-void check_outputs_or_throw(const Options& options, const std::vector<ScriptStep>& steps) {
+std::vector<ScriptStep> checked_script(const Options& options, std::vector<ScriptStep> steps) {
   if (auto problem = check_outputs(options, steps)) throw std::runtime_error(*problem);
+  return steps;
 }
 
 std::vector<ScriptStep> load_checked_script(const Options& options) {
-  std::vector<ScriptStep> steps = load_key_script(options.script);
-  check_outputs_or_throw(options, steps);
-  return steps;
+  return checked_script(options, load_key_script(options.script));
 }
 
 }  // namespace anglestep

@@ -17,10 +17,10 @@ namespace anglestep {
 std::optional<std::string> check_outputs(const Options& options, const std::vector<ScriptStep>& steps,
                                          const std::vector<ScriptStep>& right_steps = {});
 
-// The same, thrown as std::runtime_error.
-void check_outputs_or_throw(const Options& options, const std::vector<ScriptStep>& steps);
 // The run's key script (--script; none: no steps), its shots checked with
 // the other outputs; throws std::runtime_error saying what is wrong.
 std::vector<ScriptStep> load_checked_script(const Options& options);
+// The same for a script already read: `steps` back, once checked.
+std::vector<ScriptStep> checked_script(const Options& options, std::vector<ScriptStep> steps);
 
 }  // namespace anglestep

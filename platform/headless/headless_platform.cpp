@@ -15,17 +15,16 @@ constexpr int audio_sample_rate_hz = 48000;
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(const Options& options) : HeadlessPlatform(options, load_key_script(options.script)) {}
+HeadlessPlatform::HeadlessPlatform(const Options& options) : HeadlessPlatform(options, load_checked_script(options)) {}
 
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view script_text)
-    : HeadlessPlatform(options, parse_key_script_or_throw(script_text, options.script)) {}
+    : HeadlessPlatform(options, checked_script(options, parse_key_script_or_throw(script_text, options.script))) {}
 
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps)
     : options_(options),
       start_cycles_(options.clock_cycles),
       units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed),
       synth_(audio_sample_rate_hz, !options.raw_speaker) {
-  check_outputs_or_throw(options_, steps);
   std::string error;
   if (!options_.audio.empty() && !wav_.open(options_.audio, audio_sample_rate_hz, error))
     throw std::runtime_error("--audio: " + error);

@@ -46,7 +46,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   explicit HeadlessPlatform(const Options& options);
   // For tests: a script given as text.
   HeadlessPlatform(const Options& options, std::string_view script_text);
-  // With the script already read.
+  // With the script already read, its outputs already checked.
   HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps);
   ~HeadlessPlatform() override;
 

@@ -108,6 +108,57 @@ std::optional<KeyRow> row_of(PcKey key) {
   return std::nullopt;
 }
 
+// Keys that type text on their own: letters, digits, space, punctuation.
+bool types_text(PcKey key) {
+  return within(key, PcKey::a, PcKey::digit_9) || key == PcKey::space || within(key, PcKey::minus, PcKey::slash);
+}
+
+// The keypad's digit keys: their scan code, and the cursor key each one is
+// without Num Lock (or with Shift).
+struct KeypadDigit {
+  uint8_t scan;
+  PcKey cursor_key;
+};
+
+std::optional<KeypadDigit> keypad_digit(PcKey key) {
+  switch (key) {
+    case PcKey::kp_7: return KeypadDigit{0x47, PcKey::home};
+    case PcKey::kp_8: return KeypadDigit{0x48, PcKey::up};
+    case PcKey::kp_9: return KeypadDigit{0x49, PcKey::pgup};
+    case PcKey::kp_4: return KeypadDigit{0x4B, PcKey::left};
+    case PcKey::kp_5: return KeypadDigit{0x4C, PcKey::none};
+    case PcKey::kp_6: return KeypadDigit{0x4D, PcKey::right};
+    case PcKey::kp_1: return KeypadDigit{0x4F, PcKey::end};
+    case PcKey::kp_2: return KeypadDigit{0x50, PcKey::down};
+    case PcKey::kp_3: return KeypadDigit{0x51, PcKey::pgdn};
+    case PcKey::kp_0: return KeypadDigit{0x52, PcKey::insert};
+    case PcKey::kp_period: return KeypadDigit{0x53, PcKey::del};
+    default: return std::nullopt;
+  }
+}
+
+// The keypad's other keys: what they give with no modifier (the character
+// comes as text), with Ctrl and with Alt.
+struct KeypadKey {
+  KeyStroke normal, ctrl, alt;
+};
+
+std::optional<KeypadKey> keypad_key(PcKey key) {
+  switch (key) {
+    case PcKey::kp_divide: return KeypadKey{{'/', 0xE0}, {0, 0x95}, {0, 0xA4}};
+    case PcKey::kp_multiply: return KeypadKey{{'*', 0x37}, {0, 0x96}, {0, 0x37}};
+    case PcKey::kp_minus: return KeypadKey{{'-', 0x4A}, {0, 0x8E}, {0, 0x4A}};
+    case PcKey::kp_plus: return KeypadKey{{'+', 0x4E}, {0, 0x90}, {0, 0x4E}};
+    case PcKey::kp_enter: return KeypadKey{{0x0D, 0xE0}, {0x0A, 0xE0}, {0, 0xA6}};
+    default: return std::nullopt;
+  }
+}
+
+BiosKeyDown stroke_or_nothing(std::optional<KeyStroke> k) {
+  if (!k) return {};
+  return {BiosKeyDown::keystroke, *k};
+}
+
 std::array<KeyStroke, 256> build_character_keys() {
   std::array<KeyStroke, 256> keys{};
   // Nothing on the keyboard gives these directly (Alt with the keypad does,
@@ -174,6 +225,33 @@ std::optional<KeyStroke> bios_keystroke(PcKey key, KeyModifiers modifiers) {
   const KeyStroke k = modifiers.alt ? row->alt : modifiers.ctrl ? row->ctrl : modifiers.shift ? row->shift : row->normal;
   if (is_none(k)) return std::nullopt;
   return k;
+}
+
+BiosKeyDown bios_key_down(PcKey key, KeyModifiers mods, bool num_lock) {
+  if (types_text(key)) {
+    if (mods.ctrl || mods.alt) return stroke_or_nothing(bios_keystroke(key, mods));
+    return {BiosKeyDown::text, {0, row_of(key)->normal.scan}};
+  }
+  if (within(key, PcKey::f1, PcKey::del)) return stroke_or_nothing(bios_keystroke(key, mods));
+
+  if (const auto digit = keypad_digit(key)) {
+    if (mods.alt) return {};  // Alt with the keypad composes a character code
+    if (num_lock && !mods.shift && !mods.ctrl) return {BiosKeyDown::text, {0, digit->scan}};
+    if (digit->cursor_key == PcKey::none) {
+      // The centre key without Num Lock.
+      if (mods.ctrl) return {BiosKeyDown::keystroke, {0, 0x8F}};
+      return {BiosKeyDown::keystroke, {0, 0x4C}};
+    }
+    return stroke_or_nothing(bios_keystroke(digit->cursor_key, {false, mods.ctrl, false}));
+  }
+  if (const auto pad = keypad_key(key)) {
+    if (mods.alt) return {BiosKeyDown::keystroke, pad->alt};
+    if (mods.ctrl) return {BiosKeyDown::keystroke, pad->ctrl};
+    if (key == PcKey::kp_enter) return {BiosKeyDown::keystroke, pad->normal};
+    return {BiosKeyDown::text, {0, pad->normal.scan}};
+  }
+  if (key == PcKey::non_us_backslash && !mods.ctrl && !mods.alt) return {BiosKeyDown::text, {0, 0x56}};
+  return {};
 }
 
 KeyStroke bios_keystroke_for_character(uint8_t c) {

@@ -50,6 +50,16 @@ std::optional<KeyStroke> bios_keystroke(PcKey key, KeyModifiers modifiers);
 // The same for a key by its script name.
 std::optional<KeyStroke> bios_keystroke(std::string_view name, KeyModifiers modifiers);
 
+// What the BIOS makes of `key` going down with `modifiers` (and Num Lock),
+// for any key but the modifiers, Pause and Scroll Lock: a keystroke; or
+// text, where the character is the keyboard layout's (it comes as the
+// text the key types, with `stroke.scan` its scan code); or nothing.
+struct BiosKeyDown {
+  enum Kind { nothing, keystroke, text } kind = nothing;
+  KeyStroke stroke{};
+};
+BiosKeyDown bios_key_down(PcKey key, KeyModifiers modifiers, bool num_lock);
+
 // The keystroke that types code page 437 character c on a US layout: its
 // character and the physical key's scan code (0 for characters no key
 // gives, as when typed on the keypad with Alt held).

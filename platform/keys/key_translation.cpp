@@ -1,57 +1,7 @@
 #include "platform/keys/key_translation.h"
 
-#include <optional>
-
 namespace anglestep {
 namespace {
-
-bool within(PcKey key, PcKey first, PcKey last) { return key >= first && key <= last; }
-
-// Keys that type text on their own: letters, digits, space, punctuation.
-bool types_text(PcKey key) {
-  return within(key, PcKey::a, PcKey::digit_9) || key == PcKey::space || within(key, PcKey::minus, PcKey::slash);
-}
-
-// The keypad's digit keys: their scan code, and the cursor key each one is
-// without Num Lock (or with Shift).
-struct KeypadDigit {
-  uint8_t scan;
-  PcKey cursor_key;
-};
-
-std::optional<KeypadDigit> keypad_digit(PcKey key) {
-  switch (key) {
-    case PcKey::kp_7: return KeypadDigit{0x47, PcKey::home};
-    case PcKey::kp_8: return KeypadDigit{0x48, PcKey::up};
-    case PcKey::kp_9: return KeypadDigit{0x49, PcKey::pgup};
-    case PcKey::kp_4: return KeypadDigit{0x4B, PcKey::left};
-    case PcKey::kp_5: return KeypadDigit{0x4C, PcKey::none};
-    case PcKey::kp_6: return KeypadDigit{0x4D, PcKey::right};
-    case PcKey::kp_1: return KeypadDigit{0x4F, PcKey::end};
-    case PcKey::kp_2: return KeypadDigit{0x50, PcKey::down};
-    case PcKey::kp_3: return KeypadDigit{0x51, PcKey::pgdn};
-    case PcKey::kp_0: return KeypadDigit{0x52, PcKey::insert};
-    case PcKey::kp_period: return KeypadDigit{0x53, PcKey::del};
-    default: return std::nullopt;
-  }
-}
-
-// The keypad's other keys: what they give with no modifier (the character
-// comes as text), with Ctrl and with Alt.
-struct KeypadKey {
-  KeyStroke normal, ctrl, alt;
-};
-
-std::optional<KeypadKey> keypad_key(PcKey key) {
-  switch (key) {
-    case PcKey::kp_divide: return KeypadKey{{'/', 0xE0}, {0, 0x95}, {0, 0xA4}};
-    case PcKey::kp_multiply: return KeypadKey{{'*', 0x37}, {0, 0x96}, {0, 0x37}};
-    case PcKey::kp_minus: return KeypadKey{{'-', 0x4A}, {0, 0x8E}, {0, 0x4A}};
-    case PcKey::kp_plus: return KeypadKey{{'+', 0x4E}, {0, 0x90}, {0, 0x4E}};
-    case PcKey::kp_enter: return KeypadKey{{0x0D, 0xE0}, {0x0A, 0xE0}, {0, 0xA6}};
-    default: return std::nullopt;
-  }
-}
 
 // The hotkeys: Alt with Enter, Ctrl with an F key (Shift may be held as
 // well; AltGr is neither).
@@ -76,11 +26,6 @@ constexpr Hotkey hotkeys[] = {
     {PcKey::f12, false, KeyAction::faster, true},
 };
 
-KeyDecision stroke_or_none(std::optional<KeyStroke> k) {
-  if (!k) return {};
-  return {KeyAction::keystroke, *k};
-}
-
 }  // namespace
 
 KeyAction hotkey_for(PcKey key, KeyModifiers mods, HotkeyHost host) {
@@ -104,29 +49,13 @@ KeyDecision decide_key_down(const KeyDescription& d) {
     return {};
   }
 
-  if (types_text(key)) {
-    if (mods.ctrl || mods.alt) return stroke_or_none(bios_keystroke(key, mods));
-    return {KeyAction::text, {0, bios_keystroke(key, {})->scan}};
+  // Everything else is the BIOS's: one pass from the key to its keystroke.
+  const BiosKeyDown down = bios_key_down(key, mods, d.num_lock);
+  switch (down.kind) {
+    case BiosKeyDown::keystroke: return {KeyAction::keystroke, down.stroke};
+    case BiosKeyDown::text: return {KeyAction::text, down.stroke};
+    case BiosKeyDown::nothing: break;
   }
-  if (within(key, PcKey::f1, PcKey::del)) return stroke_or_none(bios_keystroke(key, mods));
-
-  if (const auto digit = keypad_digit(key)) {
-    if (mods.alt) return {};  // Alt with the keypad composes a character code
-    if (d.num_lock && !mods.shift && !mods.ctrl) return {KeyAction::text, {0, digit->scan}};
-    if (digit->cursor_key == PcKey::none) {
-      // The centre key without Num Lock.
-      if (mods.ctrl) return {KeyAction::keystroke, {0, 0x8F}};
-      return {KeyAction::keystroke, {0, 0x4C}};
-    }
-    return stroke_or_none(bios_keystroke(digit->cursor_key, {false, mods.ctrl, false}));
-  }
-  if (const auto pad = keypad_key(key)) {
-    if (mods.alt) return {KeyAction::keystroke, pad->alt};
-    if (mods.ctrl) return {KeyAction::keystroke, pad->ctrl};
-    if (key == PcKey::kp_enter) return {KeyAction::keystroke, pad->normal};
-    return {KeyAction::text, {0, pad->normal.scan}};
-  }
-  if (key == PcKey::non_us_backslash && !mods.ctrl && !mods.alt) return {KeyAction::text, {0, 0x56}};
   return {};
 }
 

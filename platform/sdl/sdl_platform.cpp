@@ -37,11 +37,6 @@ uint64_t local_ns_since_midnight() {
 
 uint32_t read_local_clock() { return bios_ticks_since_midnight(local_ns_since_midnight()); }
 
-// Milliseconds until the time-of-day count moves on, rounded up.
-int ms_until_next_clock_tick() {
-  return static_cast<int>((ns_until_next_bios_tick(local_ns_since_midnight()) + 999999) / 1000000);
-}
-
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options, std::string title)
@@ -331,12 +326,12 @@ void SdlPlatform::wait_for_input() {
 }
 
 uint32_t SdlPlatform::clock_ticks() {
-  uint32_t ticks = read_local_clock();
-  if (clock_read_ && ticks == last_clock_) {
-    // Read again within the same tick: someone waits on the clock. Sleep
-    // until it moves on (on events and due work, at least a millisecond), not
-    // a thousand times a second.
-    pump(std::max(1, ms_to_sleep(counter(), ms_until_next_clock_tick())));
+  const uint64_t day_ns = local_ns_since_midnight();
+  uint32_t ticks = bios_ticks_since_midnight(day_ns);
+  if (const uint64_t wait_ns = clock_wait_.sleep_ns(ticks, day_ns, 0)) {
+    // Asleep on events and due work, at least a millisecond.
+    const int wait_ms = static_cast<int>(std::min<uint64_t>((wait_ns + 999999) / 1000000, 1000));
+    pump(std::max(1, ms_to_sleep(counter(), wait_ms)));
     const uint64_t now = counter();
     next_pump_ticks_ = now + ticks_in_ms(1);
     do_due_work(now);
@@ -345,8 +340,7 @@ uint32_t SdlPlatform::clock_ticks() {
   } else {
     do_due_work(counter());
   }
-  clock_read_ = true;
-  last_clock_ = ticks;
+  clock_wait_.given(ticks, 0);
   honour_quit();
   return ticks;
 }

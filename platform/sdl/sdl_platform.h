@@ -12,6 +12,7 @@
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
 #include "platform/control/quit_signals.h"
+#include "platform/control/timekeeping.h"
 #include "platform/files/settings_file.h"
 #include "platform/control/window_notices.h"
 #include "platform/keys/key_script_player.h"
@@ -139,8 +140,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   uint8_t text_scan_ = 0;
   bool drop_text_ = false;
 
-  bool clock_read_ = false;
-  uint32_t last_clock_ = 0;
+  ClockTickWait clock_wait_;
 
   KeyScriptPlayer script_;
   Recordings recordings_;

@@ -142,37 +142,9 @@ void SdlPlatform::update_layers(uint64_t now) {
 }
 
 std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
-  const CommandLineTexts& t = command_line_texts();
-  // White on blue, the palette's own; a failure white on red.
-  constexpr uint8_t white = 15, blue = 1, red = 4, grey = 7, light_red = 12;
   std::vector<SdlDisplay::Layer> layers;
-  auto add = [&](const std::vector<std::string>& lines, Placement where, uint8_t paper, uint8_t frame) {
-    TextPanel p = text_panel(lines, white, paper, frame);
-    layers.push_back({p.width, p.height, std::move(p.pixels), where});
-  };
-  if (notices_.help()) {
-    std::vector<std::string> lines;
-    std::string keys = t.help_keys;
-    for (size_t start = 0; start <= keys.size();) {
-      const size_t end = std::min(keys.find('\n', start), keys.size());
-      lines.push_back(cp437_or_question_marks(keys.substr(start, end - start)));
-      if (lines.size() == 1) lines.emplace_back();  // the heading stands apart
-      start = end + 1;
-    }
-    add(lines, Placement::middle, blue, grey);
-  }
-  switch (notices_.notice(ms)) {
-    case Notice::speed:
-      add({cp437_or_question_marks(speed() == 0 ? std::string(t.speed_max_notice)
-                                                : fill(t.speed_notice, {std::to_string(speed())}))},
-          Placement::top, blue, grey);
-      break;
-    case Notice::held: add({cp437_or_question_marks(t.held_notice)}, Placement::top, blue, grey); break;
-    case Notice::saved: add({saved_text_}, Placement::top, blue, grey); break;
-    case Notice::not_saved: add({saved_text_}, Placement::top, red, light_red); break;
-    case Notice::none: break;
-  }
-  if (notices_.hint(ms)) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
+  for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_))
+    layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
   return layers;
 }
 

@@ -28,6 +28,11 @@ std::string& last_program() {
 // The program runs this long at a stretch, then lets the browser draw a
 // frame: with the frame's own work it fits in a 60 Hz frame.
 constexpr uint64_t us_per_stretch = 12000;
+// While a link's keys are played at full speed, the stretches are longer:
+// the page draws a few times a second and the walk gets most of the time.
+constexpr double fast_stretch_ms = 100;
+// Looks a second of virtual time holds at the top speed.
+constexpr uint64_t fast_max_looks_per_second = 1000000;
 constexpr uint64_t us_per_day = 86400ull * 1000000;
 // Sleeps between keys at a prompt and while paused: short while a tune
 // plays (its ticks run as the page wakes), long when all is still, so that
@@ -58,6 +63,8 @@ WebPlatform::WebPlatform(const Options& options, std::string program, std::vecto
       language_(options.language == "nl" ? Language::dutch : Language::english) {
   const double day_ms = page_time_of_day_ms();
   day_offset_us_ = static_cast<uint64_t>(std::max(0.0, day_ms) * 1000.0);
+  fast_forward_ = !script_finished_;
+  last_fast_yield_ms_ = now_ms();
   // A link's script reads its first step at the very first look.
   looks_.allow(script_finished_ ? pacer_.batch() : 1);
   if (const int rate = page_audio_rate(); rate > 0) {
@@ -112,25 +119,65 @@ void WebPlatform::play_out() {
 
 // ---- time ----
 
-uint64_t WebPlatform::now_us() const {
-  return static_cast<uint64_t>(std::max(0.0, now_ms() - start_ms_) * 1000.0);
+// Real time since the start, less what the fast-forward skipped; while it
+// runs, its own virtual time.
+uint64_t WebPlatform::now_ns() const {
+  if (fast_forward_) return virtual_ns_;
+  const double ns = std::max(0.0, now_ms() - start_ms_) * 1e6;
+  return static_cast<uint64_t>(ns) - std::min<uint64_t>(static_cast<uint64_t>(ns), skipped_ns_);
 }
 
+uint64_t WebPlatform::now_us() const { return now_ns() / 1000; }
+
 uint64_t WebPlatform::now_cycles() const {
-  const double ns = std::max(0.0, now_ms() - start_ms_) * 1e6;
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(static_cast<uint64_t>(ns)) * timer_input_hz /
-                               1000000000u);
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(now_ns()) * timer_input_hz / 1000000000u);
+}
+
+void WebPlatform::pass_virtual_us(uint64_t us) { virtual_ns_ += us * 1000; }
+
+void WebPlatform::end_fast_forward() {
+  if (!fast_forward_) return;
+  // Real time runs on from where the virtual time stood: the clock's tick
+  // count goes on without a jump.
+  const uint64_t real_ns = static_cast<uint64_t>(std::max(0.0, now_ms() - start_ms_) * 1e6);
+  skipped_ns_ = real_ns - std::min(real_ns, virtual_ns_);
+  fast_forward_ = false;
+  if (audio_) {
+    audio_->set_divisor(now_cycles(), speaker_divisor_);
+    audio_->set_on(now_cycles(), speaker_on_);
+    if (speaker_on_) page_sound_wanted();
+  }
+  pacer_.resumed(now_us());
+  last_yield_us_ = now_us();
 }
 
 void WebPlatform::run_due_ticks() { timer_.run_due(now_cycles()); }
 
 void WebPlatform::sleep_us(uint64_t us, bool until_key) {
+  if (fast_forward_) {
+    // No sleeping: the time passes at once, and the browser gets the
+    // processor only now and then.
+    pass_virtual_us(std::max<uint64_t>(us, 1));
+    if (now_ms() - last_fast_yield_ms_ >= fast_stretch_ms) {
+      page_next_frame();
+      last_fast_yield_ms_ = now_ms();
+    }
+    run_due_ticks();
+    return;
+  }
   page_sleep(static_cast<double>(us) / 1000.0, until_key);
   last_yield_us_ = now_us();
   run_due_ticks();
 }
 
 void WebPlatform::yield_if_frame_due() {
+  if (fast_forward_) {
+    if (now_ms() - last_fast_yield_ms_ < fast_stretch_ms) return;
+    page_next_frame();
+    last_fast_yield_ms_ = now_ms();
+    run_due_ticks();
+    return;
+  }
   if (now_us() - last_yield_us_ < us_per_stretch) return;
   page_next_frame();
   last_yield_us_ = now_us();
@@ -154,10 +201,12 @@ void WebPlatform::tell_rest(PageRest rest) {
   if (rest == rest_) return;
   rest_ = rest;
   if (rest == PageRest::prompt) {
-    // The program waits at a prompt: said once, not again for the same one.
+    // The program waits at a prompt: said once, not again as it is typed at.
     const std::string line = text_row();
-    if (!line.empty() && line != prompt_told_) mirror_news_ += "p" + line + "\n";
-    prompt_told_ = line;
+    if (!prompt_said_ && !line.empty()) {
+      mirror_news_ += "p" + line + "\n";
+      prompt_said_ = true;
+    }
   }
   page_rest_changed(static_cast<int>(rest));
 }
@@ -173,18 +222,12 @@ uint32_t WebPlatform::clock_ticks() {
   yield_if_frame_due();
   const uint64_t read_at = now_us();
   uint32_t ticks = ticks_of_day();
-  // A program that spins on the clock cannot see it change before its next
-  // tick: sleep until then instead of burning the processor.
-  if (have_clock_reading_ && ticks == last_clock_ticks_ && read_at - last_clock_read_us_ < 1000) {
-    const uint64_t day_us = (day_offset_us_ + read_at) % us_per_day;
-    const uint64_t cycles = static_cast<uint64_t>(static_cast<unsigned __int128>(day_us) * timer_input_hz / 1000000);
-    const uint64_t next = (cycles / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
-    sleep_us(cycles_to_us_rounded_up(next - cycles));
+  const uint64_t day_ns = (day_offset_us_ + read_at) % us_per_day * 1000;
+  if (const uint64_t wait_ns = clock_wait_.sleep_ns(ticks, day_ns, read_at * 1000)) {
+    sleep_us((wait_ns + 999) / 1000);
     ticks = ticks_of_day();
   }
-  have_clock_reading_ = true;
-  last_clock_ticks_ = ticks;
-  last_clock_read_us_ = now_us();
+  clock_wait_.given(ticks, now_us() * 1000);
   return ticks;
 }
 
@@ -206,18 +249,20 @@ void WebPlatform::uninstall_player_timer() { timer_.uninstall(); }
 uint64_t WebPlatform::stamp() const { return timer_.in_tick() ? timer_.event_cycle() : now_cycles(); }
 
 void WebPlatform::set_speaker_divisor(uint16_t divisor) {
-  if (audio_) audio_->set_divisor(stamp(), divisor);
+  speaker_divisor_ = divisor;
+  if (audio_ && !fast_forward_) audio_->set_divisor(stamp(), divisor);
 }
 
 void WebPlatform::set_speaker_on(bool on) {
-  if (!audio_) return;
+  speaker_on_ = on;
+  if (!audio_ || fast_forward_) return;
   audio_->set_on(stamp(), on);
   // An output that stopped asking while all was quiet starts again.
   if (on) page_sound_wanted();
 }
 
 void WebPlatform::note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) {
-  if (audio_) audio_->note_started(stamp(), divisor, sounded, silent);
+  if (audio_ && !fast_forward_) audio_->note_started(stamp(), divisor, sounded, silent);
 }
 
 const float* WebPlatform::render_audio(size_t frames) {
@@ -226,7 +271,8 @@ const float* WebPlatform::render_audio(size_t frames) {
   run_due_ticks();
   audio_samples_.resize(frames);
   audio_out_.resize(frames);
-  audio_->render(audio_samples_.data(), frames, now_cycles());
+  if (fast_forward_) std::fill(audio_samples_.begin(), audio_samples_.end(), int16_t{0});
+  else audio_->render(audio_samples_.data(), frames, now_cycles());
   for (size_t i = 0; i < frames; ++i) audio_out_[i] = static_cast<float>(audio_samples_[i]) / 32768.0f;
   return audio_out_.data();
 }
@@ -274,6 +320,7 @@ void WebPlatform::walk_began(const WalkStart& start) {
 void WebPlatform::walk_ended() {
   readout_.end();
   mirror_news_ += "w" + std::to_string(walk_snapshot().steps) + "\n";
+  prompt_said_ = false;
 }
 
 // ---- the text mirror ----
@@ -351,9 +398,17 @@ void WebPlatform::script_break() {
 bool WebPlatform::look_serviced(KeyStroke& key) {
   in_look_ = true;
   const uint64_t looks = looks_.take();
-  const uint64_t now = now_us();
-  if (const uint64_t due = pacer_.service(looks, now); due > now) sleep_us(due - now, true);
-  else yield_if_frame_due();
+  if (fast_forward_) {
+    // A link's keys at full speed: each look takes its share of a second
+    // of virtual time, as in a headless run.
+    const uint64_t per_second = hotkeys_.speed() == 0 ? fast_max_looks_per_second : hotkeys_.speed();
+    virtual_ns_ += looks * 1000000000ull / per_second;
+    yield_if_frame_due();
+  } else if (const uint64_t now = now_us(), due = pacer_.service(looks, now); due > now) {
+    sleep_us(due - now, true);
+  } else {
+    yield_if_frame_due();
+  }
   hold_while_paused();
   run_due_ticks();
   pacer_.resumed(now_us());
@@ -362,7 +417,10 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   in_look_ = false;
   if (!pop_key(key)) return false;
   // Enter at a prompt: the answer as it stands on the line.
-  if (typing_ && key.character == '\r') mirror_news_ += "a" + text_row() + "\n";
+  if (typing_ && key.character == '\r') {
+    mirror_news_ += "a" + text_row() + "\n";
+    prompt_said_ = false;
+  }
   link_keys_.took(looks_.total(), key);
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
@@ -373,6 +431,7 @@ int64_t WebPlatform::play_link_script(int64_t batch) {
   if (script_finished_) return batch;
   if (!keys_waiting() && script_.feed(looks_.total(), now_cycles(), *this) == KeyScriptPlayer::State::finished) {
     script_finished_ = true;
+    end_fast_forward();
     page_link_script_done();
     return batch;
   }

@@ -14,6 +14,7 @@
 #include "platform/control/hotkey_machine.h"
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
+#include "platform/control/timekeeping.h"
 #include "platform/command_line/options.h"
 #include "platform/text/palette.h"
 #include "platform/platform.h"
@@ -113,7 +114,13 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   bool look_serviced(KeyStroke& key) override;
 
  private:
+  uint64_t now_ns() const;
   uint64_t now_us() const;
+  // From the start (the cover pressed) to the end of a link's key script,
+  // time is virtual: the keys play at full speed and silently, so that the
+  // link opens at once on the picture it describes; then real time runs on.
+  void pass_virtual_us(uint64_t us);
+  void end_fast_forward();
   uint64_t now_cycles() const;
   void run_due_ticks();
   // Sleeps (or, for 0, yields) and then catches up with the player ticks.
@@ -137,6 +144,12 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   Options options_;
   std::string program_;
   double start_ms_;             // the page's monotonic clock at the start
+  bool fast_forward_ = false;
+  uint64_t virtual_ns_ = 0;     // the fast-forward's time since the start
+  uint64_t skipped_ns_ = 0;     // real time the fast-forward saved
+  double last_fast_yield_ms_ = 0;
+  uint16_t speaker_divisor_ = 0;  // the speaker as the program last set it
+  bool speaker_on_ = false;
   uint64_t day_offset_us_ = 0;  // local time of day at the start
   uint64_t last_yield_us_ = 0;
   LookPacer pacer_;
@@ -149,9 +162,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   LinkRecorder link_keys_;
   KeyRecorder run_keys_;
   bool in_look_ = false;  // the program sleeps inside a look (not at a prompt or in a tune)
-  bool have_clock_reading_ = false;
-  uint32_t last_clock_ticks_ = 0;
-  uint64_t last_clock_read_us_ = 0;
+  // A program that spins on the clock sleeps until it moves on; a reading
+  // long after the last one (the program did other work) is not a wait.
+  ClockTickWait clock_wait_{1000000};
 
   PlayerTimer timer_;
 
@@ -176,7 +189,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   uint64_t mirror_version_ = ~uint64_t{0};
   std::string mirror_;
   std::string mirror_news_;
-  std::string prompt_told_;  // the last prompt the log region had
+  bool prompt_said_ = false;  // the log region had the prompt waiting now
   std::vector<uint8_t> presented_;  // the indices last converted for the page
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };

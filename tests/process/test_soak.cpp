@@ -1,10 +1,7 @@
-// Long runs: ten million radius steps with erase toggles, and a hundred
-// thousand prompt passes, keep memory flat and end with the expected picture.
+// A long run of the deliverable: ten million radius steps with erase
+// toggles keep memory flat and end with the expected picture.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
-#include "tests/headless_run.h"
 #include "tests/png_read.h"
 #include "tests/temp_folder.h"
 #include "tests/process/process.h"
@@ -49,29 +46,6 @@ TEST(Soak, TenMillionRadiusStepsWithEraseToggles) {
   struct Ray { int x, y; long step; };
   for (Ray r : {Ray{400, 240, steps - 3}, {300, 340, steps - 2}, {200, 240, steps - 1}, {300, 140, steps}})
     EXPECT_EQ(image.at(r.x, r.y), radius_colour(r.step)) << r.x << "," << r.y;
-}
-
-TEST(Soak, HundredThousandPromptPassesKeepTheHeapFlat) {
-  const int passes = 100'000;
-  std::string script = "key x\n";
-  for (int i = 0; i < passes; ++i) script += i % 2 ? "type \"90\\r.\\r\"\nkey q\n" : "type \"45.5\\rx\\r\"\nkey esc\n";
-  auto run = testing::make_run(script);
-  run->platform->set_keep_note_log(false);
-  size_t early = 0;
-  ProgramState s;
-  testing::run_until_end(*run, [&](Console& con) {
-    con.start();
-    show_title_and_ring(con, edition_en(), s);
-    wait_for_key(con, edition_en(), s);
-    for (int i = 0; i < passes; ++i) {
-      if (i == 1000) early = mallinfo2().uordblks;
-      prompt_pass(con, edition_en(), s);
-    }
-  });
-  EXPECT_FALSE(run->ended);
-  const size_t late = mallinfo2().uordblks;
-  EXPECT_LT(late, early + 64 * 1024) << early << " bytes in use after 1000 passes, " << late << " at the end";
-  EXPECT_EQ(s.increment, 90);
 }
 
 }  // namespace

@@ -11,18 +11,8 @@
 namespace anglestep {
 namespace {
 
-struct EditionCase {
-  const char* name;
-  const Edition& (*edition)();
-  const char* binary;
-  int degree_column;
-};
-const EditionCase editions[] = {
-    {"nl", edition_nl, ANGLESTEP_BIN_NL, 56},
-    {"en", edition_en, ANGLESTEP_BIN_EN, 57},
-};
-
-void PrintTo(const EditionCase& c, std::ostream* os) { *os << c.name; }
+using testing::EditionCase;
+using testing::editions;
 
 class TitleScreen : public ::testing::TestWithParam<EditionCase> {};
 

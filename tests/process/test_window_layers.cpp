@@ -126,7 +126,10 @@ TEST_P(SdlLayers, TheHintComesBelowAndGoesAtTheFirstKeyTyped) {
 
 TEST_P(SdlLayers, TheSpeedShowsAtTheTopAndGoesByItself) {
   use_driver();
+  // Its usual two seconds are the notices' table test's; here it lasts 400 ms.
+  ::setenv("ANGLESTEP_NOTICE_MS", "400", 1);
   open(1);
+  ::unsetenv("ANGLESTEP_NOTICE_MS");
   if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
@@ -140,7 +143,7 @@ TEST_P(SdlLayers, TheSpeedShowsAtTheTopAndGoesByItself) {
   EXPECT_EQ(r.h, 2 * 16) << "one line in its margin";
   expect_over_picture(picture.data(), r);
   ASSERT_TRUE(layers_shown(0, std::chrono::milliseconds(8000)));
-  EXPECT_GE(Clock::now() - from, std::chrono::milliseconds(1900)) << "long enough to be read";
+  EXPECT_GE(Clock::now() - from, std::chrono::milliseconds(390)) << "as long as it was set to last";
   expect_window_shows(picture.data(), 640, 480);
 }
 

@@ -14,6 +14,7 @@ import { createKeys } from './keys.js';
 import { createLayout } from './layout.js';
 import { createLinks } from './links.js';
 import { createMirror } from './mirror.js';
+import { keepOffline } from './offline.js';
 import { createPicture } from './picture.js';
 import { createReadout } from './readout.js';
 import { createRecording } from './recording.js';
@@ -129,6 +130,7 @@ function start(config) {
     Module.callMain([]);
   }
   again.addEventListener('click', () => {
+    app.state.again = true;
     app.sound.start();
     run();
   });
@@ -146,16 +148,22 @@ function start(config) {
     el.loading.textContent = line;
   }
 
-  if (wanted && !EDITIONS.includes(wanted)) app.say(text.badEdition(wanted), 'problem');
-
   // ---- what the program calls ----
   const page = {
     canvasReady: app.picture.ready,
     audioRate: app.sound.rate,
     audioLead: AUDIO_LEAD,
     soundWanted: () => app.sound.wanted(),
-    // The address's options, as "name=value", decoded.
-    address: () => [...query].filter(([name]) => name !== 'edition').map(([n, v]) => `${n}=${v}`),
+    // The address's options, as "name=value" (a bare name as itself),
+    // decoded; started again, the program runs without the link's keys.
+    address: () => (window.location.search.length > 1 ? window.location.search.slice(1).split('&') : [])
+      .map((pair) => {
+        const [name, ...value] = pair.split('=').map((part) => {
+          try { return decodeURIComponent(part.replace(/\+/g, ' ')); } catch (e) { return part; }
+        });
+        return value.length ? `${name}=${value.join('=')}` : name;
+      })
+      .filter((pair) => !(app.state.again && pair.startsWith('keys='))),
     sleep(ms, untilKey) {
       app.picture.presentSoon();
       return new Promise((resolve) => {
@@ -244,6 +252,7 @@ function start(config) {
     print: (s) => console.log(s),
     printErr: (s) => console.warn(s),
     onRuntimeInitialized: () => {
+      keepOffline();
       // What is wrong with the address is said on the cover already.
       const problems = Module.UTF8ToString(Module._anglestep_web_address_problems());
       for (const line of problems.split('\n').filter((l) => l)) app.say(line, 'problem');

@@ -15,22 +15,29 @@ export function createMirror(app) {
   let timer = 0;
   let saidAt = -Infinity;
 
+  // On <html>, data-log: "speaking" while lines wait their turn, else "quiet".
+  const setLog = (state) => { if (app.root.dataset.log !== state) app.root.dataset.log = state; };
   function sayNext() {
     timer = 0;
     const next = queue.shift();
-    if (!next) return;
+    if (!next) {
+      setLog('quiet');
+      return;
+    }
     const p = document.createElement('p');
     p.textContent = next.line;
     el.log.appendChild(p);
     while (el.log.children.length > LOG_LINES) el.log.firstChild.remove();
     saidAt = performance.now();
     if (queue.length) timer = setTimeout(sayNext, CALM_MS);
+    else setLog('quiet');
   }
 
   function tell(line, kept = true) {
     const last = queue[queue.length - 1];
     if (last && !last.kept) queue.pop();
     queue.push({ line, kept });
+    setLog('speaking');
     if (!timer) timer = setTimeout(sayNext, Math.max(0, saidAt + CALM_MS - performance.now()));
   }
 
@@ -58,6 +65,7 @@ export function createMirror(app) {
     if (timer) clearTimeout(timer);
     timer = 0;
     el.log.textContent = '';
+    setLog('quiet');
     show('');
   }
 

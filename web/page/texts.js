@@ -33,7 +33,6 @@ export const TEXTS = {
     linkHere: 'Link to this walk:',
     ended: (s) => `The program has ended (exit status ${s}). Start again runs it anew.`,
     failed: 'The program stopped with an internal error. Reload the page to start again.',
-    badEdition: (v) => `edition=${v}: edition takes en or nl`,
   },
   nl: {
     start: 'Klik of tik om te beginnen',
@@ -69,7 +68,6 @@ export const TEXTS = {
     linkHere: 'Link naar deze wandeling:',
     ended: (s) => `Het programma is beëindigd (afsluitstatus ${s}). Opnieuw beginnen start het opnieuw.`,
     failed: 'Het programma is gestopt door een interne fout. Laad de pagina opnieuw om opnieuw te beginnen.',
-    badEdition: (v) => `edition=${v}: edition verwacht en of nl`,
   },
 };
 

@@ -72,20 +72,48 @@ test('"copy link" makes a link that opens on the walk as it stands', { timeout: 
   });
 });
 
-test('bad and unknown URL options are named as such, one line each, and the page runs on the defaults',
+test('bad, unknown and repeated URL options are named on the cover already, one line each, and the page runs on the defaults',
   { timeout: 60000 }, async () => {
     await withPage(site.url, {}, async (page) => {
-      await page.goto(`${site.url}anglestep-en.html?speed=abc&colour=red&edition=fr&${keysOption('key nosuchkey')}`);
-      await startProgram(page);
-      await page.waitForFunction(() => document.querySelectorAll('#messages .problem').length === 4);
+      await page.goto(`${site.url}anglestep-en.html?speed=abc&colour=red&edition=fr&speaker=raw&speaker=cone&${keysOption('key nosuchkey')}` +
+                      `&na%0Ame%1B%5B2J=${'x'.repeat(400)}`);
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
       const lines = await page.$$eval('#messages .problem', (ps) => ps.map((p) => p.textContent));
-      assert.deepEqual(lines.sort(), [
-        'colour=red: no such URL option (there are speed, speaker, keys and edition)',
-        'edition=fr: edition takes en or nl',
-        'keys=key nosuchkey: line 1: unknown key \'nosuchkey\'',
+      assert.deepEqual(lines, [
         'speed=abc: speed takes a whole number from 1 to 1000000, or max',
+        'colour=red: no such URL option (there are speed, speaker, keys, edition, embed and lesson)',
+        'edition=fr: edition takes en or nl',
+        'speaker=cone: speaker is given more than once; the first counts',
+        'keys=key nosuchkey: line 1: unknown key \'nosuchkey\'',
+        'and 1 more problems with the address',
       ]);
+      assert.ok(lines.every((l) => !l.includes('--') && !/[\x00-\x1f]/.test(l)), 'no command-line option, no control byte');
+      await startProgram(page);
       assert.equal(await page.textContent('#speed'), 'Speed: 2000 steps/s');
-      assert.ok(lines.every((l) => !l.includes('--')), 'no command-line option is named');
+      assert.equal(await page.$$eval('#messages .problem', (ps) => ps.length), lines.length, 'said once');
     });
   });
+
+// A link's keys play in virtual time, silently, from the cover on: a link of
+// 20,000 steps (10 s of walking at the default speed) opens on its whole
+// picture at once, the same as a headless run of its script, and the clock
+// runs on in real time after it.
+test('a link of a long walk opens on its whole picture at once, as a headless run draws it', { timeout: 60000 }, async (t) => {
+  for (const edition of ['en', 'nl']) {
+    const script = 'key x\ntype "0.5\\r.\\r"\nidle 20000\nkey x\n';
+    await withPage(site.url, {}, async (page) => {
+      await page.goto(`${site.url}anglestep-${edition}.html?${keysOption(script)}`);
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      const started = Date.now();
+      await page.click('#start');
+      await waitForRestAfterLink(page);
+      const took = Date.now() - started;
+      t.diagnostic(`${edition}: 20,000 steps shown ${took} ms after the start`);
+      assert.ok(took < 5000, `far sooner than the 10 s a walk in real time takes: ${took} ms`);
+      assert.equal(await differingPixels(page, headlessPicture(edition, script)), 0);
+      // Real time runs on: a key typed now still reaches the program.
+      await page.keyboard.type('9');
+      await page.waitForFunction(() => document.getElementById('mirror').textContent.includes(':9'));
+    });
+  }
+});

@@ -9,7 +9,7 @@ import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
 import {
-  cells, keysOption, siteFolder, startProgram, startSite, waitForRestAfterLink, withPage,
+  cells, keysOption, siteFolder, startProgram, startSite, waitForInk, waitForRestAfterLink, withPage,
 } from './support.mjs';
 
 const require = createRequire(import.meta.url);
@@ -49,13 +49,30 @@ function videoFrame(page, bytes, box) {
   }, { base64: bytes.toString('base64'), box });
 }
 
-test('each edition\'s page is at most 200 KB gzip, everything it loads included', () => {
-  for (const edition of ['en', 'nl']) {
-    const files = [`anglestep-${edition}.html`, 'anglestep.css', 'anglestep-page.js', `anglestep-${edition}.js`];
-    const bytes = files.reduce((sum, f) => sum + gzipSync(readFileSync(join(siteFolder, f))).length, 0);
-    assert.ok(bytes <= 200 * 1024, `${edition}: ${bytes} bytes gzip`);
-  }
-});
+// The page's budget: every request it makes, from the address to a walk
+// drawn, counted as gzip -9 of what was sent; and the server sends it so.
+const BUDGET = 150 * 1024;
+test('each edition\'s page is at most 150 KB gzip, every request it makes counted, and served compressed',
+  { timeout: 60000 }, async () => {
+    for (const edition of ['en', 'nl']) {
+      await withPage(site.url, {}, async (page) => {
+        const requested = [];
+        page.on('response', async (r) => {
+          if (r.url().startsWith(site.url)) requested.push({ path: new URL(r.url()).pathname, encoding: r.headers()['content-encoding'] });
+        });
+        await page.goto(`${site.url}anglestep-${edition}.html?${keysOption('key x\ntype "90\\r.\\r"\nidle 3\nkey a\n')}`);
+        await startProgram(page);
+        await waitForRestAfterLink(page);
+        const files = [...new Set(requested.map((r) => r.path.slice(1) || 'index.html'))];
+        assert.ok(files.includes(`anglestep-${edition}.wasm`) && files.includes('anglestep-page.js'), files.join(' '));
+        assert.ok(!files.some((f) => f.includes(edition === 'en' ? '-nl' : '-en')), `not the other edition: ${files}`);
+        const bytes = files.reduce((sum, f) => sum + gzipSync(readFileSync(join(siteFolder, f)), { level: 9 }).length, 0);
+        assert.ok(bytes <= BUDGET, `${edition}: ${bytes} bytes gzip over ${files.join(' ')}`);
+        for (const r of requested.filter((x) => /\.(html|js|css|wasm)$/.test(x.path)))
+          assert.equal(r.encoding, 'gzip', `${r.path} compressed on the wire`);
+      });
+    }
+  });
 
 test('loading is shown until the program runs; a program that cannot load says so', { timeout: 60000 }, async () => {
   await withPage(site.url, {}, async (page) => {
@@ -203,32 +220,39 @@ test('the controls are buttons with names, reached by Tab, with the focus shown'
   });
 });
 
-// axe-core over the page as it stands; only serious and critical findings fail.
-async function seriousViolations(page) {
-  await page.addScriptTag({ path: AXE });
+// axe-core over the page as it stands: every finding fails, whatever its
+// impact (the landmark rules among them).
+async function violations(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
   const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-  return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
 for (const edition of ['en', 'nl']) {
-  test(`${edition}: no serious accessibility violations, on the cover and running with the keys shown`,
+  test(`${edition}: no accessibility violations, on the cover, running with the keys shown, and at the end`,
     { timeout: 60000 }, async () => {
       await withPage(site.url, { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }, async (page) => {
         await page.goto(`${site.url}anglestep-${edition}.html?speed=abc`);
         await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-        assert.deepEqual(await seriousViolations(page), []);
+        assert.deepEqual(await violations(page), []);
         await startProgram(page);
         await page.waitForFunction(() => document.querySelector('#messages .problem'));
-        assert.deepEqual(await seriousViolations(page), []);
+        assert.deepEqual(await violations(page), []);
         assert.ok((await page.getAttribute('#screen', 'aria-label')).length > 40, 'the picture has a text alternative');
+        await waitForInk(page, cells(27, 28, 27, 45));  // the title asks for a key
+        await page.keyboard.press('x');
+        await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
+        await page.keyboard.type('0');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.documentElement.dataset.state === 'ended');
+        assert.deepEqual(await violations(page), []);
       });
     });
 }
 
-test('the landing page has no serious accessibility violations', { timeout: 60000 }, async () => {
+test('the landing page has no accessibility violations', { timeout: 60000 }, async () => {
   await withPage(site.url, {}, async (page) => {
     await page.goto(`${site.url}index.html`);
-    assert.deepEqual(await seriousViolations(page), []);
+    assert.deepEqual(await violations(page), []);
   });
 });

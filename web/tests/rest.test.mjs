@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { keysOption, startProgram, startSite, waitForRestAfterLink, withPage } from './support.mjs';
+import { keysOption, startProgram, startSite, waitForLogQuiet, waitForRestAfterLink, withPage } from './support.mjs';
 
 const PERIOD_MS = 5000;
 
@@ -49,6 +49,7 @@ test('at a prompt the page draws nothing and its main thread is at most 2 % busy
     await page.goto(`${site.url}anglestep-en.html?${keysOption('key x\ntype "60.5\\r.\\r"\nidle 720\nkey x\n')}`);
     await startProgram(page);
     await waitForRestAfterLink(page);
+    await waitForLogQuiet(page);
     const { share, drawn } = await measureRest(page);
     t.diagnostic(`main thread busy ${(share * 100).toFixed(2)} % at a prompt`);
     assert.equal(drawn, 0, 'no picture drawn at rest');
@@ -64,6 +65,7 @@ test('paused in the middle of a walk the page draws nothing and is at most 2 % b
     await page.waitForFunction(() => document.documentElement.dataset.keys === 'played');
     await page.keyboard.press('Pause');
     await page.waitForFunction(() => document.documentElement.dataset.rest === 'paused');
+    await waitForLogQuiet(page);
     const { share, drawn } = await measureRest(page);
     t.diagnostic(`main thread busy ${(share * 100).toFixed(2)} % paused`);
     assert.equal(drawn, 0, 'no picture drawn while paused');

@@ -84,6 +84,12 @@ export function waitForRestAfterLink(page, timeout = 20000) {
                                     document.documentElement.dataset.rest === 'prompt', null, { timeout });
 }
 
+// Waits until the log region has said all it had to say (it speaks at a
+// calm pace, so for some seconds after a link has played at once).
+export function waitForLogQuiet(page, timeout = 30000) {
+  return page.waitForFunction(() => document.documentElement.dataset.log === 'quiet', null, { timeout });
+}
+
 // A fresh browser and a guarded page for `body`; afterwards nothing may have
 // left `origin` and no script error may have happened.
 export async function withPage(origin, contextOptions, body) {

@@ -1,6 +1,7 @@
 // A small static file server for the built site, on the loopback address
-// only. `node web/tools/serve.mjs FOLDER [PORT]`; the tests import serve().
+// only, compressed (gzip) for clients that take it. `node web/tools/serve.mjs FOLDER [PORT]`; the tests import serve().
 import { createServer } from 'node:http';
+import { gzipSync } from 'node:zlib';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -13,7 +14,28 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
+// What is worth compressing: everything but the pictures.
+const COMPRESSED = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.webmanifest']);
+
+// Compressed once per file and version: a file's .gz beside it when the
+// site has one (make web-dist ships them), else gzip -9 here.
+const gzipped = new Map();
+async function gzipOf(file, body, mtimeMs) {
+  const known = gzipped.get(file);
+  if (known && known.mtimeMs === mtimeMs) return known.bytes;
+  let bytes;
+  try {
+    const beside = await stat(`${file}.gz`);
+    bytes = beside.mtimeMs >= mtimeMs ? await readFile(`${file}.gz`) : null;
+  } catch {
+    bytes = null;
+  }
+  if (!bytes) bytes = gzipSync(body, { level: 9 });
+  gzipped.set(file, { mtimeMs, bytes });
+  return bytes;
+}
 
 // Resolves with { server, url } once listening; port 0 picks a free one.
 export function serve(folder, port = 0, host = '127.0.0.1') {
@@ -24,11 +46,20 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
       let file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
-      const body = await readFile(file);
-      response.writeHead(200, {
+      let body = await readFile(file);
+      const headers = {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
+      };
+      if (COMPRESSED.has(extname(file))) {
+        headers.Vary = 'Accept-Encoding';
+        if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+          body = await gzipOf(file, body, (await stat(file)).mtimeMs);
+          headers['Content-Encoding'] = 'gzip';
+        }
+      }
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch (error) {
       const missing = error.code === 'ENOENT' || error.code === 'ENOTDIR' || error instanceof URIError;
