@@ -72,7 +72,8 @@ void BM_StripPresent(benchmark::State& state) {
   for (auto _ : state) {
     ++snapshot.steps;  // a new step count every present, as in a walk
     snapshot.angle += value;
-    strip.show(strip_lines(walk, progress_now(walk, snapshot, false, 0), Language::english, StripPicture::columns));
+    strip.show(strip_lines(walk, progress_now(walk, snapshot, false, 0), Language::english,
+                           static_cast<std::size_t>(strip.columns())));
     strip.take_changes();
     benchmark::DoNotOptimize(strip.pixels());
   }

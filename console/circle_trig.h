@@ -96,7 +96,7 @@ template <class Trig>
   for (int k = 0; k < n; ++k) {
     x[k] = f.centre_x + f.radius * c[k];
     y[k] = f.centre_y + f.radius * s[k];
-    if (!Trig::exact) tie |= near_rounding_tie(x[k]) | near_rounding_tie(y[k]);
+    if (!Trig::exact) tie = tie || near_rounding_tie(x[k]) || near_rounding_tie(y[k]);
   }
   if (!Trig::exact && tie) [[unlikely]] {
     for (int k = 0; k < n; ++k) {

@@ -27,27 +27,41 @@ inline void paint_line_inside(uint8_t* pixels, int32_t x0, int32_t y0, int32_t x
   }
   const int32_t dx = x1 - x0, dy = std::abs(y1 - y0);
   const ptrdiff_t row = y1 > y0 ? screen_width : -screen_width;
-  // One loop for both slopes: n steps along the major axis, m along the minor.
+  uint8_t* const p = pixels + static_cast<ptrdiff_t>(y0) * screen_width + x0;
+  *p = colour;
+  // n steps along the major axis, m along the minor; after k major steps
+  // the line has taken floor((2mk + n) / 2n) minor ones (a tie steps).
   const bool flat = dx >= dy;
   const int32_t n = flat ? dx : dy;
   const int32_t m = flat ? dy : dx;
-  const ptrdiff_t major = flat ? 1 : row;
-  const ptrdiff_t minor = flat ? row : 1;
-  uint8_t* p = pixels + static_cast<ptrdiff_t>(y0) * screen_width + x0;
-  *p = colour;
   if (n == 0) return;
-  // The error term in closed form: after k major steps the line has taken
-  // floor((2mk + n) / 2n) minor ones (a tie steps). The quotient comes from
-  // an exact reciprocal: the numerators stay far below 2^32, so the product
-  // with ceil(2^43 / 2n) shifted down by 43 is the quotient itself. Each
-  // pixel's place so depends on k alone, and the loop carries no branch.
+  // The quotient comes from an exact reciprocal: the numerators stay far
+  // below 2^32, so the product with ceil(2^43 / 2n) shifted down by 43 is
+  // the quotient itself. Each pixel's place so depends on k alone, and the
+  // loops carry no branch: one for flat lines (the minor step a row), one
+  // for steep ones (the minor step a column), four pixels a turn.
   const uint64_t reciprocal = ((uint64_t{1} << 43) + 2 * n - 1) / (2 * n);
-  uint64_t numerator = static_cast<uint64_t>(n);
-  for (int32_t k = 1; k <= n; ++k) {
-    numerator += static_cast<uint64_t>(2 * m);
-    const ptrdiff_t across = static_cast<ptrdiff_t>((numerator * reciprocal) >> 43);
-    p += major;
-    p[across * minor] = colour;
+  const uint64_t step = 2 * static_cast<uint64_t>(m);
+  auto across = [&](int32_t k) {
+    return static_cast<ptrdiff_t>(((static_cast<uint64_t>(n) + step * static_cast<uint64_t>(k)) * reciprocal) >> 43);
+  };
+  int32_t k = 1;
+  if (flat) {
+    for (; k + 3 <= n; k += 4) {
+      p[k + across(k) * row] = colour;
+      p[k + 1 + across(k + 1) * row] = colour;
+      p[k + 2 + across(k + 2) * row] = colour;
+      p[k + 3 + across(k + 3) * row] = colour;
+    }
+    for (; k <= n; ++k) p[k + across(k) * row] = colour;
+  } else {
+    for (; k + 3 <= n; k += 4) {
+      p[k * row + across(k)] = colour;
+      p[(k + 1) * row + across(k + 1)] = colour;
+      p[(k + 2) * row + across(k + 2)] = colour;
+      p[(k + 3) * row + across(k + 3)] = colour;
+    }
+    for (; k <= n; ++k) p[k * row + across(k)] = colour;
   }
 }
 

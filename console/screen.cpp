@@ -13,6 +13,17 @@ namespace {
 constexpr int cell_width = 8;
 constexpr int cell_height = 16;
 static_assert(Platform::TextGrid::rows == text_rows && Platform::TextGrid::columns == text_columns);
+
+// Each glyph row's eight bits as eight bytes, 0xFF where the bit is set, so
+// that a row of a cell is painted in one go (text is drawn at every blink).
+struct RowMasks {
+  uint8_t bytes[256][cell_width];
+  constexpr RowMasks() : bytes() {
+    for (int bits = 0; bits < 256; ++bits)
+      for (int b = 0; b < cell_width; ++b) bytes[bits][b] = (bits & (0x80 >> b)) ? 0xFF : 0;
+  }
+};
+constexpr RowMasks row_masks;
 }  // namespace
 
 Screen::Screen(Frame& frame, Platform& platform)
@@ -75,11 +86,13 @@ void Screen::locate_cursor(int row, int column, int location) {
 void Screen::paint_cell(int row, int column, uint8_t c) {
   const unsigned char* glyph = font_8x16 + c * cell_height;
   uint8_t* cell = pixels_ + (row - 1) * cell_height * screen_width + (column - 1) * cell_width;
-  const uint8_t ink = static_cast<uint8_t>(text_color_);
+  uint64_t ink = 0;
+  std::memset(&ink, static_cast<uint8_t>(text_color_), sizeof ink);
   for (int line = 0; line < cell_height; ++line) {
-    uint8_t bits = glyph[line];
-    uint8_t* p = cell + line * screen_width;
-    for (int b = 0; b < cell_width; ++b) p[b] = (bits & (0x80 >> b)) ? ink : 0;
+    uint64_t row = 0;
+    std::memcpy(&row, row_masks.bytes[glyph[line]], sizeof row);
+    row &= ink;
+    std::memcpy(cell + line * screen_width, &row, sizeof row);
   }
   platform_.mark_changed();
   Platform::TextGrid& grid = platform_.text_grid();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "readout/continued_fraction.h"
+#include "readout/digits_read.h"
 #include "readout/fraction.h"
 #include "readout/labels.h"
 #include "readout/rotation.h"
@@ -31,10 +33,13 @@ struct WalkRecord {
   double value = 0;        // the program's `increment`
   bool dots = true;
   double start_angle = 0;  // `angle` before the first step
-  Fraction turn;           // of the typed answer
+  Fraction turn;           // of the typed answer, as the number reader reads it
+  ContinuedFraction turn_terms;
+  DigitsRead digits;
   Fraction value_turn;     // of the stored value
   ValueDifference difference;
-  Rotation rotation;
+  Rotation rotation;        // of the stored value
+  Rotation typed_rotation;  // of `turn`
 
   WalkRecord(std::uint64_t walk, std::string_view typed_line, double value, WalkStyle style, double start_angle,
              double radius);
@@ -43,8 +48,10 @@ struct WalkRecord {
 struct WalkProgress {
   std::uint64_t steps = 0;
   double angle = 0;  // the program's angle reduced to [0, 360)
-  std::vector<NearReturn> near_returns;
+  std::vector<NearReturn> near_returns;  // of the stored value
   std::vector<Gap> gaps;
+  std::vector<NearReturn> typed_near_returns;  // of the typed decimal
+  std::vector<Gap> typed_gaps;
   SumDrift drift;
   bool paused = false;
   std::uint32_t speed = 0;
@@ -63,6 +70,9 @@ std::string end_json(const WalkRecord& walk, const WalkProgress& progress);
 // for the window's strip and the web page's panel.
 std::vector<std::string> strip_lines(const WalkRecord& walk, const WalkProgress& progress, Language language,
                                      std::size_t width = 80);
+
+// A text in lines of at most `width` characters, broken at its blanks.
+std::vector<std::string> wrap_words(const std::string& text, std::size_t width);
 
 // What a live region says as a walk goes on (code page 437): its turn when
 // it begins, and each new near return, the one with no miss as the close.

@@ -26,7 +26,17 @@ Rotation::Rotation(double value) {
   denominator_ = BigNatural(360) << static_cast<std::size_t>(scale_bits_);
   numerator_ = whole % denominator_;
   if (x.negative && !numerator_.is_zero()) numerator_ = denominator_ - numerator_;
+  expand();
+}
 
+Rotation::Rotation(const Fraction& turn) : exact_turn_(true) {
+  denominator_ = turn.q;
+  numerator_ = turn.p % turn.q;
+  if (turn.negative && !numerator_.is_zero()) numerator_ = denominator_ - numerator_;
+  expand();
+}
+
+void Rotation::expand() {
   // Euclid on numerator_ / B, its remainders being B × the distances of the
   // convergents' multiples from whole turns.
   a_ = {0, 0};
@@ -48,8 +58,10 @@ Rotation::Rotation(double value) {
   }
 }
 
-// turn_part / denominator_ of a turn is turn_part × 2^-scale_bits_ degrees.
+// turn_part / denominator_ of a turn in degrees: for a real step that is
+// turn_part × 2^-scale_bits_, exactly.
 double Rotation::degrees(bool negative, const BigNatural& turn_part) const {
+  if (exact_turn_) return ratio_to_double(negative, turn_part * BigNatural(360), denominator_);
   return ratio_to_double(negative, turn_part, BigNatural(1), -scale_bits_);
 }
 

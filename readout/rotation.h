@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "readout/big_natural.h"
+#include "readout/fraction.h"
 
 namespace anglestep {
 
@@ -28,6 +29,8 @@ struct Gap {
 class Rotation {
  public:
   explicit Rotation(double value);  // finite
+  // The walk by an exact fraction of a turn (the typed decimal's own walk).
+  explicit Rotation(const Fraction& turn);
 
   // n × v modulo 360 is residue(n) / denominator() of a turn, exactly.
   const BigNatural& denominator() const { return denominator_; }
@@ -48,6 +51,7 @@ class Rotation {
   std::uint64_t period() const { return period_; }
 
  private:
+  void expand();  // the continued fraction of numerator_ / denominator_
   double degrees(bool negative, const BigNatural& turn_part) const;
 
   BigNatural denominator_;  // B: v / 360 = numerator_ / B modulo 1
@@ -58,7 +62,8 @@ class Rotation {
   // q_k fits in 64 bits, plus the first one beyond (saturated).
   std::vector<std::uint64_t> a_, q_;
   std::vector<BigNatural> r_;
-  long long scale_bits_ = 0;  // B = 360 × 2^scale_bits_
+  long long scale_bits_ = 0;  // B = 360 × 2^scale_bits_ for a real step
+  bool exact_turn_ = false;   // B is the turn's own denominator instead
   std::uint64_t period_ = 0;
 };
 

@@ -11,12 +11,18 @@ namespace anglestep {
 
 class StripPicture {
  public:
-  // Character cells, with a cell's margin either side.
-  static constexpr int columns = 38, rows = 30;
-  static constexpr int width = (columns + 2) * 8, height = rows * 16;
+  // Character cells, with a cell's margin either side: as many columns as
+  // the screen leaves room for beside the picture, at most `widest`.
+  static constexpr int widest = 38, rows = 30;
+  static constexpr int height = rows * 16;
   static constexpr uint8_t paper = 0, ink = 7, rule = 8;
+  static constexpr int width_of(int columns) { return (columns + 2) * 8; }
 
-  StripPicture();
+  explicit StripPicture(int columns = widest);
+  int columns() const { return columns_; }
+  int width() const { return width_of(columns_); }
+  // Narrower or wider: drawn afresh.
+  void set_columns(int columns);
   // Code page 437 lines, as many as there are rows, each cut at `columns`.
   // Marks the pixel rows whose text changed.
   void show(const std::vector<std::string>& lines);
@@ -32,6 +38,7 @@ class StripPicture {
  private:
   void draw_row(int row, const std::string& text);
 
+  int columns_;
   std::vector<uint8_t> pixels_;
   std::vector<std::string> shown_;
   int first_ = 0, last_ = height - 1;

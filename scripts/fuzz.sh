@@ -19,7 +19,8 @@ case "$seconds" in
 esac
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_number_reader fuzz_text_reader fuzz_music_parser
-                                     fuzz_number_format fuzz_key_script)
+                                     fuzz_number_format fuzz_key_script fuzz_settings
+                                     fuzz_url_options fuzz_readout)
 
 build=${FUZZ_BUILD:-build-fuzz}
 cxx=${FUZZ_CXX:-clang++}

@@ -2,7 +2,7 @@
 # Signals headless runs N times, a third each way: SIGTERM at a random
 # moment, SIGTERM at the first change in the output folder, SIGKILL at a
 # random moment. Each run starts with an old file under every output's name
-# (--shot, --audio, --notes); after it, each name must hold the old file or
+# (--shot, --audio, --notes, --gif, --readout); after it, each name must hold the old file or
 # a whole new one, and a SIGTERM must end the run with 0 (it ended first) or
 # 143. Prints how many held, and fails if any did not.
 #   bash scripts/signal-soak.sh N [BUILD]
@@ -11,6 +11,7 @@ n=${1:?usage: signal-soak.sh N [BUILD]}
 build=${2:-build}
 bin=$(cd "$build" && pwd)/anglestep-en
 command -v inotifywait >/dev/null || { echo "signal-soak: inotifywait is missing (bash scripts/setup.sh)" >&2; exit 2; }
+command -v python3 >/dev/null || { echo "signal-soak: python3 is missing (it reads the readout's JSON)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 script=$work/keys.txt
@@ -18,7 +19,8 @@ printf 'key x\ntype "90\\r.\\r"\nidle 300000\nkey x\ntype "0\\r"\n' >"$script"
 echo 'the old file, kept' >"$work/old"
 
 # Whole: a PNG ends in its IEND chunk; a WAV's header gives its sizes; a
-# note log is whole lines.
+# note log is whole lines; a GIF begins with its signature and ends in its
+# trailer; a readout is whole lines of strict JSON, each one record.
 le32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 whole_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] &&
   [ "$(tail -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ]; }
@@ -31,6 +33,17 @@ whole_wav() {
 # A run signalled before its first note has a whole, empty note log.
 whole_notes() { { [ ! -s "$1" ] || [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 0a ]; } &&
   ! grep -qvE '^(note [0-9]+ [0-9]+ [0-9]+ [0-9]+|return [0-9]+)$' "$1"; }
+whole_gif() { [ "$(head -c 6 "$1")" = GIF89a ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 3b ]; }
+whole_readout() {
+  { [ ! -s "$1" ] || [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 0a ]; } &&
+    python3 -c '
+import json, sys
+def refuse(name): raise ValueError(name)
+for line in open(sys.argv[1], encoding="utf-8"):
+    record = json.loads(line, parse_constant=refuse)
+    assert isinstance(record, dict) and record["event"] in ("walk", "end")
+' "$1" 2>/dev/null
+}
 old_or_whole() { cmp -s "$1" "$work/old" || "$2" "$1"; }
 
 random_ms() { sleep "$(printf '0.%03d' $((RANDOM % 200)))"; }
@@ -40,7 +53,7 @@ for ((i = 0; i < n; i++)); do
   out=$work/out
   rm -rf "$out"
   mkdir "$out"
-  for f in end.png sound.wav notes.txt; do cp "$work/old" "$out/$f"; done
+  for f in end.png sound.wav notes.txt walk.gif walk.jsonl; do cp "$work/old" "$out/$f"; done
   mode=$((i % 3))
   status=0
   if [ $mode -eq 1 ]; then
@@ -51,7 +64,7 @@ for ((i = 0; i < n; i++)); do
     read -r -u "$events" _  # Watches established.
   fi
   "$bin" --headless --script "$script" --shot "$out/end.png" --audio "$out/sound.wav" --notes "$out/notes.txt" \
-    >/dev/null 2>"$work/err" &
+    --gif "$out/walk.gif" --readout "$out/walk.jsonl" >/dev/null 2>"$work/err" &
   pid=$!
   case $mode in
     0) random_ms; kill -TERM "$pid" 2>/dev/null || true ;;
@@ -64,6 +77,8 @@ for ((i = 0; i < n; i++)); do
   old_or_whole "$out/end.png" whole_png || problem+=" --shot"
   old_or_whole "$out/sound.wav" whole_wav || problem+=" --audio"
   old_or_whole "$out/notes.txt" whole_notes || problem+=" --notes"
+  old_or_whole "$out/walk.gif" whole_gif || problem+=" --gif"
+  old_or_whole "$out/walk.jsonl" whole_readout || problem+=" --readout"
   case $mode in
     0 | 1) [ $status -eq 0 ] || [ $status -eq 143 ] || problem+=" status $status" ;;
     2) [ $status -eq 0 ] || [ $status -eq 137 ] || problem+=" status $status" ;;

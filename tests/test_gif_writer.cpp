@@ -58,6 +58,10 @@ std::vector<Case> cases() {
   for (int c = 0; c < 16; ++c) fill(all_colours, 10 + c * 20, 300, 20, 20, static_cast<uint8_t>(c));
   std::mt19937 random(18);
   for (uint8_t& p : noise) p = static_cast<uint8_t>(random() % 16);
+  // Half the pixels take the next colour: every colour among the changed
+  // ones, none left for transparent, and unchanged ones beside them.
+  Picture shifted = noise;
+  for (size_t i = 0; i < picture_size; i += 2) shifted[i] = static_cast<uint8_t>((shifted[i] + 1) % 16);
   Picture corners = black;
   corners[0] = 3;
   corners[picture_size - 1] = 3;
@@ -79,6 +83,7 @@ std::vector<Case> cases() {
       {"a box over a box", {{dot, 4}, {box, 4}, {dot, 8}}, 3},
       {"every colour changes", {{black, 4}, {all_colours, 4}, {box, 4}}, 3},
       {"noise and back", {{black, 4}, {noise, 4}, {black, 4}, {noise, 4}}, 4},
+      {"noise, half of it changed", {{noise, 4}, {shifted, 4}, {noise, 4}}, 3},
       {"the same picture twice", {{box, 4}, {box, 6}}, 2},
       {"opposite corners", {{black, 4}, {corners, 4}}, 2},
       {"longer than one frame can say", {{dot, 70000}, {box, 4}}, 3},

@@ -34,7 +34,8 @@ constexpr KeyAction none = KeyAction::none, stroke = KeyAction::keystroke, text 
                     full = KeyAction::toggle_fullscreen, save = KeyAction::save_picture,
                     record = KeyAction::record_gif, readout = KeyAction::toggle_readout,
                     slower = KeyAction::slower, faster = KeyAction::faster, modifier = KeyAction::modifier,
-                    step = KeyAction::single_step, help = KeyAction::show_help, fill = KeyAction::toggle_fill;
+                    step = KeyAction::single_step, help = KeyAction::show_help, fill = KeyAction::toggle_fill,
+                    teach = KeyAction::teaching_speed, flat_out = KeyAction::full_speed;
 
 TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
   const Case cases[] = {
@@ -84,6 +85,21 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
        {{help, true, false}, {none, true, false}, {fill, true, false}, {none, true, false}, {none, true, true},
         {help, true, true}, {fill, true, true}, {none, true, false}},
        2000},
+      {"Ctrl+Home: 2 steps a second", 2000, {{teach}}, {{teach, true, false}}, 2},
+      {"Ctrl+Home again: the speed before", 500, {{teach}, {teach}}, {{teach, true, false}, {teach, true, false}}, 500},
+      {"Ctrl+End: max, and again the speed before", 20, {{flat_out}, {flat_out}},
+       {{flat_out, true, false}, {flat_out, true, false}}, 20},
+      {"Ctrl+End: max", 20, {{flat_out}}, {{flat_out, true, false}}, 0},
+      {"from the teaching speed to max and back to it", 2000, {{teach}, {flat_out}, {flat_out}},
+       {{teach, true, false}, {flat_out, true, false}, {flat_out, true, false}}, 2},
+      {"a held Ctrl+Home repeating does not jump back", 2000, {{teach}, {teach, true}},
+       {{teach, true, false}, {none, true, false}}, 2},
+      {"already at 2, Ctrl+Home stays and then comes back to 2", 2, {{teach}, {teach}},
+       {{teach, true, false}, {teach, true, false}}, 2},
+      {"a speed key after the jump, then Ctrl+Home jumps anew", 2000, {{teach}, {faster}, {teach}},
+       {{teach, true, false}, {faster, true, false}, {teach, true, false}}, 2},
+      {"the jumps act while paused and keep it", 2000, {{pause}, {teach}, {flat_out}},
+       {{none, true, true}, {teach, true, true}, {flat_out, true, true}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,6 +121,22 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
     }
     EXPECT_EQ(machine.speed(), c.speed_after);
   }
+}
+
+// The step count in large type: by default at speeds from 1 to 20 a
+// second, then as Ctrl+Insert last said whatever the speed.
+TEST(HotkeyMachine, StepCountByDefaultAtTeachingSpeedsThenAsCtrlInsertSays) {
+  for (const auto& [speed, shown] : std::vector<std::pair<uint32_t, bool>>{{1, true}, {2, true}, {20, true}, {50, false}, {2000, false}, {0, false}})
+    EXPECT_EQ(HotkeyMachine(speed).step_count_shown(), shown) << speed;
+  HotkeyMachine m(2000);
+  const KeyDecision insert{KeyAction::toggle_step_count, {}};
+  EXPECT_EQ(m.key_down(insert, false).action, KeyAction::toggle_step_count);
+  EXPECT_TRUE(m.step_count_shown()) << "on at 2000 when asked";
+  EXPECT_EQ(m.key_down(insert, true).action, KeyAction::none) << "a repeat does nothing";
+  EXPECT_TRUE(m.step_count_shown());
+  m.key_down({KeyAction::teaching_speed, {}}, false);
+  m.key_down(insert, false);
+  EXPECT_FALSE(m.step_count_shown()) << "off at 2 when asked";
 }
 
 TEST(HotkeyMachine, ReadoutAndFillFollowTheirKeysFromTheStartGiven) {

@@ -24,7 +24,9 @@ TEST(ReadoutRecords, WalkAndEndOfAClosingFigure) {
   const WalkRecord w(1, "60.5", 60.5, WalkStyle::dots, -60.5, 220);
   EXPECT_EQ(walk_json(w),
             "{\"event\":\"walk\",\"walk\":1,\"typed\":\"60.5\",\"value\":60.5,\"style\":\"dots\","
-            "\"turn\":\"121/720\",\"closes_after\":720,\"turns_to_close\":121,\"value_differs\":false,"
+            "\"turn\":\"121/720\",\"closes_after\":720,\"turns_to_close\":121,"
+            "\"continued_fraction\":[0,5,1,19,6],\"convergents\":[\"0/1\",\"1/5\",\"1/6\",\"20/119\",\"121/720\"],"
+            "\"digits_typed\":3,\"digits_kept\":3,\"value_differs\":false,"
             "\"value_difference\":0,\"pixel_after\":null,\"value_turn\":\"121/720\",\"value_closes_after\":720,"
             "\"start_angle\":-60.5}");
   const WalkProgress p = progress_of(w, after(-60.5, 60.5, 720));
@@ -32,6 +34,8 @@ TEST(ReadoutRecords, WalkAndEndOfAClosingFigure) {
             "{\"event\":\"end\",\"walk\":1,\"steps\":720,\"angle\":299.5,\"near_returns\":["
             "{\"step\":1,\"miss\":60.5},{\"step\":5,\"miss\":-57.5},{\"step\":6,\"miss\":3},"
             "{\"step\":119,\"miss\":-0.5},{\"step\":720,\"miss\":0}],\"gaps\":[{\"length\":0.5,\"count\":720}],"
+            "\"typed_near_returns\":[{\"step\":1,\"miss\":60.5},{\"step\":5,\"miss\":-57.5},{\"step\":6,\"miss\":3},"
+            "{\"step\":119,\"miss\":-0.5},{\"step\":720,\"miss\":0}],\"typed_gaps\":[{\"length\":0.5,\"count\":720}],"
             "\"sum_parted\":false,\"sum_drift\":0,\"sum_stuck\":false,\"paused\":false,\"speed\":2000}");
 }
 

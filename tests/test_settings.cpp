@@ -64,6 +64,12 @@ TEST(Settings, LinesAsAPersonMightWriteThem) {
   EXPECT_FALSE(s->fullscreen.has_value());
   EXPECT_TRUE(parse_settings("", problem).has_value());
   EXPECT_TRUE(parse_settings("speed = 5", problem).has_value()) << "no newline at the end";
+  // An editor's byte-order mark at the start, as key scripts take it; not
+  // in the middle of a line.
+  const auto marked = parse_settings("\xEF\xBB\xBFspeed = 5\nscale = 2\n", problem);
+  ASSERT_TRUE(marked.has_value()) << problem;
+  EXPECT_EQ(marked->speed, 5u);
+  EXPECT_FALSE(parse_settings("speed = 5\n\xEF\xBB\xBFscale = 2\n", problem).has_value());
 }
 
 TEST(Settings, ADamagedFileSaysTheLineAndWhatIsWrong) {

@@ -58,18 +58,23 @@ TEST(NoticePanels, WhatShowsWhereAndInWhichColours) {
       {"nothing before the window opens", [](WindowNotices&) {}, 2000, {}},
       {"the hint below", [](WindowNotices& n) { n.opened(0); }, 2000,
        {{Placement::bottom, std::string_view("Ctrl+F1: the keys (speed, pause, full screen)").size(), 1, 1, 7}}},
-      {"the speed above, the hint still below",
+      {"the speed below, in the hint's place while it shows",
        [](WindowNotices& n) {
          n.opened(0);
          n.speed_changed(0);
        },
        500,
-       {{Placement::top, std::string_view("speed 500 steps a second").size(), 1, 1, 7},
-        {Placement::bottom, std::string_view("Ctrl+F1: the keys (speed, pause, full screen)").size(), 1, 1, 7}}},
+       {{Placement::bottom, std::string_view("speed 500 steps a second").size(), 1, 1, 7}}},
       {"max has its own words", [](WindowNotices& n) { n.speed_changed(0); }, 0,
-       {{Placement::top, std::string_view("speed max: no waiting").size(), 1, 1, 7}}},
+       {{Placement::bottom, std::string_view("speed max: no waiting").size(), 1, 1, 7}}},
+      {"one step a second", [](WindowNotices& n) { n.speed_changed(0); }, 1,
+       {{Placement::bottom, std::string_view("speed 1 step a second").size(), 1, 1, 7}}},
       {"a failed save in red", [](WindowNotices& n) { n.picture_saved(0, false); }, 2000,
-       {{Placement::top, std::string_view("no room").size(), 1, 4, 12}}},
+       {{Placement::bottom, std::string_view("no room").size(), 1, 4, 12}}},
+      {"Ctrl+F8 told", [](WindowNotices& n) { n.fill_changed(0, true); }, 2000,
+       {{Placement::bottom, std::string_view("filling the screen (Ctrl+F8: whole multiples)").size(), 1, 1, 7}}},
+      {"a break waiting for the next key told", [](WindowNotices& n) { n.break_waits(0); }, 2000,
+       {{Placement::bottom, std::string_view("Ctrl+Break: the program stops at the next key").size(), 1, 1, 7}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,6 +89,13 @@ TEST(NoticePanels, WhatShowsWhereAndInWhichColours) {
       EXPECT_EQ(got[i].panel.pixels[0], c.want[i].frame) << i;
       EXPECT_EQ(got[i].panel.pixels[static_cast<size_t>(got[i].panel.width) * 4 + 4], c.want[i].paper) << i;
     }
+  }
+  // With the strip holding the message, the hint stays away all the same.
+  {
+    WindowNotices notices;
+    notices.opened(0);
+    notices.speed_changed(0);
+    EXPECT_TRUE(notice_panels(notices, 1, 2000, "", true).empty());
   }
   // The list of hotkeys in the middle, its heading standing apart.
   WindowNotices notices;

@@ -54,6 +54,29 @@ TEST(SdlWindowGeometry, TheStripGoesBesideThePictureAtItsScale) {
   }
 }
 
+// Switching the strip on fits the window to the desktop: the widest strip
+// at a smaller whole scale where one fits, else a strip narrowed to the
+// room beside the picture at scale 1.
+TEST(SdlWindowGeometry, TheStripFitsTheUsableDesktop) {
+  struct Case {
+    int w, h, wanted;
+    StripFit fit;
+  } cases[] = {
+      {1920, 1080, 2, {38, 2}},  // 960 x 2 = 1920 wide
+      {1920, 1080, 3, {38, 2}},  {1920, 1040, 2, {38, 2}},
+      {1918, 1080, 2, {37, 2}},  // a window's frame of a pixel each side: 959 - 640 = 319 pixels, 39 cells
+      {1800, 1080, 2, {30, 2}},  {1790, 1080, 2, {29, 2}},
+      {1750, 1080, 2, {38, 1}},  // 875 - 640 = 235 pixels, 27 columns: too few at scale 2
+      {1280, 1024, 2, {38, 1}},  // 1920 would be off the screen
+      {1280, 1024, 1, {38, 1}},  {3840, 2160, 4, {38, 4}}, {3840, 2160, 2, {38, 2}}, {3840, 2160, 5, {38, 4}},
+      {960, 600, 1, {38, 1}},    {959, 600, 1, {37, 1}},   // 319 pixels: 39 cells, 37 columns
+      {800, 600, 1, {18, 1}},    {800, 600, 2, {18, 1}},   // 160 pixels: 20 cells
+      {1024, 768, 1, {38, 1}},   {752, 600, 1, {12, 1}},   {700, 600, 1, {12, 1}},  // never narrower
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fit_strip(c.w, c.h, c.wanted, 38, 12), c.fit) << c.w << "x" << c.h << " at " << c.wanted;
+}
+
 // Fill: as large as the screen allows, the shape kept; whole multiples
 // where the screen gives one anyway.
 TEST(SdlWindowGeometry, FillTakesTheWholeHeightOrWidthOfTheScreen) {
@@ -73,7 +96,9 @@ TEST(SdlWindowGeometry, FillTakesTheWholeHeightOrWidthOfTheScreen) {
     EXPECT_EQ(picture, c.picture) << c.w << "x" << c.h << " strip " << c.strip;
     EXPECT_EQ(whole_scale(picture), c.layer_scale) << c.w << "x" << c.h;
   }
-  EXPECT_EQ(strip_beside(letterbox(2560, 1440, 320, true), 320), (PictureRect{1706, 80, 853, 1280}));
+  // The strip's text at whole multiples of the font: twice, beside a
+  // picture filled to 2.67 times.
+  EXPECT_EQ(strip_beside(letterbox(2560, 1440, 320, true), 320), (PictureRect{1706, 80, 640, 960}));
 }
 
 TEST(SdlWindowGeometry, LayersGoInTheBarsWhenTheyFitElseInsideThePicturesEdge) {

@@ -10,7 +10,7 @@
 namespace anglestep {
 namespace {
 
-enum class Event { open, speed, hold, release, saved, failed, help, key, look };
+enum class Event { open, speed, hold, release, saved, failed, help, key, look, fill, whole, brk };
 
 struct Step {
   uint64_t at;  // ms
@@ -27,7 +27,8 @@ struct Case {
   std::vector<Step> steps;
 };
 
-constexpr Notice none = Notice::none, speed = Notice::speed, held = Notice::held, saved = Notice::saved, failed = Notice::not_saved;
+constexpr Notice none = Notice::none, speed = Notice::speed, held = Notice::held, saved = Notice::saved,
+                 failed = Notice::not_saved, fill = Notice::fill, whole = Notice::whole, waits = Notice::break_waits;
 
 TEST(WindowNotices, WhatShowsAndForHowLong) {
   const Case cases[] = {
@@ -89,6 +90,21 @@ TEST(WindowNotices, WhatShowsAndForHowLong) {
         {14000, Event::speed, true, false, speed, 15000},
         {15000, Event::look, false, false, speed, 16000},
         {16000, Event::look, false, false, none, 0}}},
+      {"Ctrl+F8 is told for 2 s, either way",
+       false,
+       {{0, Event::fill, false, false, fill, 2000},
+        {1000, Event::whole, false, false, whole, 3000},
+        {3000, Event::look, false, false, none, 0}}},
+      {"a break waiting for the program's next key is told until a key, however long",
+       false,
+       {{0, Event::brk, false, false, waits, 0},
+        {69000, Event::look, false, false, waits, 0},
+        {70000, Event::key, false, false, none, 0}}},
+      {"a newer message replaces the waiting break's news",
+       false,
+       {{0, Event::brk, false, false, waits, 0},
+        {100, Event::speed, false, false, speed, 2100},
+        {2100, Event::look, false, false, none, 0}}},
       {"the list and a message at once",
        false,
        {{0, Event::help, false, true, none, 0},
@@ -107,7 +123,10 @@ TEST(WindowNotices, WhatShowsAndForHowLong) {
         case Event::saved: notices.picture_saved(s.at, true); break;
         case Event::failed: notices.picture_saved(s.at, false); break;
         case Event::help: notices.help_pressed(); break;
-        case Event::key: notices.key_typed(); break;
+        case Event::key: notices.key_typed(s.at); break;
+        case Event::fill: notices.fill_changed(s.at, true); break;
+        case Event::whole: notices.fill_changed(s.at, false); break;
+        case Event::brk: notices.break_waits(s.at); break;
         case Event::look: break;
       }
       EXPECT_EQ(notices.hint(s.at), s.hint);

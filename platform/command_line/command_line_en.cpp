@@ -120,10 +120,16 @@ Keys in the window (they never reach the program):
   Ctrl+F7             start, stop recording a GIF in the current folder
   Ctrl+F11, Ctrl+F12  slower, faster: 1, 2, 5, 10, 20, 50, ... 1000000
                       looks a second, then max
-  Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same)
-  Pause               hold the program until the next key
-  Ctrl+F9             held: walk one step (one dot or radius) and hold
-                      again; running: hold
+  Ctrl+Home           the teaching speed, 2 steps a second; again: the
+                      speed before
+  Ctrl+End            full speed (max); again: the speed before
+  Ctrl+Insert         the step count in large type on / off (on by default
+                      at speeds up to 20 a second)
+  Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same);
+                      during a walk it stops at the program's next key
+  Pause               pause the program until the next key
+  Ctrl+F9             paused: walk one step (one dot or radius) and pause
+                      again; running: pause
 
 Key script, one step a line ('#' starts a comment):
   type "TEXT"         the characters as keystrokes; escapes \" \\ \t
@@ -166,12 +172,15 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .compare_no_sound = "--audio and --notes record one program's sound: they do not go with --compare",
     .compare_script_sides = "--script-right: --script already addresses the right side (side right, side both)",
     .compare_does_not_fit = "two pictures side by side need %1 x %2 pixels of screen; this one has %3 x %4",
+    .gif_steps_unused = "--gif-steps counts only at --speed max; until the speed is max, the GIF takes --gif-fps "
+        "frames a second",
 
     .cannot_write_stdout = "cannot write to standard output",
     .cannot_write = "cannot write '%1': %2",
     .write_error = "write error",
     .stdout_closed = "standard output is closed",
     .link_loop = "the symbolic links go round in a circle",
+    .foreign_link = "it is another user's symbolic link in a folder anyone may write, and such a link is not followed",
     .is_folder = "it is a folder",
     .folder_missing = "the folder '%1' does not exist",
     .not_a_folder = "'%1' is not a folder",
@@ -215,6 +224,10 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .settings_too_long = "too long for a settings file",
     .settings_not_a_file = "not a regular file",
     .settings_not_saved = "the window's settings were not saved: %1",
+    .settings_unsafe = "%1; the window's settings are neither read nor saved this time",
+    .settings_folder_open = "the folder '%1' may be written by other users",
+    .settings_folder_foreign = "the folder '%1' belongs to another user",
+    .settings_link_foreign = "'%1' is another user's symbolic link",
 
     .help_hint = "Ctrl+F1: the keys (speed, pause, full screen)",
     .help_keys = "Keys in the window (Ctrl+F1 again hides this)\n"
@@ -224,12 +237,19 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
                  "Ctrl+F6             readout beside the picture on / off\n"
                  "Ctrl+F7             record a GIF: start / stop\n"
                  "Ctrl+F11, Ctrl+F12  slower, faster\n"
-                 "Pause               hold until the next key\n"
-                 "Ctrl+F9             held: one step; running: hold\n"
+                 "Ctrl+Home           2 steps a second / the speed before\n"
+                 "Ctrl+End            full speed / the speed before\n"
+                 "Ctrl+Insert         step count in large type on / off\n"
+                 "Pause               pause until the next key\n"
+                 "Ctrl+F9             paused: one step; running: pause\n"
                  "Ctrl+Break          stop the program",
     .speed_notice = "speed %1 steps a second",
+    .speed_notice_one = "speed 1 step a second",
     .speed_max_notice = "speed max: no waiting",
-    .held_notice = "held: Ctrl+F9 one step, any other key goes on",
+    .held_notice = "paused: Ctrl+F9 one step, any other key goes on",
+    .fill_notice = "filling the screen (Ctrl+F8: whole multiples)",
+    .whole_notice = "whole multiples of the picture (Ctrl+F8: fill)",
+    .break_notice = "Ctrl+Break: the program stops at the next key",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",

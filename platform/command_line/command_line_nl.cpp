@@ -136,10 +136,16 @@ Toetsen in het venster (ze bereiken het programma nooit):
   Ctrl+F7             begint of stopt een GIF-opname in de huidige map
   Ctrl+F11, Ctrl+F12  langzamer, sneller: 1, 2, 5, 10, 20, 50, ... 1000000
                       keer per seconde, dan max
-  Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde)
-  Pause               houdt het programma stil tot de volgende toets
-  Ctrl+F9             stilgehouden: één stap (één stip of straal) en weer
-                      stil; anders: houdt stil
+  Ctrl+Home           lessnelheid, 2 stappen per seconde; nogmaals: de
+                      snelheid van daarvoor
+  Ctrl+End            volle snelheid (max); nogmaals: de snelheid van daarvoor
+  Ctrl+Insert         het aantal stappen in grote cijfers aan of uit (vanzelf
+                      aan bij snelheden tot 20 per seconde)
+  Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde);
+                      tijdens een wandeling bij de volgende toets
+  Pause               pauzeert het programma tot de volgende toets
+  Ctrl+F9             bij pauze: één stap (één stip of straal) en weer
+                      pauze; anders: pauzeert
 
 Toetsenscript, één stap per regel ('#' begint een opmerking):
   type "TEKST"        de tekens als toetsaanslagen; \" \\ \t \r (Enter)
@@ -185,12 +191,16 @@ SIGTERM (143) of SIGHUP (129).
     .compare_no_sound = "--audio en --notes nemen het geluid van één programma op: niet samen met --compare",
     .compare_script_sides = "--script-right: --script spreekt de rechterkant al aan (side right, side both)",
     .compare_does_not_fit = "twee beelden naast elkaar vragen %1 x %2 pixels scherm; dit scherm heeft %3 x %4",
+    .gif_steps_unused = "--gif-steps telt alleen bij --speed max; tot de snelheid max is, krijgt de GIF --gif-fps "
+        "beelden per seconde",
 
     .cannot_write_stdout = "kan niet naar standaarduitvoer schrijven",
     .cannot_write = "kan '%1' niet schrijven: %2",
     .write_error = "schrijffout",
     .stdout_closed = "standaarduitvoer is gesloten",
     .link_loop = "de symbolische koppelingen verwijzen in een kring naar elkaar",
+    .foreign_link = "het is een symbolische koppeling van een andere gebruiker in een map waarin iedereen mag schrijven, "
+        "en zo'n koppeling wordt niet gevolgd",
     .is_folder = "het is een map",
     .folder_missing = "de map '%1' bestaat niet",
     .not_a_folder = "'%1' is geen map",
@@ -219,7 +229,7 @@ SIGTERM (143) of SIGHUP (129).
     .x_error_ignored = "X-protocolfout %1 (verzoek %2) genegeerd",
 
     .title_speed = "snelheid %1",
-    .title_held = "stil (Ctrl+F9: één stap)",
+    .title_held = "gepauzeerd (Ctrl+F9: één stap)",
     .title_recording = "opname",
 
     .settings_ignored = "%1: %2; de instellingen daarin worden deze keer niet gebruikt en niet gewijzigd",
@@ -234,6 +244,10 @@ SIGTERM (143) of SIGHUP (129).
     .settings_too_long = "te lang voor een instellingenbestand",
     .settings_not_a_file = "geen gewoon bestand",
     .settings_not_saved = "de instellingen van het venster zijn niet bewaard: %1",
+    .settings_unsafe = "%1; de instellingen van het venster worden deze keer niet gelezen en niet bewaard",
+    .settings_folder_open = "in de map '%1' mogen andere gebruikers schrijven",
+    .settings_folder_foreign = "de map '%1' is van een andere gebruiker",
+    .settings_link_foreign = "'%1' is een symbolische koppeling van een andere gebruiker",
 
     .help_hint = "Ctrl+F1: de toetsen (snelheid, pauze, volledig scherm)",
     .help_keys = "Toetsen in het venster (Ctrl+F1 nogmaals: weg)\n"
@@ -243,12 +257,19 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F6             uitleg naast het beeld aan / uit\n"
                  "Ctrl+F7             GIF-opname: starten / stoppen\n"
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
-                 "Pause               stilhouden tot de volgende toets\n"
-                 "Ctrl+F9             stil: één stap; anders: stilhouden\n"
+                 "Ctrl+Home           2 stappen per seconde / terug\n"
+                 "Ctrl+End            volle snelheid / terug\n"
+                 "Ctrl+Insert         aantal stappen groot aan / uit\n"
+                 "Pause               pauzeren tot de volgende toets\n"
+                 "Ctrl+F9             bij pauze één stap, anders pauzeren\n"
                  "Ctrl+Break          het programma stoppen",
     .speed_notice = "snelheid %1 stappen per seconde",
+    .speed_notice_one = "snelheid 1 stap per seconde",
     .speed_max_notice = "snelheid max: geen wachten",
-    .held_notice = "stil: Ctrl+F9 één stap, een andere toets gaat verder",
+    .held_notice = "gepauzeerd: Ctrl+F9 één stap, een andere toets gaat verder",
+    .fill_notice = "scherm gevuld (Ctrl+F8: hele veelvouden)",
+    .whole_notice = "hele veelvouden van het beeld (Ctrl+F8: vullen)",
+    .break_notice = "Ctrl+Break: het programma stopt bij de volgende toets",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",

@@ -76,6 +76,8 @@ struct CommandLineTexts {
   const char* compare_script_sides;
   // %1 x %2: the least, %3 x %4: the screen's usable area.
   const char* compare_does_not_fit;
+  // Warnings about the command line: the run goes on.
+  const char* gif_steps_unused;
 
   // Outputs.
   const char* cannot_write_stdout;
@@ -83,6 +85,7 @@ struct CommandLineTexts {
   const char* write_error;   // why, when the system gives no reason
   const char* stdout_closed;
   const char* link_loop;
+  const char* foreign_link;  // a stranger's link in a shared folder such as /tmp
   const char* is_folder;
   const char* folder_missing;       // %1: the folder
   const char* not_a_folder;         // %1: the folder
@@ -129,14 +132,22 @@ struct CommandLineTexts {
   const char* settings_too_long;
   const char* settings_not_a_file;
   const char* settings_not_saved;    // %1: why
+  const char* settings_unsafe;       // %1: what is wrong with the place
+  const char* settings_folder_open;  // %1: the folder
+  const char* settings_folder_foreign;  // %1: the folder
+  const char* settings_link_foreign;    // %1: the link
 
   // Shown in the window over or beside the picture (code page 437 once
   // converted: keep to its characters).
   const char* help_hint;      // names the help key
   const char* help_keys;      // every hotkey, one a line; the first line is the heading
   const char* speed_notice;   // %1: looks a second
+  const char* speed_notice_one;  // one look a second
   const char* speed_max_notice;
-  const char* held_notice;    // held by Pause: how to step and go on
+  const char* held_notice;    // paused by Pause: how to step and go on
+  const char* fill_notice;    // Ctrl+F8: filling the screen
+  const char* whole_notice;   // Ctrl+F8: whole multiples again
+  const char* break_notice;   // the break waits for the program's next key
 
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many

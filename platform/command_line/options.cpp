@@ -162,6 +162,7 @@ constexpr OptionRow option_rows[] = {
      }},
     {"--gif-steps", "", OptionKind::value, window | headless, &CommandLineTexts::option_gif_steps,
      [](const std::string* v, Options& o) -> Problem {
+       o.gif_steps_given = true;
        return count_into(v, max_speed_equivalent, o.gif_steps, command_line_texts().gif_steps_range);
      }},
     {"--gif-once", "", OptionKind::flag, window | headless, &CommandLineTexts::option_gif_once,
@@ -241,6 +242,13 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
   if (!o.headless && !o.help && !o.version && headless_output) return t.headless_only;
   if (o.compare && (!o.audio.empty() || !o.notes.empty())) return t.compare_no_sound;
   return std::nullopt;
+}
+
+std::vector<std::string> option_warnings(const Options& o) {
+  std::vector<std::string> warnings;
+  // Not refused: a script may go to full speed part way.
+  if (o.gif_steps_given && o.speed != 0) warnings.push_back(command_line_texts().gif_steps_unused);
+  return warnings;
 }
 
 void say_ready(const Options& options) {

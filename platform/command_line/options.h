@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/control/settings.h"
 
@@ -41,6 +42,7 @@ struct Options {
   std::string gif;
   int gif_fps = 25;
   uint64_t gif_steps = 100;
+  bool gif_steps_given = false;
   bool gif_once = false;       // --gif-once: plays once instead of looping
   std::string record_keys;     // --record-keys FILE: what reached the keyboard, as a key script
   bool quiet = false;          // --quiet: no progress line on the terminal
@@ -92,6 +94,10 @@ const OptionRow* find_option(std::string_view name);
 // Parses argv. On a bad option returns the message to print on standard
 // error (the caller adds the usage hint and exits 2).
 std::optional<std::string> parse_options(int argc, char** argv, Options& options);
+
+// What the command line asks that will not happen as written, one line
+// each (the run goes on).
+std::vector<std::string> option_warnings(const Options& options);
 
 // Says "ready" on --ready-fd and closes it.
 void say_ready(const Options& options);

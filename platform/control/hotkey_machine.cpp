@@ -9,8 +9,12 @@ namespace {
 bool acts_while_paused(KeyAction a) {
   return a == KeyAction::toggle_fullscreen || a == KeyAction::save_picture || a == KeyAction::record_gif ||
          a == KeyAction::toggle_readout || a == KeyAction::toggle_fill || a == KeyAction::show_help ||
-         a == KeyAction::slower || a == KeyAction::faster || a == KeyAction::single_step;
+         a == KeyAction::slower || a == KeyAction::faster || a == KeyAction::single_step ||
+         a == KeyAction::teaching_speed || a == KeyAction::full_speed || a == KeyAction::toggle_step_count;
 }
+
+// The teaching speed: a dot a class can follow, one every half second.
+constexpr uint32_t teaching_speed = 2;
 }  // namespace
 
 HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
@@ -45,6 +49,11 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
       if (repeat) return {KeyAction::none, {}, true};
       readout_shown_ = !readout_shown_;
       return {KeyAction::toggle_readout, {}, true};
+    case KeyAction::toggle_step_count:
+      if (repeat) return {KeyAction::none, {}, true};
+      count_shown_ = !step_count_shown();
+      count_chosen_ = true;
+      return {KeyAction::toggle_step_count, {}, true};
     case KeyAction::toggle_fill:
       if (repeat) return {KeyAction::none, {}, true};
       fill_ = !fill_;
@@ -55,6 +64,8 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
     case KeyAction::faster:
       speed_ = faster_speed(speed_);
       return {KeyAction::faster, {}, true};
+    case KeyAction::teaching_speed: return repeat ? HotkeyOutcome{KeyAction::none, {}, true} : jump_to(key.action, teaching_speed);
+    case KeyAction::full_speed: return repeat ? HotkeyOutcome{KeyAction::none, {}, true} : jump_to(key.action, 0);
     case KeyAction::single_step:
       // Held, it lets one look go by and holds again; running, it holds, so
       // that the same key stops the walk and then steps it.
@@ -66,6 +77,20 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
       return {KeyAction::none, {}, true, true};
   }
   return {};
+}
+
+// At that speed after a jump to it: back to the speed before; else there,
+// keeping the speed it leaves.
+HotkeyOutcome HotkeyMachine::jump_to(KeyAction action, uint32_t speed) {
+  if (jumped_ && speed_ == speed) {
+    speed_ = speed_before_;
+    jumped_ = false;
+  } else {
+    speed_before_ = speed_;
+    speed_ = speed;
+    jumped_ = true;
+  }
+  return {action, {}, true};
 }
 
 bool HotkeyMachine::take_step() {

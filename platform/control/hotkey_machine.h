@@ -17,7 +17,7 @@ struct HotkeyOutcome {
   // break_request, toggle_fullscreen, save_picture, record_gif: that.
   // toggle_readout: readout_shown() changed. toggle_fill: fill() changed.
   // show_help: the list of hotkeys is to be shown or hidden. slower,
-  // faster: the speed changed to speed(). single_step: a step was granted
+  // faster, teaching_speed, full_speed: the speed changed to speed(). single_step: a step was granted
   // (see take_step).
   // modifier: not a key press of its own.
   KeyAction action = KeyAction::none;
@@ -43,6 +43,10 @@ class HotkeyMachine {
   bool paused() const { return paused_; }
   bool readout_shown() const { return readout_shown_; }
   bool fill() const { return fill_; }
+  // The step count in large type: shown by default at speeds from 1 to
+  // `count_speed`, until Ctrl+Insert says otherwise.
+  static constexpr uint32_t count_speed = 20;
+  bool step_count_shown() const { return count_chosen_ ? count_shown_ : speed_ != 0 && speed_ <= count_speed; }
   uint32_t speed() const { return speed_; }
 
   // While paused, the backend holds the program at its looks; this says
@@ -56,6 +60,11 @@ class HotkeyMachine {
   bool fill_;
   uint32_t steps_ = 0;
   uint32_t speed_;
+  // The speed before Ctrl+Home or Ctrl+End jumped from it, to go back to.
+  bool count_chosen_ = false, count_shown_ = false;
+  bool jumped_ = false;
+  uint32_t speed_before_ = 0;
+  HotkeyOutcome jump_to(KeyAction action, uint32_t speed);
 };
 
 }  // namespace anglestep

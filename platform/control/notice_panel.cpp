@@ -22,8 +22,42 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
   return p;
 }
 
+TextPanel large_text_panel(const std::string& text) {
+  constexpr uint8_t white = 15, black = 0, dark_grey = 8;
+  // Drawn at the font's size, then each pixel doubled.
+  const TextPanel small = text_panel({text}, white, black, dark_grey);
+  TextPanel p;
+  p.width = small.width * 2;
+  p.height = small.height * 2;
+  p.pixels.resize(static_cast<size_t>(p.width) * p.height);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      p.pixels[static_cast<size_t>(y) * p.width + x] = small.pixels[static_cast<size_t>(y / 2) * small.width + x / 2];
+  return p;
+}
+
+std::string notice_text(const WindowNotices& notices, uint64_t ms, uint32_t speed, const std::string& saved_text,
+                        bool& failed) {
+  const CommandLineTexts& t = command_line_texts();
+  failed = false;
+  switch (notices.notice(ms)) {
+    case Notice::speed:
+      return cp437_or_question_marks(speed == 0 ? std::string(t.speed_max_notice)
+                                                : fill(speed == 1 ? t.speed_notice_one : t.speed_notice,
+                                                       {std::to_string(speed)}));
+    case Notice::held: return cp437_or_question_marks(t.held_notice);
+    case Notice::saved: return saved_text;
+    case Notice::not_saved: failed = true; return saved_text;
+    case Notice::fill: return cp437_or_question_marks(t.fill_notice);
+    case Notice::whole: return cp437_or_question_marks(t.whole_notice);
+    case Notice::break_waits: return cp437_or_question_marks(t.break_notice);
+    case Notice::none: break;
+  }
+  return "";
+}
+
 std::vector<NoticePanel> notice_panels(const WindowNotices& notices, uint64_t ms, uint32_t speed,
-                                       const std::string& saved_text) {
+                                       const std::string& saved_text, bool message_elsewhere) {
   const CommandLineTexts& t = command_line_texts();
   // White on blue, the palette's own; a failure white on red.
   constexpr uint8_t white = 15, blue = 1, red = 4, grey = 7, light_red = 12;
@@ -42,18 +76,13 @@ std::vector<NoticePanel> notice_panels(const WindowNotices& notices, uint64_t ms
     }
     add(lines, Placement::middle, blue, grey);
   }
-  switch (notices.notice(ms)) {
-    case Notice::speed:
-      add({cp437_or_question_marks(speed == 0 ? std::string(t.speed_max_notice)
-                                              : fill(t.speed_notice, {std::to_string(speed)}))},
-          Placement::top, blue, grey);
-      break;
-    case Notice::held: add({cp437_or_question_marks(t.held_notice)}, Placement::top, blue, grey); break;
-    case Notice::saved: add({saved_text}, Placement::top, blue, grey); break;
-    case Notice::not_saved: add({saved_text}, Placement::top, red, light_red); break;
-    case Notice::none: break;
-  }
-  if (notices.hint(ms)) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
+  // In the bar below the picture when the window has one, else on the
+  // picture's bottom rows, where the program writes no text.
+  bool failed = false;
+  const std::string message = notice_text(notices, ms, speed, saved_text, failed);
+  if (!message.empty() && !message_elsewhere)
+    add({message}, Placement::bottom, failed ? red : blue, failed ? light_red : grey);
+  if (notices.hint(ms) && message.empty()) add({cp437_or_question_marks(t.help_hint)}, Placement::bottom, blue, grey);
   return panels;
 }
 

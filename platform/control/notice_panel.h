@@ -20,17 +20,29 @@ struct TextPanel {
 };
 TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame);
 
+// Digits in the picture's font at twice its size (16 x 32 cells), white on
+// black with a dark grey frame: for what must be read from the back of a
+// room.
+TextPanel large_text_panel(const std::string& text);
+
 // A notice's panel and where it goes over the picture.
 struct NoticePanel {
   TextPanel panel;
   Placement where;
 };
 
+// The moment's message at `ms` in the edition's words, code page 437;
+// empty for none. `speed` is the looks a second now (0: max); `saved_text`
+// where the last picture went or why not. `failed`: told as a failure.
+std::string notice_text(const WindowNotices& notices, uint64_t ms, uint32_t speed, const std::string& saved_text,
+                        bool& failed);
+
 // What `notices` show at `ms`, as panels in the order they are drawn: the
-// list of hotkeys, the moment's message, the hint. `speed` is the looks a
-// second now (0: max); `saved_text` where the last picture went or why
-// not, in code page 437. The words are the edition's.
+// list of hotkeys, the moment's message, the hint. The message goes below
+// the picture, off the program's text (which keeps to the rows above), and
+// stands in for the hint while it lasts; with `message_elsewhere` (a strip
+// holds it) it is not among the panels.
 std::vector<NoticePanel> notice_panels(const WindowNotices& notices, uint64_t ms, uint32_t speed,
-                                       const std::string& saved_text);
+                                       const std::string& saved_text, bool message_elsewhere = false);
 
 }  // namespace anglestep

@@ -88,6 +88,8 @@ std::optional<WindowSettings> parse_settings(std::string_view text, std::string&
     problem = t.settings_too_long;
     return std::nullopt;
   }
+  // An editor may start a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   WindowSettings s;
   bool seen[known] = {};
   int number = 0;

@@ -10,7 +10,7 @@ NoticeTimes notice_times_from(const char* setting, NoticeTimes times) {
   if (!setting) return times;
   const std::optional<uint64_t> ms = parse_whole_number(setting, 600000);
   if (!ms) return times;
-  return {*ms, *ms, *ms, *ms, *ms};
+  return {*ms, *ms, *ms, *ms, *ms, *ms};
 }
 
 void WindowNotices::opened(uint64_t now) {
@@ -40,7 +40,7 @@ uint64_t WindowNotices::next_change(uint64_t now) const {
     if (shown && until > now) next = next == 0 ? until : std::min(next, until);
   };
   consider(hint(now), hint_until_);
-  consider(notice(now) != Notice::none, notice_until_);
+  consider(notice(now) != Notice::none && notice_until_ != until_a_key, notice_until_);
   return next;
 }
 

@@ -14,7 +14,7 @@
 namespace anglestep {
 
 // The moment's message; a new one replaces the one before.
-enum class Notice { none, speed, held, saved, not_saved };
+enum class Notice { none, speed, held, saved, not_saved, fill, whole, break_waits };
 
 // How long each shows, in milliseconds.
 struct NoticeTimes {
@@ -23,6 +23,7 @@ struct NoticeTimes {
   uint64_t held_ms = 3000;
   uint64_t saved_ms = 4000;
   uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
+  uint64_t fill_ms = 2000;
 };
 
 // The times the environment sets: ANGLESTEP_NOTICE_MS=N makes every notice
@@ -32,6 +33,8 @@ NoticeTimes notice_times_from(const char* setting, NoticeTimes times = {});
 
 class WindowNotices {
  public:
+  static constexpr uint64_t until_a_key = UINT64_MAX;  // goes by no time
+
   // `hint`: whether the hint shows when the window opens.
   explicit WindowNotices(bool hint = true, NoticeTimes times = {}) : hint_(hint), times_(times) {}
 
@@ -43,10 +46,21 @@ class WindowNotices {
   void picture_saved(uint64_t now, bool saved) {
     notify(saved ? Notice::saved : Notice::not_saved, now, saved ? times_.saved_ms : times_.not_saved_ms);
   }
+  // Ctrl+F8: filling the screen, or back to whole multiples.
+  void fill_changed(uint64_t now, bool fill) { notify(fill ? Notice::fill : Notice::whole, now, times_.fill_ms); }
+  // The break was asked for while the program walks: it stops at its next
+  // look at the keyboard for a key, which may be long. Said until a key.
+  void break_waits(uint64_t now) { notify(Notice::break_waits, now, until_a_key - now); }
   // The help key: shows or hides the list; the hint has done its work.
   void help_pressed();
-  // A key went to the program: the user is under way, the hint goes.
-  void key_typed() { hint_ = false; }
+  // A key went to the program: the user is under way, the hint goes, and
+  // so does a waiting break's news. True when either showed.
+  bool key_typed(uint64_t now) {
+    const bool shown = hint(now) || notice(now) == Notice::break_waits;
+    hint_ = false;
+    if (notice_ == Notice::break_waits) notice_until_ = 0;
+    return shown;
+  }
 
   bool hint(uint64_t now) const { return hint_ && opened_ && now < hint_until_; }
   bool help() const { return help_; }

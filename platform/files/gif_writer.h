@@ -35,13 +35,29 @@ class GifWriter {
   size_t frames() const { return frames_; }
 
  private:
-  void put_frame(int left, int top, int width, int height, const uint8_t* pixels, int transparent,
-                 int background, uint16_t delay_cs);
-
-  // The values the unchanged pixels of a rectangle are sent as.
-  // `background`: the colour most of the rectangle showed.
-  unsigned choose_values(int left, int top, int width, int height, const uint8_t* pixels, int transparent,
-                         int background);
+  struct Rectangle {
+    int left, top, width, height;
+  };
+  // Pixels alike as the coder may get them: one value, and whether they
+  // may go as transparent instead.
+  struct KeyedRun {
+    uint32_t length;
+    uint8_t key;
+  };
+  struct Stretch {
+    uint32_t length;
+    uint8_t value;
+    bool free;
+    uint8_t first_step, last_step;  // how the cheapest path reached its ends
+  };
+  struct Path;
+  // Fills frame_ with what the rectangle's pixels are sent as, and sets
+  // transparent_; returns the values used, or'ed together.
+  unsigned choose_values(const Rectangle& r, const uint8_t* pixels);
+  // Writes frame_ as the image of r.
+  void put_frame(const Rectangle& r, int transparent, unsigned values, uint16_t delay_cs);
+  // A frame that changes nothing, to carry time.
+  void put_unchanged(uint16_t delay_cs);
 
   Sink sink_;
   void* gif_ = nullptr;  // GifFileType
@@ -49,7 +65,10 @@ class GifWriter {
   std::vector<uint8_t> shown_;  // the picture the frames so far add up to
   std::vector<uint8_t> frame_;  // the rectangle as it is sent
   GifCodes codes_;
-  std::vector<uint8_t> back_;   // the choices behind each pixel's cheapest path
+  std::vector<uint8_t> kept_;  // the codes of the first try, when there are two
+  std::vector<KeyedRun> keyed_;
+  std::vector<Stretch> stretches_;
+  int transparent_ = -1;
   size_t frames_ = 0;
   int width_;
 };

@@ -33,14 +33,19 @@ std::optional<std::string> check_outputs(const Options& options, const std::vect
   std::vector<std::string> identities;
   for (const Output& out : outputs) {
     if (auto problem = output_path_problem(*out.path))
-      return out.who + ": " + fill(command_line_texts().cannot_write, {printable(*out.path), *problem});
+      return out.who + ": " + fill(command_line_texts().cannot_write, {printable_path(*out.path), *problem});
     identities.push_back(output_identity(*out.path));
   }
+  // An output written over the script would lose the keys it was made from.
+  const std::string script = options.script.empty() ? std::string() : input_identity(options.script);
+  for (size_t a = 0; a < outputs.size() && !script.empty(); ++a)
+    if (identities[a] == script)
+      return fill(command_line_texts().same_file, {outputs[a].who, "--script", printable_path(*outputs[a].path)});
   for (size_t a = 0; a < outputs.size(); ++a)
     for (size_t b = a + 1; b < outputs.size(); ++b) {
       // A script may save the same picture file again and again.
       if (identities[a] != identities[b] || (outputs[a].from_script && outputs[b].from_script)) continue;
-      return fill(command_line_texts().same_file, {outputs[b].who, outputs[a].who, printable(*outputs[b].path)});
+      return fill(command_line_texts().same_file, {outputs[b].who, outputs[a].who, printable_path(*outputs[b].path)});
     }
   return std::nullopt;
 }

@@ -11,9 +11,10 @@
 namespace anglestep {
 
 // Every output of the run (the options' files and the script's shots),
-// checked without creating anything: each one writable, and no file named
-// for two of them. The message naming the option and the path, or nullopt.
-// `right_steps`: the right side's script (--script-right) in a run of two.
+// checked without creating anything: each one writable, no file named
+// for two of them, and none the script being played. The message naming the
+// option and the path, or nullopt. `right_steps`: the right side's script
+// (--script-right) in a run of two.
 std::optional<std::string> check_outputs(const Options& options, const std::vector<ScriptStep>& steps,
                                          const std::vector<ScriptStep>& right_steps = {});
 

@@ -31,21 +31,38 @@ std::string folder_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Whether the kernel's own rule would follow the link `link` (its lstat in
+// `st`) for this user: in a folder anyone may write whose sticky bit is set,
+// only a link of the user's own or of the folder's owner. A stranger's link
+// there is a trap, not a choice the user made.
+bool link_may_be_followed(const std::string& link, const struct stat& st) {
+  struct stat folder {};
+  if (::stat(folder_of(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) != 0;
+  return !shared || st.st_uid == ::geteuid() || st.st_uid == folder.st_uid;
+}
+
 // The path with every symbolic link of its last part followed, so that the
-// file a link points to is the one written. Empty when the links go round.
-std::string follow_links(std::string path) {
+// file a link points to is the one written. Empty with `problem` set when
+// the links go round or one may not be followed.
+std::string follow_links(std::string path, std::string& problem) {
   // A stream is opened by its name: /dev/stdout leads to no path at all.
   struct stat target {};
   if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return path;
   for (int hop = 0; hop < max_links; ++hop) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (!link_may_be_followed(path, st)) {
+      problem = command_line_texts().foreign_link;
+      return {};
+    }
     std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
     if (n < 0 || static_cast<size_t>(n) >= target.size()) return path;
     const std::string to(target.data(), static_cast<size_t>(n));
     path = to.front() == '/' ? to : folder_of(path) + "/" + to;
   }
+  problem = command_line_texts().link_loop;
   return {};
 }
 
@@ -75,7 +92,7 @@ mode_t new_file_mode() {
 std::string describe(int err) { return err == 0 ? command_line_texts().write_error : std::strerror(err); }
 
 std::string cannot(const std::string& path, const std::string& why) {
-  return fill(command_line_texts().cannot_write, {printable(path), why});
+  return fill(command_line_texts().cannot_write, {printable_path(path), why});
 }
 
 bool is_standard_output(const std::string& path) {
@@ -105,8 +122,9 @@ std::optional<std::string> output_path_problem(const std::string& path) {
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return t.stdout_closed;
     return std::nullopt;
   }
-  const std::string final_path = follow_links(path);
-  if (final_path.empty()) return t.link_loop;
+  std::string problem;
+  const std::string final_path = follow_links(path, problem);
+  if (final_path.empty()) return problem;
   struct stat st {};
   if (::stat(final_path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return t.is_folder;
@@ -117,28 +135,43 @@ std::optional<std::string> output_path_problem(const std::string& path) {
   }
   const std::string folder = folder_of(final_path);
   if (::stat(folder.c_str(), &st) != 0) {
-    if (errno == ENOENT) return fill(t.folder_missing, {printable(folder)});
+    if (errno == ENOENT) return fill(t.folder_missing, {printable_path(folder)});
     return std::string(std::strerror(errno));
   }
-  if (!S_ISDIR(st.st_mode)) return fill(t.not_a_folder, {printable(folder)});
+  if (!S_ISDIR(st.st_mode)) return fill(t.not_a_folder, {printable_path(folder)});
   if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    return fill(t.folder_not_writable, {printable(folder), std::strerror(errno)});
+    return fill(t.folder_not_writable, {printable_path(folder), std::strerror(errno)});
   return std::nullopt;
 }
+
+namespace {
+
+std::string inode_identity(const struct stat& st) {
+  return "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+}  // namespace
 
 std::string output_identity(const std::string& path) {
   struct stat st {};
   const bool found = is_stdout(path) ? ::fstat(1, &st) == 0 : ::stat(path.c_str(), &st) == 0;
-  if (found) return "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  if (found) return inode_identity(st);
   if (is_stdout(path)) return "-";
   // Not there yet: its folder may be, under another spelling.
-  const std::string final_path = follow_links(path);
+  std::string ignored_problem;
+  const std::string final_path = follow_links(path, ignored_problem);
   const std::string folder = folder_of(final_path);
   const std::string name = final_path.substr(final_path.rfind('/') == std::string::npos ? 0 : final_path.rfind('/') + 1);
   if (::stat(folder.c_str(), &st) == 0)
     return "in " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + " " + name;
   std::error_code ignored;
   return "path " + fs::absolute(final_path, ignored).lexically_normal().string();
+}
+
+std::string input_identity(const std::string& path) {
+  struct stat st {};
+  const bool found = path == "-" ? ::fstat(0, &st) == 0 : ::stat(path.c_str(), &st) == 0;
+  return found && S_ISREG(st.st_mode) ? inode_identity(st) : std::string();
 }
 
 OutputFile::~OutputFile() { discard(); }
@@ -154,7 +187,12 @@ bool OutputFile::begin(const std::string& path, std::string& error) {
   error_ = 0;
   exists_ = false;
   buffer_.clear();
-  final_ = is_stdout(path_) ? path_ : follow_links(path_);
+  std::string problem;
+  final_ = is_stdout(path_) ? path_ : follow_links(path_, problem);
+  if (final_.empty()) {
+    error = cannot(path_, problem);
+    return false;
+  }
   struct stat st {};
   stream_ = is_stdout(path_) || (::stat(final_.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
   if (stream_) {

@@ -7,7 +7,9 @@
 // ("NAME.partial-XXXXXX", so that a user who finds one left by a killed run
 // sees what it is), flushed to the disk and renamed into place only when
 // whole. A symbolic link is followed: the file it points to is the one
-// replaced, and the link stays. A path that exists and is no regular file
+// replaced, and the link stays; but as the kernel itself does, a link in a
+// folder anyone may write with its sticky bit set (/tmp) is followed only
+// when it is the user's own or the folder owner's. A path that exists and is no regular file
 // (a device, a FIFO, /dev/stdout) and "-" (standard output) are never
 // replaced and never opened before the output is due: the output is
 // gathered in an unnamed temporary file and copied there at commit().
@@ -28,6 +30,11 @@ std::optional<std::string> output_path_problem(const std::string& path);
 // A key under which two paths that reach the same file compare equal
 // (through links, "." and "..", "-" and /dev/stdout).
 std::string output_identity(const std::string& path);
+
+// The same key for a file the run reads ("-" is standard input), when an
+// output could write over it: a regular file. "" otherwise (a terminal or a
+// pipe read from and written to is no harm).
+std::string input_identity(const std::string& path);
 
 class OutputFile {
  public:

@@ -27,7 +27,7 @@ std::string save_file_in_folder(const std::string& folder, const std::string& pr
     if (out.commit(error, false)) return path;
     if (!out.exists()) return {};
   }
-  error = fill(command_line_texts().no_free_name, {printable(folder)});
+  error = fill(command_line_texts().no_free_name, {printable_path(folder)});
   return {};
 }
 

@@ -16,6 +16,48 @@
 
 namespace anglestep {
 
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why `path` (missing or not) may not be followed for this user: another
+// user's link.
+std::optional<std::string> foreign_link(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid == ::geteuid()) return std::nullopt;
+  return fill(command_line_texts().settings_link_foreign, {printable_path(path)});
+}
+
+// Why `folder` could be changed under the user by someone else: `own`
+// folders must be the user's and writable by no one else; the one above
+// them may also be root's, and shared if sticky (as /tmp), where no one
+// can take away or replace what the user made in it.
+std::optional<std::string> unsafe_folder(const std::string& folder, bool own) {
+  const CommandLineTexts& t = command_line_texts();
+  if (auto link = foreign_link(folder)) return link;
+  struct stat st{};
+  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;  // not there: made private when needed
+  const uid_t user = ::geteuid();
+  const bool owner_ok = st.st_uid == user || (!own && st.st_uid == 0);
+  if (!owner_ok) return fill(t.settings_folder_foreign, {printable_path(folder)});
+  const bool others_write = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (others_write && (own || (st.st_mode & S_ISVTX) == 0)) return fill(t.settings_folder_open, {printable_path(folder)});
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> settings_place_problem(const std::string& path) {
+  const std::string folder = folder_of(path);
+  if (auto problem = unsafe_folder(folder_of(folder), false)) return problem;
+  if (auto problem = unsafe_folder(folder, true)) return problem;
+  return foreign_link(path);
+}
+
 std::optional<WindowSettings> read_settings_file(const std::string& path, std::string& problem) {
   // Non-blocking: a FIFO put there must not hold the start up.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -53,16 +95,20 @@ bool write_settings_file(const std::string& path, const WindowSettings& settings
   for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     const std::string folder = path.substr(0, slash);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = fill(command_line_texts().cannot_write, {printable(folder), std::strerror(errno)});
+      error = fill(command_line_texts().cannot_write, {printable_path(folder), std::strerror(errno)});
       return false;
     }
+  }
+  if (auto problem = settings_place_problem(path)) {
+    error = *problem;
+    return false;
   }
   // A FIFO or a device under the name would hold the window up at a
   // hotkey; the file is only ever a regular one.
   struct stat st{};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     error = fill(command_line_texts().cannot_write,
-                 {printable(path), S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : command_line_texts().settings_not_a_file});
+                 {printable_path(path), S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : command_line_texts().settings_not_a_file});
     return false;
   }
   return write_output(path, format_settings(settings), error);
@@ -71,13 +117,18 @@ bool write_settings_file(const std::string& path, const WindowSettings& settings
 void use_saved_settings(Options& options, const std::string& name) {
   options.settings_file = settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if (options.settings_file.empty()) return;
+  if (auto unsafe = settings_place_problem(options.settings_file)) {
+    std::cerr << name << ": " << fill(command_line_texts().settings_unsafe, {*unsafe}) << "\n";
+    options.settings_file.clear();
+    return;
+  }
   std::string problem;
   if (const auto saved = read_settings_file(options.settings_file, problem)) {
     options.saved = *saved;
     apply_settings(*saved, options.given, options);
   } else {
     std::cerr << name << ": "
-              << fill(command_line_texts().settings_ignored, {printable(options.settings_file), problem}) << "\n";
+              << fill(command_line_texts().settings_ignored, {printable_path(options.settings_file), problem}) << "\n";
     options.settings_file.clear();
   }
 }

@@ -80,6 +80,7 @@ void HeadlessPlatform::log_line(const std::string& line) {
 }
 
 void HeadlessPlatform::write_console(std::string_view text) {
+  ++calls_;
   console_output_.append(text);
   if (echo_console_) Platform::write_console(text);
 }
@@ -96,6 +97,7 @@ void HeadlessPlatform::pair(HeadlessPairing& pairing, Side side, ScriptSide firs
 }
 
 void HeadlessPlatform::close_display() {
+  ++calls_;
   if (display_closed_) return;
   display_closed_ = true;
   if (pairing_) pairing_->display_closing(side_);
@@ -120,9 +122,8 @@ uint64_t HeadlessPlatform::looks_until_frame() const {
   if (!gif_) return UINT64_MAX;
   const GifRecorder& gif = gif_->recorder();
   if (gif.by_steps()) return std::max<uint64_t>(1, gif.next_due_looks() - std::min(gif.next_due_looks(), looks_.total()));
-  const uint64_t due_units = gif.next_due_cycles() * units_per_cycle_;
-  if (due_units <= virtual_units_) return 1;
-  return std::max<uint64_t>(1, (due_units - virtual_units_ + look_units_ - 1) / look_units_);
+  const uint64_t units = units_until(start_cycles_ + gif.next_due_cycles());
+  return std::max<uint64_t>(1, (units + look_units_ - 1) / look_units_);
 }
 
 void HeadlessPlatform::show_progress() {
@@ -134,6 +135,7 @@ void HeadlessPlatform::show_progress() {
 // ---- the readout ----
 
 void HeadlessPlatform::walk_began(const WalkStart& start) {
+  ++calls_;
   walking_ = true;
   if (pairing_) pairing_->walk_began(side_);
   if (!readout_wanted()) return;
@@ -141,6 +143,7 @@ void HeadlessPlatform::walk_began(const WalkStart& start) {
 }
 
 void HeadlessPlatform::walk_ended() {
+  ++calls_;
   walking_ = false;
   end_walk_record();
 }
@@ -159,13 +162,16 @@ void HeadlessPlatform::end_walk_record() {
 
 // ---- time ----
 
-void HeadlessPlatform::count_looks() { virtual_units_ += looks_.take() * look_units_; }
+void HeadlessPlatform::count_looks() { add_units(looks_.take() * look_units_); }
 
 void HeadlessPlatform::run_due_ticks() { timer_.run_due(now_cycles()); }
 
 void HeadlessPlatform::advance_to(uint64_t cycle) {
   count_looks();
-  if (cycle > now_cycles()) virtual_units_ = (cycle - start_cycles_) * units_per_cycle_;
+  if (cycle > now_cycles()) {
+    elapsed_cycles_ = cycle - start_cycles_;
+    spare_units_ = 0;
+  }
   run_due_ticks();
 }
 
@@ -177,18 +183,38 @@ void HeadlessPlatform::answer_signals() {
   honour_quit();
 }
 
+uint64_t HeadlessPlatform::reads_until_change() const {
+  const bool same_wait = calls_ == calls_at_read_ && looks_.total() + looks_.pending() == looks_at_read_ &&
+                         !picture_changed_;
+  if (!same_wait) return 1;
+  // The program reads the clock again and again with nothing between only
+  // while it waits for the count to move on (the title's blink): every read
+  // before that would see what the last one saw. They are counted at once,
+  // up to the read that sees the next tick, or a recording's next frame.
+  uint64_t cycle = (cycles_at_read_ / cycles_per_clock_tick + 1) * cycles_per_clock_tick;
+  if (gif_ && !gif_->recorder().by_steps()) cycle = std::min(cycle, start_cycles_ + gif_->recorder().next_due_cycles());
+  const uint64_t units = units_until(cycle);
+  if (units <= look_units_) return 1;
+  return (units + look_units_ - 1) / look_units_;
+}
+
 uint32_t HeadlessPlatform::clock_ticks() {
   // A clock read takes as long as a look.
   count_looks();
-  virtual_units_ += look_units_;
+  add_units(reads_until_change() * look_units_);
   run_due_ticks();
   record_if_due();
   tell_pairing();
   answer_signals();
-  return static_cast<uint32_t>((now_cycles() / cycles_per_clock_tick) % clock_ticks_per_day);
+  picture_changed_ = false;
+  calls_at_read_ = calls_;
+  looks_at_read_ = looks_.total() + looks_.pending();
+  cycles_at_read_ = now_cycles();
+  return static_cast<uint32_t>((cycles_at_read_ / cycles_per_clock_tick) % clock_ticks_per_day);
 }
 
 void HeadlessPlatform::wait_a_moment() {
+  ++calls_;
   // To the next instant anything can change: a player tick, or with no
   // player running the next time-of-day tick.
   const uint64_t now_cycle = now_cycles();
@@ -200,9 +226,15 @@ void HeadlessPlatform::wait_a_moment() {
   answer_signals();
 }
 
-void HeadlessPlatform::install_player_timer(PlayerTicker* ticker) { timer_.install(ticker, now_cycles()); }
+void HeadlessPlatform::install_player_timer(PlayerTicker* ticker) {
+  ++calls_;
+  timer_.install(ticker, now_cycles());
+}
 
-void HeadlessPlatform::uninstall_player_timer() { timer_.uninstall(); }
+void HeadlessPlatform::uninstall_player_timer() {
+  ++calls_;
+  timer_.uninstall();
+}
 
 void HeadlessPlatform::render_audio_until(uint64_t cycle) {
   if (!wav_.is_open() || cycle < start_cycles_) return;
@@ -218,12 +250,14 @@ void HeadlessPlatform::render_audio_until(uint64_t cycle) {
 }
 
 void HeadlessPlatform::set_speaker_divisor(uint16_t divisor) {
+  ++calls_;
   render_audio_until(timer_.event_cycle());
   last_speaker_change_cycle_ = timer_.event_cycle();
   synth_.set_divisor(divisor);
 }
 
 void HeadlessPlatform::set_speaker_on(bool on) {
+  ++calls_;
   render_audio_until(timer_.event_cycle());
   last_speaker_change_cycle_ = timer_.event_cycle();
   synth_.set_on(on);
@@ -241,6 +275,7 @@ void HeadlessPlatform::play_returned() {
 // ---- keyboard ----
 
 bool HeadlessPlatform::look_serviced(KeyStroke& key) {
+  ++calls_;
   count_looks();
   run_due_ticks();
   record_if_due();

@@ -54,12 +54,16 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   void open_display() override {}
   void close_display() override;
   void write_console(std::string_view text) override;
-  void wait_for_input() override { answer_signals(); }
+  void wait_for_input() override {
+    ++calls_;
+    answer_signals();
+  }
   uint32_t clock_ticks() override;
   void install_player_timer(PlayerTicker* ticker) override;
   void uninstall_player_timer() override;
   void set_speaker_divisor(uint16_t divisor) override;
   void set_speaker_on(bool on) override;
+  void lock_player() override { ++calls_; }
   void wait_a_moment() override;
   void note_started(uint16_t divisor, uint32_t sounded_ticks, uint16_t silent_ticks) override;
   void play_returned() override;
@@ -69,7 +73,9 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
 
   // Virtual time since midnight of the start day, in timer input cycles.
   // Every look at the keyboard moves it on by 1/speed s.
-  uint64_t now_cycles() const { return start_cycles_ + (virtual_units_ + looks_.pending() * look_units_) / units_per_cycle_; }
+  uint64_t now_cycles() const {
+    return start_cycles_ + elapsed_cycles_ + (spare_units_ + looks_.pending() * look_units_) / units_per_cycle_;
+  }
   // What the run wrote to the text console (also passed to standard output).
   const std::string& console_output() const { return console_output_; }
   // The note log as written to --notes, kept in memory only when asked for
@@ -97,6 +103,8 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   void count_looks();
   void answer_signals();
   void advance_to(uint64_t cycle);
+  // How many clock reads this one stands for (see clock_ticks()).
+  uint64_t reads_until_change() const;
   void run_due_ticks();
   uint64_t player_ticks_since_start(uint64_t cycle) const {
     return (cycle - start_cycles_) / cycles_per_player_tick;
@@ -128,14 +136,35 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   KeyScriptPlayer script_;
   LookTally looks_{looks_before_service_};
 
-  // Virtual time: in units of 1/speed timer cycles since the start, so
-  // that a look (1/speed s) is a whole timer_input_hz units.
+  // Virtual time: whole timer cycles since the start, and units of 1/speed
+  // cycle beyond them, so that a look (1/speed s) is a whole timer_input_hz
+  // units. Kept apart, a count of units alone would overflow within a year
+  // of virtual time at full speed (a long idle at the title).
   uint64_t start_cycles_;
   uint64_t units_per_cycle_;
-  uint64_t virtual_units_ = 0;
+  uint64_t elapsed_cycles_ = 0;
+  uint64_t spare_units_ = 0;  // below units_per_cycle_
   static constexpr uint64_t look_units_ = timer_input_hz;
+  void add_units(uint64_t units) {
+    spare_units_ += units;
+    elapsed_cycles_ += spare_units_ / units_per_cycle_;
+    spare_units_ %= units_per_cycle_;
+  }
+  // Units from now (looks not yet counted aside) until `cycle`; 0 once there.
+  uint64_t units_until(uint64_t cycle) const {
+    const uint64_t now = start_cycles_ + elapsed_cycles_;
+    return cycle <= now ? 0 : (cycle - now) * units_per_cycle_ - spare_units_;
+  }
 
   PlayerTimer timer_;
+
+  // The program's calls into this backend other than clock reads, and what
+  // the last clock read saw: a read with nothing between it and the last
+  // (no call, no look, no drawing) is the same wait going on.
+  uint64_t calls_ = 0;
+  uint64_t calls_at_read_ = UINT64_MAX;
+  uint64_t looks_at_read_ = 0;
+  uint64_t cycles_at_read_ = 0;
 
   SpeakerSynth synth_;
   WavStream wav_;

@@ -387,13 +387,13 @@ bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, Scr
 
 std::string key_script_place(const std::string& name, int line) {
   const CommandLineTexts& t = command_line_texts();
-  const std::string script = name.empty() ? t.script_unnamed : name == "-" ? t.script_stdin : printable(name);
+  const std::string script = name.empty() ? t.script_unnamed : name == "-" ? t.script_stdin : printable_path(name);
   return fill(t.script_place, {script, std::to_string(line)});
 }
 
 bool read_key_script(const std::string& name, std::string& text, std::string& error) {
   const CommandLineTexts& t = command_line_texts();
-  const std::string named = name == "-" ? t.script_named_stdin : fill(t.script_named, {printable(name)});
+  const std::string named = name == "-" ? t.script_named_stdin : fill(t.script_named, {printable_path(name)});
   const bool from_stdin = name == "-";
   const int fd = from_stdin ? 0 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};

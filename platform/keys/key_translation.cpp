@@ -24,6 +24,10 @@ constexpr Hotkey hotkeys[] = {
     {PcKey::f10, false, KeyAction::save_picture, true},
     {PcKey::f11, false, KeyAction::slower, true},
     {PcKey::f12, false, KeyAction::faster, true},
+    // The program takes Ctrl with Home and End as any other key.
+    {PcKey::home, false, KeyAction::teaching_speed, true},
+    {PcKey::end, false, KeyAction::full_speed, true},
+    {PcKey::insert, false, KeyAction::toggle_step_count, false},  // drawn in the window
 };
 
 }  // namespace

@@ -35,6 +35,9 @@ enum class KeyAction {
   single_step,        // Ctrl+F9: hold, or, held, let one look through
   show_help,          // Ctrl+F1 (the window only): show or hide the list of these keys over the picture
   toggle_fill,        // Ctrl+F8 (the window only): the picture as large as the screen allows, or in whole multiples
+  teaching_speed,     // Ctrl+Home: 2 steps a second, pressed again the speed before
+  full_speed,         // Ctrl+End: max, pressed again the speed before
+  toggle_step_count,  // Ctrl+Insert (the window only): the step count in large type on / off
 };
 
 // Who takes the hotkeys: the window, or a page, which leaves the browser

@@ -164,8 +164,8 @@ void SdlDisplay::renderer_reset() {
   full_redraw_ = true;
 }
 
-void SdlDisplay::set_strip_width(int width) {
-  if (width == strip_width_) return;
+void SdlDisplay::set_strip_width(int width, int scale) {
+  if (width == strip_width_ && scale == 0) return;
   const int before = strip_width_;
   strip_width_ = width;
   if (strip_texture_) SDL_DestroyTexture(strip_texture_);
@@ -175,9 +175,12 @@ void SdlDisplay::set_strip_width(int width) {
   if (!window_) return;
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+  if (scale > 0) {
+    SDL_SetWindowSize(window_, (screen_width + width) * scale, screen_height * scale);
+    return;
+  }
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  // The picture keeps its size; the window takes the strip on or off.
   SDL_SetWindowSize(window_, std::max(1, w * (screen_width + width) / (screen_width + before)), h);
 }
 

@@ -59,7 +59,10 @@ class SdlDisplay {
 
   // A strip of `width` pixels beside the picture (0: none), at its scale.
   // A window that does not fill the screen grows or shrinks by it.
-  void set_strip_width(int width);
+  // With `scale`, the window is made the picture and strip at that whole
+  // scale; without, the picture keeps its size and the window takes the
+  // strip on or off.
+  void set_strip_width(int width, int scale = 0);
   int strip_width() const { return strip_width_; }
 
   // The strip's colour indices, strip_width() x 480, and the rows that

@@ -115,6 +115,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           display_.invalidate();
+          refit_strip_once_framed();
           break;
         default:
           break;
@@ -154,15 +155,18 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
   // gives way to the US layout's key for it); with Ctrl or Alt nothing does.
   const bool unknown_key = o.action == KeyAction::none && !o.taken && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
   drop_text_ = o.action != KeyAction::text && !unknown_key;
-  if ((o.action == KeyAction::keystroke || o.action == KeyAction::text) && notices_.hint(ms_at(counter()))) {
-    notices_.key_typed();
+  if ((o.action == KeyAction::keystroke || o.action == KeyAction::text) && notices_.key_typed(ms_at(counter())))
     notices_changed();
-  }
   switch (o.action) {
     case KeyAction::keystroke: push_key(o.stroke); break;
     case KeyAction::break_request:
       request_break();
       recordings_.break_requested(looks_.total(), cycles_at(counter()));
+      // In a walk the program sees the break only at its next key.
+      if (readout_.current()) {
+        notices_.break_waits(ms_at(counter()));
+        notices_changed();
+      }
       break;
     case KeyAction::record_gif: toggle_recording(); break;
     case KeyAction::toggle_readout:
@@ -174,9 +178,12 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       if (SDL_Window* w = window())
         settings_.change([&](WindowSettings& s) { s.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; });
       break;
+    case KeyAction::toggle_step_count: notices_changed(); break;
     case KeyAction::toggle_fill:
       display_.set_fill(fills());
       settings_.change([&](WindowSettings& s) { s.fill = fills(); });
+      notices_.fill_changed(ms_at(counter()), fills());
+      notices_changed();
       break;
     case KeyAction::show_help:
       notices_.help_pressed();
@@ -187,6 +194,8 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
     case KeyAction::save_picture: save_picture(); break;
     case KeyAction::slower:
     case KeyAction::faster:
+    case KeyAction::teaching_speed:
+    case KeyAction::full_speed:
       pacer_.set_speed(hotkeys_.speed(), counter());
       update_title();
       settings_.change([&](WindowSettings& s) { s.speed = speed(); });
@@ -211,10 +220,7 @@ void SdlPlatform::text_input(const char* utf8) {
 // ---- the key script ----
 
 void SdlPlatform::script_key(KeyStroke key) {
-  if (notices_.hint(ms_at(counter()))) {
-    notices_.key_typed();
-    notices_changed();
-  }
+  if (notices_.key_typed(ms_at(counter()))) notices_changed();
   push_key(key);
 }
 

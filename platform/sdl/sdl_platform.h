@@ -22,6 +22,7 @@
 #include "platform/window/run_timing.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/window/window_geometry.h"
 #include "readout/labels.h"
 #include "readout/strip_picture.h"
 #include "readout/walk_readout.h"
@@ -109,6 +110,10 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   bool layers_due(uint64_t now) const;
   // Something the layers show changed.
   void notices_changed() { layers_due_ = true; }
+  std::vector<std::string> with_notice(std::vector<std::string> lines) const;
+  // The step count in large type: whether it shows, and the count shown.
+  bool count_shown_now() const;
+  uint64_t count_at_ = UINT64_MAX;
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();
@@ -146,11 +151,21 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   Recordings recordings_;
   SettingsKeeper settings_;
   int scale_ = 0;  // the window's whole scale as opened
+  // The strip's fit to the desktop: the scale it took the window down from
+  // (0: none) and the height it gave the window, which no user chose.
+  int scale_before_strip_ = 0;
+  int fitted_height_ = 0;
+  // The strip at the start was fitted before the desktop framed the window:
+  // fitted again once, with the frame.
+  void refit_strip_once_framed();
+  bool strip_framed_ = false;
   bool quit_in_look_ = false;
 
   // The readout strip: the walks followed always, drawn only while shown,
   // at present time from the walk's snapshot.
   void show_strip(bool on);
+  // The strip's columns on today's desktop, and its scale from `wanted`.
+  StripFit strip_fit(int wanted) const;
   void draw_strip();
   WalkReadout readout_;
   Language language_;

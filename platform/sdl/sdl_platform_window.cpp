@@ -72,14 +72,53 @@ bool SdlPlatform::display_available() {
   return true;
 }
 
-void SdlPlatform::open_display() {
-  if (display_.is_open() || !display_available()) return;
+namespace {
+
+// The desktop's room for windows (without panels); the whole when unknown.
+SDL_Rect usable_bounds() {
   SDL_Rect usable{0, 0, 1 << 15, 1 << 15};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
-  const int strip = strip_shown() ? StripPicture::width : 0;
-  display_.set_strip_width(strip);
+  return usable;
+}
+
+// Narrower than this the strip's phrases break into single words.
+constexpr int narrowest_strip = 12;
+
+// A window grown rightwards or downwards off the desktop comes back on it.
+// Its inside, that is: a window as wide as the desktop leaves its frame's
+// edges off it, as it does when it opens.
+void keep_on_the_desktop(SDL_Window* w, int width, int height) {
+  const SDL_Rect usable = usable_bounds();
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  const int to_x = std::max(usable.x, std::min(x, usable.x + usable.w - width));
+  const int to_y = std::max(usable.y, std::min(y, usable.y + usable.h - height));
+  if (to_x != x || to_y != y) SDL_SetWindowPosition(w, to_x, to_y);
+}
+
+}  // namespace
+
+StripFit SdlPlatform::strip_fit(int wanted) const {
+  const SDL_Rect usable = usable_bounds();
+  // The window's frame takes its share, once the desktop has framed it.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window() && SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  return fit_strip(usable.w - left - right, usable.h - top - bottom, wanted, StripPicture::widest, narrowest_strip);
+}
+
+void SdlPlatform::open_display() {
+  if (display_.is_open() || !display_available()) return;
+  const SDL_Rect usable = usable_bounds();
+  int scale = choose_scale(options_.scale, usable.w, usable.h);
+  if (strip_shown()) {
+    const StripFit fit = strip_fit(scale);
+    strip_.set_columns(fit.columns);
+    if (fit.scale < scale) scale_before_strip_ = scale;
+    scale = fit.scale;
+    fitted_height_ = screen_height * scale;
+  }
+  display_.set_strip_width(strip_shown() ? strip_.width() : 0);
   display_.set_fill(fills());
-  const int scale = choose_scale(options_.scale, usable.w, usable.h, strip);
   // A saved scale too large for today's screen is no --scale to mention.
   if (options_.scale > scale && options_.given.scale)
     std::cerr << title_ << ": "
@@ -139,16 +178,31 @@ void SdlPlatform::update_layers(uint64_t now) {
   layers_due_ = false;
   layers_change_ms_ = notices_.next_change(ms);
   display_.set_layers(layers_at(ms));
+  // The strip, when it shows, holds the moment's notice.
+  if (strip_shown()) strip_due_ = true;
 }
 
 std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   std::vector<SdlDisplay::Layer> layers;
-  for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_))
+  // With the strip on, the moment's notice is on its last rows instead.
+  for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_, strip_shown()))
     layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
+  // The step count from the back of the room, while a walk is on.
+  if (count_shown_now()) {
+    TextPanel count = large_text_panel(std::to_string(walk_snapshot().steps));
+    layers.push_back({count.width, count.height, std::move(count.pixels), Placement::bottom_right});
+  }
   return layers;
 }
 
+bool SdlPlatform::count_shown_now() const { return hotkeys_.step_count_shown() && readout_.current(); }
+
 void SdlPlatform::present_if_due(uint64_t now) {
+  // A new step count to show.
+  if (count_shown_now() && walk_snapshot().steps != count_at_) {
+    count_at_ = walk_snapshot().steps;
+    layers_due_ = true;
+  }
   update_layers(now);
   const bool strip_due = strip_due_ && strip_shown();
   if (!display_.is_open() || !(picture_changed_ || strip_due || display_.needs_redraw())) return;
@@ -174,17 +228,65 @@ void SdlPlatform::draw_strip() {
   strip_due_ = false;
   const WalkRecord* walk = readout_.last();
   if (!walk) {
-    strip_.show({std::string(readout_labels(language_).waiting)});
+    strip_.show(with_notice({std::string(readout_labels(language_).waiting)}));
     return;
   }
-  strip_.show(strip_lines(*walk, progress_now(*walk, walk_snapshot(), paused(), speed()), language_,
-                          StripPicture::columns));
+  strip_.show(with_notice(strip_lines(*walk, progress_now(*walk, walk_snapshot(), paused(), speed()), language_,
+                                      static_cast<std::size_t>(strip_.columns()))));
+}
+
+// The moment's notice on the strip's last rows, wrapped to its width.
+std::vector<std::string> SdlPlatform::with_notice(std::vector<std::string> lines) const {
+  bool failed = false;
+  const std::string notice = notice_text(notices_, ms_at(counter()), speed(), saved_text_, failed);
+  if (notice.empty()) return lines;
+  const std::vector<std::string> words = wrap_words(notice, static_cast<std::size_t>(strip_.columns()));
+  const std::size_t at = StripPicture::rows - std::min<std::size_t>(words.size(), StripPicture::rows);
+  lines.resize(StripPicture::rows);
+  for (std::size_t i = 0; at + i < lines.size(); ++i) lines[at + i] = words[i];
+  return lines;
 }
 
 void SdlPlatform::show_strip(bool on) {
-  display_.set_strip_width(on ? StripPicture::width : 0);
+  // The window fits the desktop with the strip, at a smaller whole scale
+  // or with a narrower strip; off again, it is back at its scale before.
+  SDL_Window* w = window();
+  const Uint32 not_ours = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED;
+  int now = scale_;
+  if (w) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    now = std::max(1, height / screen_height);
+  }
+  const StripFit fit = strip_fit(now);
+  int scale = 0;  // 0: the window as it is, but for the strip
+  if (w && !(SDL_GetWindowFlags(w) & not_ours)) {
+    if (on) {
+      scale = fit.scale;
+      if (fit.scale < now) scale_before_strip_ = now;
+    } else {
+      scale = scale_before_strip_ != 0 ? scale_before_strip_ : now;
+      scale_before_strip_ = 0;
+    }
+    fitted_height_ = screen_height * scale;
+  }
+  if (on) strip_.set_columns(fit.columns);
+  display_.set_strip_width(on ? strip_.width() : 0, scale);
+  if (scale > 0) keep_on_the_desktop(w, (screen_width + (on ? strip_.width() : 0)) * scale, screen_height * scale);
   strip_.mark_all();
   strip_due_ = true;
+}
+
+void SdlPlatform::refit_strip_once_framed() {
+  if (strip_framed_ || !strip_shown() || !window()) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right) != 0) return;
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+  strip_framed_ = true;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window(), &width, &height);
+  const StripFit fit = strip_fit(std::max(1, height / screen_height));
+  if (fit.columns != strip_.columns() || screen_height * fit.scale != height) show_strip(true);
 }
 
 void SdlPlatform::walk_began(const WalkStart& start) {
@@ -195,6 +297,7 @@ void SdlPlatform::walk_began(const WalkStart& start) {
 void SdlPlatform::walk_ended() {
   readout_.end();
   strip_due_ = true;
+  layers_due_ = true;  // the step count goes
 }
 
 void SdlPlatform::present_now() {
@@ -228,7 +331,7 @@ void SdlPlatform::keep_window_scale() {
   if (!w || scale_ == 0 || (SDL_GetWindowFlags(w) & not_chosen)) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(w, &width, &height);
-  if (height == screen_height * scale_) return;
+  if (height == screen_height * scale_ || height == fitted_height_) return;
   const int scale = std::clamp(largest_scale_that_fits(width, height, display_.strip_width()), 1, 16);
   if (scale != scale_) settings_.change([&](WindowSettings& s) { s.scale = scale; });
 }

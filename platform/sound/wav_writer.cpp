@@ -46,14 +46,14 @@ std::array<uint8_t, header_bytes> header(int sample_rate, uint32_t data_bytes) {
 }
 
 std::string too_long(const std::string& path) {
-  return fill(command_line_texts().cannot_write, {printable(path), command_line_texts().sound_too_long});
+  return fill(command_line_texts().cannot_write, {printable_path(path), command_line_texts().sound_too_long});
 }
 
 }  // namespace
 
 bool WavStream::open(const std::string& path, int sample_rate, std::string& error) {
   if (sample_rate <= 0) {
-    error = fill(command_line_texts().cannot_write, {printable(path), command_line_texts().no_sample_rate});
+    error = fill(command_line_texts().cannot_write, {printable_path(path), command_line_texts().no_sample_rate});
     return false;
   }
   if (!file_.begin(path, error)) return false;

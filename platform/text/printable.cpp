@@ -28,10 +28,9 @@ size_t printable_sequence(std::string_view s, size_t i) {
   return length;
 }
 
-}  // namespace
-
-std::string printable(std::string_view text, size_t limit) {
-  // Each piece is one character as printed, so that the cut falls between.
+// Each piece is one character as printed, so that a cut falls between.
+// With a `limit`, no more than limit + 1 are taken: enough to know it is cut.
+std::vector<std::string> printed_pieces(std::string_view text, size_t limit) {
   std::vector<std::string> pieces;
   for (size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
@@ -46,16 +45,33 @@ std::string printable(std::string_view text, size_t limit) {
       pieces.push_back(std::string("\\x") + hex[b >> 4] + hex[b & 15]);
       ++i;
     }
-    if (limit != 0 && pieces.size() > limit) break;  // enough to know it is cut
+    if (limit != 0 && pieces.size() > limit) break;
   }
+  return pieces;
+}
+
+std::string joined(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to) {
   std::string out;
-  if (limit != 0 && pieces.size() > limit) {
-    pieces.resize(limit > 3 ? limit - 3 : 0);
-    for (const std::string& p : pieces) out += p;
-    return out + "...";
-  }
-  for (const std::string& p : pieces) out += p;
+  for (; from != to; ++from) out += *from;
   return out;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, size_t limit) {
+  const std::vector<std::string> pieces = printed_pieces(text, limit);
+  if (limit != 0 && pieces.size() > limit)
+    return joined(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(limit > 3 ? limit - 3 : 0)) + "...";
+  return joined(pieces.begin(), pieces.end());
+}
+
+std::string printable_path(std::string_view path, size_t limit) {
+  const std::vector<std::string> pieces = printed_pieces(path, 0);
+  if (pieces.size() <= limit) return joined(pieces.begin(), pieces.end());
+  // Both ends tell a path apart: where it is, and the file's own name.
+  const size_t keep = limit > 3 ? limit - 3 : 0, head = keep / 2, tail = keep - head;
+  return joined(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(head)) + "..." +
+         joined(pieces.end() - static_cast<std::ptrdiff_t>(tail), pieces.end());
 }
 
 std::string quoted_excerpt(std::string_view text) { return "'" + printable(text, 60) + "'"; }

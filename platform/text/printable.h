@@ -14,6 +14,10 @@ namespace anglestep {
 // many characters is cut to limit - 3 and "..." follows.
 std::string printable(std::string_view text, size_t limit = 0);
 
+// printable() for a path: one longer than `limit` characters keeps its
+// start and its end, with "..." in the middle instead of the rest.
+std::string printable_path(std::string_view path, size_t limit = 100);
+
 // printable() between single quotes, cut to 60 characters.
 std::string quoted_excerpt(std::string_view text);
 

@@ -21,7 +21,7 @@ bool parse_link_script(std::string_view text, std::vector<ScriptStep>& steps, st
   return true;
 }
 
-void LinkRecorder::took(uint64_t look, KeyStroke key) { taken_.push_back({look, key}); }
+void LinkRecorder::took(uint64_t look, KeyStroke key, bool at_prompt) { taken_.push_back({look, key, at_prompt}); }
 
 std::string LinkRecorder::script() const {
   std::string out;
@@ -38,7 +38,8 @@ std::string LinkRecorder::script() const {
     if (typed.empty() && name.empty()) continue;  // its look counts as keyless
     // Before the first key the title screen waits however long it shows:
     // those looks change nothing, so the link does not make them again.
-    const uint64_t keyless = out.empty() && typing.empty() ? 0 : t.look > last ? t.look - last - 1 : 0;
+    const uint64_t keyless =
+        (out.empty() && typing.empty()) || t.at_prompt ? 0 : t.look > last ? t.look - last - 1 : 0;
     last = t.look;
     if (keyless > 0) {
       flush();

@@ -369,8 +369,8 @@ const std::string* WebPlatform::readout_if_changed() {
     // One line a group: the page wraps them to its width.
     lines = strip_lines(*w, p, language_, 400);
     if (new_walk) news_.push_back({utf8_of_cp437(begin_news(*w, language_)), true});
-    for (; returns_told_ < p.near_returns.size(); ++returns_told_) {
-      const NearReturn& r = p.near_returns[returns_told_];
+    for (; returns_told_ < p.typed_near_returns.size(); ++returns_told_) {
+      const NearReturn& r = p.typed_near_returns[returns_told_];
       news_.push_back({utf8_of_cp437(near_return_news(r, language_)), r.miss == 0});
     }
   } else {
@@ -421,7 +421,7 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
     mirror_news_ += "a" + text_row() + "\n";
     prompt_said_ = false;
   }
-  link_keys_.took(looks_.total(), key);
+  link_keys_.took(looks_.total(), key, typing_);
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
   return true;
@@ -479,6 +479,8 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     case KeyAction::single_step: step_ = true; break;
     case KeyAction::slower:
     case KeyAction::faster:
+    case KeyAction::teaching_speed:
+    case KeyAction::full_speed:
       pacer_.set_speed(hotkeys_.speed(), now_us());
       looks_.allow(pacer_.batch());
       page_speed_changed(hotkeys_.speed());

@@ -15,6 +15,18 @@ int choose_scale(int requested, int usable_width, int usable_height, int strip_w
   return std::min(requested > 0 ? requested : 2, fits);
 }
 
+StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, int narrowest) {
+  // Above scale 1 a strip may lose a few columns to keep the scale; at
+  // scale 1 it narrows as far as it must.
+  const int enough = widest * 3 / 4;
+  for (int scale = std::min(std::max(wanted, 1), largest_scale_that_fits(usable_width, usable_height)); scale > 1;
+       --scale) {
+    const int columns = std::min(widest, (usable_width / scale - screen_width) / 8 - 2);
+    if (columns >= enough) return {columns, scale};
+  }
+  return {std::clamp((usable_width - screen_width) / 8 - 2, narrowest, widest), 1};
+}
+
 PictureRect letterbox(int output_width, int output_height, int strip_width, bool fill) {
   const int canvas_width = screen_width + strip_width;
   PictureRect r;
@@ -48,6 +60,10 @@ PictureRect place_layer(const PictureRect& picture, int output_width, int output
       r.y = output_height - below >= h ? below + (output_height - below - h) / 2 : below - h;
       break;
     case Placement::middle: r.y = picture.y + (picture.h - h) / 2; break;
+    case Placement::bottom_right:
+      r.x = picture.x + picture.w - w;
+      r.y = below - h;
+      break;
   }
   // Wider than the picture: across the output instead.
   if (w > picture.w) r.x = (output_width - w) / 2;
@@ -57,7 +73,10 @@ PictureRect place_layer(const PictureRect& picture, int output_width, int output
 }
 
 PictureRect strip_beside(const PictureRect& picture, int strip_width) {
-  return {picture.x + picture.w, picture.y, strip_width * picture.w / screen_width, picture.h};
+  // Shrunk below 1x (a desktop smaller than the picture), both alike.
+  if (picture.h < screen_height) return {picture.x + picture.w, picture.y, strip_width * picture.w / screen_width, picture.h};
+  const int scale = whole_scale(picture);
+  return {picture.x + picture.w, picture.y, strip_width * scale, screen_height * scale};
 }
 
 }  // namespace anglestep

@@ -20,6 +20,19 @@ int largest_scale_that_fits(int usable_width, int usable_height, int strip_width
 // helps nobody.
 int choose_scale(int requested, int usable_width, int usable_height, int strip_width = 0);
 
+// The strip's columns and the window's whole scale while the strip is on,
+// on a usable area of that size, for a window that would be at `wanted`
+// without it: the largest scale up to `wanted` that leaves room for at
+// least three quarters of the `widest` strip, the strip as wide as fits;
+// at scale 1, a strip narrowed to the room left beside the picture (never
+// below `narrowest` columns).
+struct StripFit {
+  int columns = 0;
+  int scale = 1;
+  bool operator==(const StripFit&) const = default;
+};
+StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, int narrowest);
+
 // Where the picture goes: the largest whole multiple of the picture and
 // strip that fits the output, centred with black bars; an output smaller
 // than that gets both shrunk to fit, keeping their shape. With `fill`, as
@@ -36,11 +49,14 @@ int whole_scale(const PictureRect& picture);
 // beside `picture`: in the bar above (top) or below (bottom) the picture
 // when the bar is high enough, else just inside the picture's edge; or
 // in the picture's middle. Centred across; never left of the output.
-enum class Placement { top, bottom, middle };
+// bottom_right: on the picture's bottom right corner, outside the ring and
+// right of the centred notices.
+enum class Placement { top, bottom, middle, bottom_right };
 PictureRect place_layer(const PictureRect& picture, int output_width, int output_height, int w, int h,
                         Placement where);
 
-// Where the strip goes, right of the picture.
+// Where the strip goes, right of the picture: at the picture's whole scale,
+// so that its text is drawn at whole multiples of the font.
 PictureRect strip_beside(const PictureRect& picture, int strip_width);
 
 }  // namespace anglestep

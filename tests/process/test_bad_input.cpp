@@ -51,6 +51,8 @@ TEST(BadInput, EachCommandLineGetsItsStatusAndAClearWord) {
   write_file(dir + "/nul.txt", std::string("bo\0gus\n", 7));
   write_file(dir + "/long.txt", "key " + std::string(100000, 'q') + "\n");
   write_file(dir + "/shot.txt", "key x\nshot " + dir + "/same.png\n");
+  // Of about 280 characters: shown as its first 48 and its last 49.
+  const std::string long_path = dir + "/" + std::string(250, 'f') + "/n.txt";
   const Case cases[] = {
       // Good scripts however they are written.
       {"a script ending normally", "\"$B\" --headless --script \"$D/ends.txt\"", 0, "", ""},
@@ -145,6 +147,16 @@ TEST(BadInput, EachCommandLineGetsItsStatusAndAClearWord) {
        "--audio noemt hetzelfde bestand als --notes"},
       {"a script's shot on another output", "\"$B\" --headless --script \"$D/shot.txt\" --shot \"$D/same.png\"", 2,
        "shot.txt, line 2: shot names the same file as --shot", "shot.txt, regel 2: shot noemt hetzelfde bestand als --shot"},
+      // Paths in messages are shortened in the middle.
+      {"a long folder in a message", "\"$B\" --headless --notes \"$D/" + std::string(250, 'f') + "/n.txt\"", 2,
+       "--notes: cannot write '" + long_path.substr(0, 48) + "..." + long_path.substr(long_path.size() - 49) +
+           "': the folder '" + long_path.substr(0, 48) + "..." + long_path.substr(long_path.size() - 55, 49) +
+           "' does not exist",
+       "--notes: kan '" + long_path.substr(0, 48) + "..." + long_path.substr(long_path.size() - 49) + "' niet"},
+      // Warnings: said, and the run goes on.
+      {"--gif-steps below full speed", "\"$B\" --headless --gif-steps 5 --script \"$D/ends.txt\"", 0,
+       "--gif-steps counts only at --speed max; until the speed is max, the GIF takes --gif-fps frames a second",
+       "--gif-steps telt alleen bij --speed max; tot de snelheid max is, krijgt de GIF --gif-fps beelden per seconde"},
       // Help and version that do not arrive.
       {"--help into a closed standard output", "\"$B\" --help >&-", 2, "cannot write to standard output",
        "kan niet naar standaarduitvoer schrijven"},
@@ -179,6 +191,44 @@ TEST(BadInput, EachCommandLineGetsItsStatusAndAClearWord) {
     }
   }
   if (geteuid() != 0) GTEST_LOG_(INFO) << "not root: /dev/full cases skipped";
+}
+
+// An output written over the script being played would lose the keys: such
+// a run is refused before it starts, whatever name reaches the script.
+TEST(BadInput, NoOutputWritesOverTheScript) {
+  testing::TempFolder folder;
+  const std::string dir = folder.path(), script = dir + "/keys.txt";
+  const std::string keys = "key x\ntype \"90\\r.\\r\"\nidle 50\nkey x\ntype \"0\\r\"\n";
+  fs::create_symlink(script, dir + "/link.txt");
+  const struct {
+    const char* what;
+    std::string command;  // $B the program, $D the folder, keys.txt the script
+    std::string said;
+  } cases[] = {
+      {"--readout", "\"$B\" --headless --script \"$D/keys.txt\" --readout \"$D/keys.txt\"",
+       "--readout names the same file as --script: '" + script + "'"},
+      {"--notes under a second name", "\"$B\" --headless --script \"$D/keys.txt\" --notes \"$D/./keys.txt\"",
+       "--notes names the same file as --script: '" + dir + "/./keys.txt'"},
+      {"--gif through a link", "\"$B\" --headless --script \"$D/link.txt\" --gif \"$D/keys.txt\"",
+       "--gif names the same file as --script: '" + script + "'"},
+      {"--shot onto a script read from standard input", "\"$B\" --headless --script - --shot \"$D/link.txt\" < \"$D/keys.txt\"",
+       "--shot names the same file as --script: '" + dir + "/link.txt'"},
+      {"the script's own shot", "printf 'shot %s\\n' \"$D/keys.txt\" >> \"$D/keys.txt\"; \"$B\" --headless --script \"$D/keys.txt\"",
+       "keys.txt, line 6: shot names the same file as --script: '" + script + "'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(script, keys);
+    const auto r = testing::run_process({"/bin/sh", "-c", c.command + "; s=$?; cat \"$D/keys.txt\"; exit $s"},
+                                        {"B=" ANGLESTEP_BIN_EN, "D=" + dir});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.said + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out.substr(0, keys.size()), keys) << "the script is as it was";
+  }
+  // A script on a terminal or a pipe is no file to lose: "-" both ways runs.
+  const auto piped = testing::run_process({ANGLESTEP_BIN_EN, "--headless", "--script", "-", "--notes", "-"}, {}, keys);
+  EXPECT_EQ(piped.status, 0) << piped.err;
 }
 
 }  // namespace

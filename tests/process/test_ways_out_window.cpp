@@ -102,7 +102,8 @@ struct Outcome {
   std::string way_problem;        // the way out could not be applied
   bool walked_on = false;         // Ctrl+Break in the walk: still running before the key
   testing::Ending end;            // within end_limit of the way out
-  uintmax_t audio_bytes = 0;      // the disk audio driver's file
+  bool audio_opened = false;      // the disk audio driver made its file
+  uintmax_t audio_bytes = 0;      // and wrote this much into it
 };
 
 // Every line the run wrote on standard error other than SDL's own notice
@@ -163,6 +164,7 @@ Outcome run_case(const Case& c, const std::string& display, const std::string& x
   finish(child, o);
   std::error_code ignored;
   o.audio_bytes = fs::file_size(audio, ignored);
+  o.audio_opened = !ignored;
   if (ignored) o.audio_bytes = 0;
   return o;
 }
@@ -211,8 +213,13 @@ TEST(WaysOutWindow, EndsPromptlyAtEveryStage) {
     EXPECT_EQ(o.end.out, "") << "a failure report";
     EXPECT_EQ(unexpected_lines(o.end.err), "");
     // The audio device was open to the end and closed: the driver writes
-    // whole buffers of 512 16-bit samples.
-    EXPECT_GT(o.audio_bytes, 0u);
+    // whole buffers of 512 16-bit samples. Its thread writes the first one
+    // only once it has run: a way out as the window appears may come
+    // before that on a busy machine (a closed device, an empty file).
+    EXPECT_TRUE(o.audio_opened);
+    if (c.stage->stage != Stage::title) {
+      EXPECT_GT(o.audio_bytes, 0u);
+    }
     EXPECT_EQ(o.audio_bytes % 1024, 0u) << o.audio_bytes;
   }
 }

@@ -17,12 +17,14 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -121,7 +123,7 @@ TEST_F(WindowOnADesktop, TheTitleSaysTheSpeedAHoldAndARecordingInTheEditionsLang
       {ANGLESTEP_BIN_NL, {"--speed", "max"}, "", "anglestep-nl \xE2\x80\x94 snelheid max", ""},
       {ANGLESTEP_BIN_EN, {}, "Pause", "anglestep-en \xE2\x80\x94 speed 2000 \xE2\x80\x94 paused (Ctrl+F9: one step)", ""},
       {ANGLESTEP_BIN_NL, {}, "Pause",
-       "anglestep-nl \xE2\x80\x94 snelheid 2000 \xE2\x80\x94 stil (Ctrl+F9: \xC3\xA9\xC3\xA9n stap)", ""},
+       "anglestep-nl \xE2\x80\x94 snelheid 2000 \xE2\x80\x94 gepauzeerd (Ctrl+F9: \xC3\xA9\xC3\xA9n stap)", ""},
       {ANGLESTEP_BIN_EN, {}, "ctrl+F7", "anglestep-en \xE2\x80\x94 speed 2000 \xE2\x80\x94 recording",
        "anglestep-en: recording a GIF (Ctrl+F7 again stops it)\nanglestep-en: recording saved as "},
       {ANGLESTEP_BIN_NL, {}, "ctrl+F7", "anglestep-nl \xE2\x80\x94 snelheid 2000 \xE2\x80\x94 opname",
@@ -187,6 +189,80 @@ TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneL
     } else {
       EXPECT_EQ(said, "");
     }
+  }
+}
+
+// The readout strip keeps the window on the desktop, at the start and
+// switched on and off: the widest strip at a smaller whole scale where one
+// fits (1280 x 1024: scale 1, 960 x 480), else a strip narrowed to the room
+// beside the picture (800 x 600: 18 columns, 160 pixels, less what the
+// window's frame takes); off again, the window is back at the scale it had.
+TEST_F(WindowOnADesktop, TheReadoutStripKeepsTheWindowOnTheDesktop) {
+  struct Case {
+    int screen_w, screen_h;
+    bool at_start;
+    std::pair<int, int> without;
+    int scale, fewest, most;  // with the strip: its scale and columns (a frame may take one or two)
+  } cases[] = {
+      {800, 600, false, {640, 480}, 1, 16, 18},     {800, 600, true, {640, 480}, 1, 16, 18},
+      {1280, 1024, false, {1280, 960}, 1, 38, 38},  {1280, 1024, true, {1280, 960}, 1, 38, 38},
+      {1920, 1080, false, {1280, 960}, 2, 36, 38},  {1920, 1080, true, {1280, 960}, 2, 36, 38},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) +
+                 (c.at_start ? " with --readout-strip" : ""));
+    if (!use_desktop(c.screen_w, c.screen_h)) GTEST_SKIP() << desktop(c.screen_w, c.screen_h).problem();
+    std::vector<std::string> argv{ANGLESTEP_BIN_EN, "--no-config"};
+    if (c.at_start) argv.emplace_back("--readout-strip");
+    testing::Child child(argv, env());
+    const std::string window = testing::find_window(child, xdotool, display);
+    ASSERT_FALSE(window.empty()) << child.err();
+    testing::XWatch watch(display);
+    ASSERT_TRUE(watch.ok());
+    watch.watch_windows();
+    auto with_strip = [&](std::pair<int, int> size) {
+      const int strip = size.first - 640 * c.scale;
+      return size.second == 480 * c.scale && strip % (8 * c.scale) == 0 && strip / (8 * c.scale) - 2 >= c.fewest &&
+             strip / (8 * c.scale) - 2 <= c.most;
+    };
+    // Where the window's inside is on the screen: x, y, width, height.
+    auto placed = [&] {
+      const std::string info = tool_output({xwininfo, "-id", window});
+      std::smatch x, y, w, h;
+      if (!std::regex_search(info, x, std::regex("Absolute upper-left X: +(-?[0-9]+)")) ||
+          !std::regex_search(info, y, std::regex("Absolute upper-left Y: +(-?[0-9]+)")) ||
+          !std::regex_search(info, w, std::regex("Width: ([0-9]+)")) ||
+          !std::regex_search(info, h, std::regex("Height: ([0-9]+)")))
+        return std::array<int, 4>{-1, -1, 0, 0};
+      return std::array<int, 4>{std::stoi(x[1]), std::stoi(y[1]), std::stoi(w[1]), std::stoi(h[1])};
+    };
+    auto on_screen = [&](const std::array<int, 4>& p) {
+      return p[0] >= 0 && p[1] >= 0 && p[0] + p[2] <= c.screen_w && p[1] + p[3] <= c.screen_h;
+    };
+    // Until the window has that size and, with the strip, is wholly on the
+    // screen (a window opened with it is fitted again once the desktop has
+    // framed it).
+    auto expect_window = [&](bool strip) {
+      auto right = [&] {
+        const std::array<int, 4> p = placed();
+        return strip ? with_strip({p[2], p[3]}) && on_screen(p) : std::pair(p[2], p[3]) == c.without;
+      };
+      watch.until(right, child.exit_fd(), Clock::now() + testing::stage_limit);
+      const std::array<int, 4> p = placed();
+      EXPECT_TRUE(right()) << p[2] << "x" << p[3] << " at " << p[0] << ", " << p[1];
+    };
+    auto press = [&] {
+      ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window}, {"DISPLAY=" + display}), 0);
+      ASSERT_EQ(testing::run_tool({xdotool, "key", "ctrl+F6"}, {"DISPLAY=" + display}), 0);
+    };
+    expect_window(c.at_start);
+    press();
+    expect_window(!c.at_start);
+    press();
+    expect_window(c.at_start);
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.wait_for(testing::stage_limit));
+    EXPECT_EQ(child.err(), "");
   }
 }
 
@@ -348,6 +424,7 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
 // the program's own screens has that blue there.
 struct Margins {
   int64_t top = 0, bottom = 0;
+  int64_t bottom_width = 0;  // the blue on a row of the bottom panel's paper: its width less the frame
 };
 Margins blue_in_margins(const testing::Screenshot& shot) {
   Margins m;
@@ -357,6 +434,7 @@ Margins blue_in_margins(const testing::Screenshot& shot) {
       m.top += shot.at(x, y) == 0x0000AA;
       m.bottom += shot.at(x, 479 - y) == 0x0000AA;
     }
+  for (int x = 0; x < 640; ++x) m.bottom_width += shot.at(x, 475) == 0x0000AA;
   return m;
 }
 constexpr int64_t a_panel = 2000;  // a line of text on its paper has far more
@@ -429,13 +507,17 @@ TEST_F(WindowOnADesktop, TheHintShowsAtEachStartUntilTheListOfKeysWasOpenedOnce)
     SCOPED_TRACE("after that: no hint, in either edition");
     Run r = start(ANGLESTEP_BIN_NL);
     ASSERT_FALSE(r.window.empty()) << r.child->err();
-    // The speed shows above once the hotkey is handled; the hint, had it
-    // come, would have come with the first picture and be below it still.
+    // The speed shows below once the hotkey is handled, the width of its
+    // words; the hint, had it come, would have come with the first picture
+    // and be back once the speed has gone.
     press(r, "ctrl+F12");
     EXPECT_EQ(next_renamed(inotify), "settings");
-    const Margins m = margins_until(r, [](const Margins& m) { return m.top >= a_panel; });
-    EXPECT_GE(m.top, a_panel);
-    EXPECT_EQ(m.bottom, 0) << "no hint";
+    const Margins m = margins_until(r, [](const Margins& m) { return m.bottom >= a_panel; });
+    EXPECT_GE(m.bottom, a_panel);
+    // "snelheid 5000 stappen per seconde": 33 characters and a cell's margin either side.
+    EXPECT_EQ(m.bottom_width, (33 + 2) * 8 - 2) << "the speed, not the hint";
+    EXPECT_EQ(m.top, 0);
+    EXPECT_EQ(margins_until(r, [](const Margins& m) { return m.bottom == 0; }).bottom, 0) << "no hint after it";
     end(r);
     EXPECT_EQ(testing::read_file(file), settings_header + "speed = 5000\nhint = off\n");
   }

@@ -22,7 +22,7 @@ TEST_F(SdlWindowTest, KeystrokesArriveAsTheBiosReportsThem) {
       {{"shift+a", "shift+Tab", "Escape", "BackSpace"}, {{0x41, 0x1E}, {0, 0x0F}, {0x1B, 0x01}, {0x08, 0x0E}}},
       {{"period", "5", "shift+9"}, {{'.', 0x34}, {'5', 0x06}, {'(', 0x0A}}},
       // Ctrl and Alt combinations come from the key, and Alt's text is dropped.
-      {{"ctrl+c", "alt+x", "ctrl+Home", "F12"}, {{0x03, 0x2E}, {0, 0x2D}, {0, 0x77}, {0, 0x86}}},
+      {{"ctrl+c", "alt+x", "ctrl+Left", "F12"}, {{0x03, 0x2E}, {0, 0x2D}, {0, 0x73}, {0, 0x86}}},
       {{"KP_Enter", "Delete"}, {{0x0D, 0xE0}, {0, 0x53}}},
   };
   for (const TypedCase& c : cases) {

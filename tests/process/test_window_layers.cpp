@@ -4,6 +4,7 @@
 // it has gone.
 #ifdef ANGLESTEP_HAVE_SDL
 
+#include "tests/png_read.h"
 #include "tests/process/run_helpers.h"
 #include "tests/process/sdl_fixture.h"
 
@@ -124,7 +125,7 @@ TEST_P(SdlLayers, TheHintComesBelowAndGoesAtTheFirstKeyTyped) {
   expect_window_shows(picture.data(), 1280, 960);
 }
 
-TEST_P(SdlLayers, TheSpeedShowsAtTheTopAndGoesByItself) {
+TEST_P(SdlLayers, TheSpeedShowsBelowTheProgramsTextAndGoesByItself) {
   use_driver();
   // Its usual two seconds are the notices' table test's; here it lasts 400 ms.
   ::setenv("ANGLESTEP_NOTICE_MS", "400", 1);
@@ -139,7 +140,9 @@ TEST_P(SdlLayers, TheSpeedShowsAtTheTopAndGoesByItself) {
   ASSERT_TRUE(layers_shown(1));
   EXPECT_EQ(platform_->speed(), 5000u);
   const SDL_Rect r = platform_->layer_rects()[0];
-  EXPECT_EQ(r.y, 0) << "the window has no bar above";
+  // The program's text keeps to the rows above (the prompt and the answer
+  // from the top, the increment at the top right, the title down to row 26).
+  EXPECT_EQ(r.y + r.h, 480) << "the window has no bar below: the picture's bottom rows";
   EXPECT_EQ(r.h, 2 * 16) << "one line in its margin";
   expect_over_picture(picture.data(), r);
   ASSERT_TRUE(layers_shown(0, std::chrono::milliseconds(8000)));
@@ -169,7 +172,8 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   int pngs = 0;
   for (const auto& e : fs::directory_iterator(folder.path())) pngs += e.path().extension() == ".png";
   EXPECT_EQ(pngs, 1);
-  EXPECT_EQ(platform_->layer_rects()[0].y, 0);
+  // Below the program's text: on the picture's bottom rows, the window having no bar below.
+  EXPECT_EQ(platform_->layer_rects()[0].y + platform_->layer_rects()[0].h, 480);
   expect_over_picture(picture.data(), platform_->layer_rects()[0]);
 
   // The folder gone from under the run: nowhere to write.
@@ -185,6 +189,59 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   // White on red, framed in light red.
   expect_over_picture(picture.data(), platform_->layer_rects()[0], 12, 4);
   EXPECT_NE(said.find("the picture was not saved: cannot write"), std::string::npos) << said;
+  fs::current_path(before);
+}
+
+// At the teaching speeds the step count shows in large type on the
+// picture's bottom right corner while a walk is on, and Ctrl+Insert takes
+// it away; it is the window's, never the picture's: a saved picture is the
+// program's picture alone.
+TEST_F(SdlLayerTest, TheStepCountInLargeTypeAtTeachingSpeedsAndNeverInASavedPicture) {
+  TempFolder folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.path());
+  open(1, 20);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  expect_window_shows(picture.data(), 640, 480);
+  EXPECT_TRUE(platform_->layer_rects().empty()) << "no count before a walk";
+  platform_->walk_began({"60.5", 60.5, WalkStyle::dots, -60.5, 220});
+  platform_->walk_snapshot().steps = 37;
+  platform_->mark_changed();
+  ASSERT_TRUE(layers_shown(1));
+  const SDL_Rect r = platform_->layer_rects()[0];
+  // Two digits and a cell's margin either side, at twice the font's 8 x 16.
+  EXPECT_EQ(r.w, (2 + 2) * 16);
+  EXPECT_EQ(r.h, 2 * 32);
+  EXPECT_EQ(r.x + r.w, 640);
+  EXPECT_EQ(r.y + r.h, 480);
+  expect_over_picture(picture.data(), r, 8, 0);
+  const std::optional<Screenshot> shot = screenshot();
+  ASSERT_TRUE(shot);
+  int white = 0;
+  for (int y = r.y + 16; y < r.y + 48; ++y)
+    for (int x = r.x + 16; x < r.x + 48; ++x) white += shot->at(x, y) == rgb_of(15);
+  EXPECT_GT(white, 100) << "the digits, 16 x 32 each";
+
+  xdotool({"key", "ctrl+F10"});
+  ASSERT_TRUE(run_looks([this] { return platform_->notices().notice(0) == Notice::saved; }));
+  int pngs = 0;
+  for (const auto& e : fs::directory_iterator(folder.path())) {
+    if (e.path().extension() != ".png") continue;
+    ++pngs;
+    const testing::IndexedImage saved = testing::read_indexed_png(e.path().string());
+    ASSERT_TRUE(saved.ok);
+    EXPECT_EQ(saved.indices, picture) << "the saved picture has no count";
+  }
+  EXPECT_EQ(pngs, 1);
+
+  xdotool({"key", "ctrl+Insert"});
+  auto count_shown = [this] {
+    for (const SDL_Rect& l : platform_->layer_rects())
+      if (l.w == 64 && l.x + l.w == 640) return true;
+    return false;
+  };
+  EXPECT_TRUE(run_looks([&] { return !count_shown() && platform_->presented_all(); })) << "Ctrl+Insert takes it away";
   fs::current_path(before);
 }
 

@@ -58,6 +58,18 @@ class SdlReadoutStrip : public SdlWindowTest {
     return rows;
   }
 
+  // The picture's part of the window is the picture, pixel for pixel.
+  void expect_picture_beside_strip(const std::vector<uint8_t>& picture) {
+    const std::optional<Screenshot> shot = screenshot();
+    ASSERT_TRUE(shot);
+    Screenshot left = *shot;
+    left.width = screen_width;
+    left.rgb.clear();
+    for (int y = 0; y < screen_height; ++y)
+      for (int x = 0; x < screen_width; ++x) left.rgb.push_back(shot->at(x, y));
+    EXPECT_EQ(mismatches(left, picture.data()), 0);
+  }
+
   // Looks until the window is `width` wide and its strip reads `want`.
   void expect_strip_reads(const std::vector<std::string>& want) {
     std::vector<std::string> got;
@@ -78,12 +90,14 @@ const std::vector<std::string> walk_720_lines = {
     "typed 60.5 value 60.5 dots",
     "turn 121/720: closes after 720 steps,",
     "121 turns round",
-    "stored exactly as typed",
+    "continued fraction [0; 5, 1, 19, 6]",
+    "convergents 0/1 1/5 1/6 20/119 121/720",
     "steps 720 angle 299.5\xF8 speed 2000/s",
     "running",
     "near returns: 1 +60.5\xF8, 5 -57.5\xF8,",
     "6 +3\xF8, 119 -0.5\xF8, 720 0\xF8",
     "gaps: 720 x 0.5\xF8",
+    "stored exactly as typed",
 };
 
 TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF6) {
@@ -93,15 +107,7 @@ TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF
   draw(picture);
   walk_720_steps_of_60_5();
   expect_strip_reads(walk_720_lines);
-  // The picture's part of the window is the picture, pixel for pixel.
-  const std::optional<Screenshot> shot = screenshot();
-  ASSERT_TRUE(shot);
-  Screenshot left = *shot;
-  left.width = screen_width;
-  left.rgb.clear();
-  for (int y = 0; y < screen_height; ++y)
-    for (int x = 0; x < screen_width; ++x) left.rgb.push_back(shot->at(x, y));
-  EXPECT_EQ(mismatches(left, picture.data()), 0);
+  expect_picture_beside_strip(picture);
 
   // Off: the window is the picture alone again; on: the strip is back.
   xdotool({"key", "ctrl+F6"});
@@ -109,6 +115,39 @@ TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF
   EXPECT_FALSE(platform_->strip_shown());
   xdotool({"key", "ctrl+F6"});
   expect_strip_reads(walk_720_lines);
+}
+
+// With the strip on, the moment's notices are told on its last rows, and
+// the picture beside it stays the picture, pixel for pixel, while each
+// shows: nothing covers the program's text.
+TEST_F(SdlReadoutStrip, NoticesGoInTheStripAndLeaveThePictureWhole) {
+  if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+  open_with_strip(true, "en");
+  std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  walk_720_steps_of_60_5();
+  expect_strip_reads(walk_720_lines);
+  struct Case {
+    const char* keys;
+    const char* speed;              // in the strip's own line
+    std::vector<std::string> told;  // the strip's last rows
+  } cases[] = {
+      {"ctrl+F12", "5000", {"speed 5000 steps a second"}},
+      {"ctrl+F11", "2000", {"speed 2000 steps a second"}},
+      {"ctrl+F8", "2000", {"filling the screen (Ctrl+F8: whole", "multiples)"}},
+      {"ctrl+F8", "2000", {"whole multiples of the picture", "(Ctrl+F8: fill)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    xdotool({"key", c.keys});
+    std::vector<std::string> want = walk_720_lines;
+    want[5] = std::string("steps 720 angle 299.5\xF8 speed ") + c.speed + "/s";
+    want.resize(screen_height / 16 - c.told.size());
+    want.insert(want.end(), c.told.begin(), c.told.end());
+    expect_strip_reads(want);
+    expect_picture_beside_strip(picture);
+    EXPECT_TRUE(platform_->layer_rects().empty()) << "nothing over the picture";
+  }
 }
 
 TEST_F(SdlReadoutStrip, OffAtFirstThenInTheEditionsLanguage) {
@@ -127,11 +166,13 @@ TEST_F(SdlReadoutStrip, OffAtFirstThenInTheEditionsLanguage) {
       "getypt 90 waarde 90 stralen",
       "omwenteling 1/4: sluit na 4 stappen,",
       "1 keer rond",
-      "precies zo opgeslagen als getypt",
+      "kettingbreuk [0; 4]",
+      "benaderingen 0/1 1/4",
       "stappen 4 hoek 5\xF8 snelheid 2000/s",
       "loopt",
       "bijna terug: 1 +90\xF8, 4 0\xF8",
       "bogen: 4 x 90\xF8",
+      "precies zo opgeslagen als getypt",
   });
 }
 

@@ -2,6 +2,8 @@
 // change only with the walk, and only the lines that changed are touched;
 // what is news (a walk's turn, its close, a near return) goes to the
 // mirror's log region.
+const CALM_UPDATE_MS = 250;
+
 export function createReadout(app) {
   const { el, text } = app;
   const heading = document.createElement('h2');
@@ -21,8 +23,13 @@ export function createReadout(app) {
     while (shown.length > list.length) shown[shown.length - 1].remove();
   }
 
-  // At the page's frames: the panel's lines when they changed.
-  function update() {
+  // At the page's frames: the panel's lines when they changed, at most
+  // a few times a second (a running walk's step count changes at every
+  // frame; a reader needs it no faster, and the page is laid out less).
+  let lastAt = -Infinity;
+  function update(now = performance.now()) {
+    if (now - lastAt < CALM_UPDATE_MS) return;
+    lastAt = now;
     const at = Module._anglestep_web_readout();
     if (!at) return;
     setLines(Module.UTF8ToString(at).split('\n').filter((l) => l));
@@ -41,6 +48,9 @@ export function createReadout(app) {
     update,
     show,
     toggle: () => show(el.readout.hidden),
-    ended: () => setLines([text.readoutEnded]),
+    ended: () => {
+      setLines([text.readoutEnded]);
+      lastAt = -Infinity;
+    },
   };
 }

@@ -55,13 +55,17 @@ test('"copy link" makes a link that opens on the walk as it stands', { timeout: 
     await waitForInk(page, cells(27, 28, 27, 28));  // the title's key prompt
     await page.keyboard.press('x');
     await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
-    await page.keyboard.type('31.62278\n.\n');
+    await page.keyboard.type('31.62278\n.\n', { delay: 60 });  // at a person's pace
     await page.waitForFunction(() => document.documentElement.dataset.rest === 'running');
     await page.keyboard.press('x');  // a new angle asked for: the picture stands still
     await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
     await page.click('#copy-link');
     const link = await page.getAttribute('#walk-link', 'href');
     assert.match(link, /^http:\/\/127\.0\.0\.1:\d+\/anglestep-en\.html\?speed=500&keys=/);
+    // The walk and its keys, not the waiting at the prompts.
+    const script = new URL(link).searchParams.get('keys');
+    assert.match(script, /^type "x31\.62278\\r\.\\r"\nidle \d+\ntype "x"\n$/);
+    assert.ok(link.length < 300, `${link.length} characters: ${link}`);
     const first = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
 
     await page.goto(link);

@@ -147,6 +147,8 @@ TEST(DomKeys, Hotkeys) {
       {"F10", "F10", ctrl, KeyAction::save_picture},
       {"F11", "F11", ctrl, KeyAction::slower},
       {"F12", "F12", ctrl, KeyAction::faster},
+      {"Home", "Home", ctrl, KeyAction::teaching_speed},
+      {"End", "End", ctrl, KeyAction::full_speed},
       {"Cancel", "Pause", ctrl, KeyAction::break_request},
       {"Pause", "Pause", ctrl, KeyAction::break_request},
       {"ScrollLock", "ScrollLock", ctrl, KeyAction::break_request},

@@ -86,6 +86,19 @@ TEST(LinkRecorder, WritesTheKeysWithTheKeylessLooksBetween) {
             "type \"x\"\nidle 3\ntype \"90\\r\"\nidle 8\nkey up\ntype \"\\x01\\\"\\\\\\x82\"\n");
 }
 
+// Typed at a prompt, however slowly: one type line, the waiting not made
+// again; the walk's looks before a key taken during it are kept.
+TEST(LinkRecorder, KeysTypedAtAPromptMakeOneLineAndTheWalksLooksStay) {
+  LinkRecorder recorder;
+  recorder.took(5, typed('x'));
+  uint64_t look = 5;
+  for (char c : std::string("60.5\r.\r")) recorder.took(look += 900, typed(static_cast<uint8_t>(c)), true);
+  recorder.took(look + 721, typed('x'));  // 720 steps of the walk, then the key
+  recorder.took(look + 5000, typed('0'), true);
+  recorder.took(look + 5400, typed('\r'), true);
+  EXPECT_EQ(recorder.script(), "type \"x60.5\\r.\\r\"\nidle 720\ntype \"x0\\r\"\n");
+}
+
 TEST(LinkRecorder, ItsScriptReplaysTheSameKeysAtTheSameLooks) {
   LinkRecorder recorder;
   const std::vector<std::pair<uint64_t, KeyStroke>> taken = {
