@@ -12,15 +12,6 @@ namespace {
 
 constexpr uint64_t counter_hz = 1000000000;  // nanoseconds
 
-uint64_t local_ns_since_midnight() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
-  return seconds * 1000000000u + uint64_t(now.tv_nsec);
-}
-
 uint64_t steady_ns() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());

@@ -26,15 +26,6 @@ namespace {
 // The longest the line editor's wait sleeps before it looks around again.
 constexpr int input_wait_ms = 50;
 
-uint64_t local_ns_since_midnight() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
-  return seconds * 1000000000u + uint64_t(now.tv_nsec);
-}
-
 uint32_t read_local_clock() { return bios_ticks_since_midnight(local_ns_since_midnight()); }
 
 }  // namespace
