@@ -76,6 +76,7 @@ struct CommandLineTexts {
   const char* compare_script_sides;
   // %1 x %2: the least, %3 x %4: the screen's usable area.
   const char* compare_does_not_fit;
+  const char* compare_window_lacks;  // %1: the options the window of two does not have
   // Warnings about the command line: the run goes on.
   const char* gif_steps_unused;
 

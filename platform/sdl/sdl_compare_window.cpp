@@ -42,6 +42,13 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
       hotkeys_(options.speed),
       shown_(size_t(side_by_side_width) * screen_height, 0),
       converted_(size_t(side_by_side_width), 0) {
+  const CommandLineTexts& words = command_line_texts();
+  // What the window of one has and this one not: better a word now than a
+  // file or a strip missing later.
+  std::string lacking;
+  for (const auto& [given, option] : {std::pair{!options_.gif.empty(), "--gif"}, {options_.readout_strip && options_.given.readout_strip, "--readout-strip"}})
+    if (given) lacking += (lacking.empty() ? "" : words.and_word) + std::string(option);
+  if (!lacking.empty()) throw std::runtime_error(fill(words.compare_window_lacks, {lacking}));
   std::vector<ScriptStep> steps = load_key_script(options_.script);
   for (Side side : {Side::left, Side::right}) {
     sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed);
@@ -56,7 +63,6 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
-  const CommandLineTexts& words = command_line_texts();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(fill(words.window_failed, {SDL_GetError()}));
   SDL_Rect usable{0, 0, 1 << 15, 1 << 15};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
@@ -69,7 +75,8 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   const int fits = std::max(1, std::min(usable.w / needed_width, usable.h / needed_height));
   scale_ = std::min(options_.scale > 0 ? options_.scale : 1, fits);
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, needed_width * scale_,
-                             needed_height * scale_, SDL_WINDOW_RESIZABLE);
+                             needed_height * scale_,
+                             SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   // Straight to the window's surface, as the window of one: no GL texture,
   // and only the rows that changed go to the display.
   if (!window_ || !SDL_GetWindowSurface(window_)) {

@@ -116,5 +116,17 @@ TEST(CompareWindow, ASmallScreenIsSaidInOneLineAndNothingStarts) {
   EXPECT_EQ(r.err, "anglestep-nl: twee beelden naast elkaar vragen 1280 x 488 pixels scherm; dit scherm heeft 800 x 600\n");
 }
 
+TEST(CompareWindow, WhatOnlyTheWindowOfOneHasIsSaidInOneLineBeforeAnyWindow) {
+  testing::TempFolder folder;
+  const std::string gif = (fs::path(folder.path()) / "two.gif").string();
+  const testing::ProcessResult r = testing::run_process(
+      {ANGLESTEP_BIN_EN, "--compare", "--no-config", "--gif", gif, "--readout-strip"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "anglestep-en: --gif and --readout-strip: the window of two programs side by side has none (headless, "
+            "--gif records both)\n");
+  EXPECT_FALSE(fs::exists(gif));
+}
+
 }  // namespace
 }  // namespace anglestep
