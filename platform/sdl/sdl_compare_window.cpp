@@ -141,23 +141,25 @@ void SdlCompareWindow::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       text_input(event.text.text);
       break;
-    // The logical size puts the coordinates in the pictures' own pixels.
+    // In the pictures' own pixels: the window's less where they are shown,
+    // over their scale.
     case SDL_MOUSEBUTTONDOWN:
       pressed_ = true;
       moved_away_ = false;
-      press_x_ = event.button.x;
-      press_y_ = event.button.y;
+      press_x_ = (event.button.x - shown_left_) / shown_scale_;
+      press_y_ = (event.button.y - shown_top_) / shown_scale_;
       press_ms_ = event.button.timestamp;
       break;
     case SDL_MOUSEMOTION:
-      if (pressed_ && (std::abs(event.motion.x - press_x_) > tap_slack_px ||
-                       std::abs(event.motion.y - press_y_) > tap_slack_px))
+      if (pressed_ && (std::abs((event.motion.x - shown_left_) / shown_scale_ - press_x_) > tap_slack_px ||
+                       std::abs((event.motion.y - shown_top_) / shown_scale_ - press_y_) > tap_slack_px))
         moved_away_ = true;
       break;
     case SDL_MOUSEBUTTONUP:
       if (pressed_)
-        if (const auto side = tapped(press_x_, press_y_, press_ms_, event.button.x, event.button.y,
-                                     event.button.timestamp, moved_away_))
+        if (const auto side = tapped(press_x_, press_y_, press_ms_, (event.button.x - shown_left_) / shown_scale_,
+                                     (event.button.y - shown_top_) / shown_scale_, event.button.timestamp,
+                                     moved_away_))
           keyboard_ = *side == Side::left ? KeyboardSide::left : KeyboardSide::right;
       pressed_ = false;
       break;
@@ -280,6 +282,9 @@ void SdlCompareWindow::present() {
   const int scale = std::max(1, std::min(surface->w / needed_width, surface->h / needed_height));
   const int left = std::max(0, (surface->w - needed_width * scale) / 2);
   const int top = std::max(0, (surface->h - needed_height * scale) / 2);
+  shown_left_ = left;
+  shown_top_ = top;
+  shown_scale_ = scale;
   if (!shown_all_) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     changed_top = 0;

@@ -83,6 +83,8 @@ class SdlCompareWindow {
   // The window shows all there is to show: no picture, band or exposure new.
   bool shown_all_ = false;
   KeyboardSide shown_keyboard_ = KeyboardSide::left;
+  // Where the pictures are in the window, and at what scale.
+  int shown_left_ = 0, shown_top_ = 0, shown_scale_ = 1;
   // A tap: a press let go within 300 ms without moving gives that picture
   // the keyboard.
   bool pressed_ = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "platform/compare/keyboard_focus.h"
 #include "platform/sdl/sdl_compare_window.h"
 #include "program/program.h"
 #include "tests/headless_run.h"
@@ -104,6 +105,74 @@ TEST(CompareWindow, WalksBegunTogetherAreInStepAtEveryPresentAndEachPictureIsThe
   ASSERT_GT(last_steps, 100u);
   EXPECT_EQ(half_of(last_shown, Side::left), single_run_at("60.5", last_steps));
   EXPECT_EQ(half_of(last_shown, Side::right), single_run_at("60.50001", last_steps));
+}
+
+void push(SDL_Event event) { SDL_PushEvent(&event); }
+
+void push_key(SDL_Scancode key, uint16_t modifiers) {
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.keysym.scancode = key;
+  down.key.keysym.mod = modifiers;
+  push(down);
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  push(up);
+}
+
+// A press and its release (SDL stamps the time as it takes them: how
+// long a press was held is the table test's); `drag` moves it on the way.
+void push_press(int x, int y, int drag) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.x = x;
+  down.button.y = y;
+  push(down);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = x + drag;
+  motion.motion.y = y;
+  if (drag) push(motion);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.x = x + drag;
+  push(up);
+}
+
+// Ctrl+Right, Ctrl+Left and taps as the window gets them from SDL.
+TEST(CompareWindow, CtrlArrowsAndTapsMoveTheKeyboard) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  Options options;
+  options.compare = true;
+  options.no_config = true;
+  options.scale = 1;
+  SdlCompareWindow window(options, "anglestep-en");
+  std::vector<KeyboardSide> seen;
+  bool pushed = false;
+  window.on_present = [&](const SdlCompareWindow::Present&) {
+    seen.push_back(window.keyboard());
+    if (pushed) return;
+    pushed = true;
+    // Each step's fault would end elsewhere than on both: a tap on the
+    // right picture (right), Ctrl+Right at the end (stays), a press on the
+    // left one dragged away (no tap), Ctrl+Left (both), Ctrl+Shift+Left (no move).
+    push_press(900, 200, 0);
+    push_key(SDL_SCANCODE_RIGHT, KMOD_RCTRL);
+    push_press(100, 100, 30);
+    push_key(SDL_SCANCODE_LEFT, KMOD_LCTRL);
+    push_key(SDL_SCANCODE_LEFT, KMOD_LCTRL | KMOD_LSHIFT);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+  };
+  window.run([](Platform& platform, Side) { return run_english(platform); });
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), KeyboardSide::left);
+  EXPECT_EQ(window.keyboard(), KeyboardSide::both);
 }
 
 TEST(CompareWindow, ASmallScreenIsSaidInOneLineAndNothingStarts) {
