@@ -72,8 +72,12 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
   }
   options.language = language;
   if (options.help) return print_text(usage_text(name), name);
-  if (options.version)
-    return print_text(std::string(name) + " " + ANGLESTEP_VERSION + "\n" + ANGLESTEP_HOMEPAGE + "\n", name);
+  if (options.version) {
+    // The home page only where the build was given one.
+    const std::string homepage = ANGLESTEP_HOMEPAGE;
+    return print_text(std::string(name) + " " + ANGLESTEP_VERSION + "\n" + (homepage.empty() ? "" : homepage + "\n"),
+                      name);
+  }
   for (const std::string& warning : option_warnings(options)) std::cerr << name << ": " << warning << "\n";
   if (options.compare && options.headless)
     return run_compare<HeadlessCompare>(options, edition, name, [&] { return new HeadlessCompare(options); });

@@ -4,21 +4,37 @@
 # themselves, so the installed tree and the binaries never disagree.
 include(GNUInstallDirs)
 
-# The project's home page: --version, the desktop entries, the metainfo (its
+# What a packager sets (cmake -DNAME=VALUE). An optional field left empty is
+# left out wherever it would show, never filled with a made-up address.
+# The home page: --version, the desktop entries, the metainfo (its
 # screenshots live under it, see `make web-dist`) and the package's Homepage.
-set(ANGLESTEP_HOMEPAGE "https://anglestep.example.org/" CACHE STRING "The project's home page address")
-if(NOT ANGLESTEP_HOMEPAGE MATCHES "^https?://([^/:]+)")
-  message(FATAL_ERROR "ANGLESTEP_HOMEPAGE must be an http(s) address: ${ANGLESTEP_HOMEPAGE}")
+set(ANGLESTEP_HOMEPAGE "" CACHE STRING "The project's home page address (empty: none is shown)")
+# A build folder made before kept a placeholder there.
+if(ANGLESTEP_HOMEPAGE MATCHES "example\\.org")
+  set_property(CACHE ANGLESTEP_HOMEPAGE PROPERTY VALUE "")
+  set(ANGLESTEP_HOMEPAGE "")
 endif()
-set(homepage_host "${CMAKE_MATCH_1}")
-if(NOT ANGLESTEP_HOMEPAGE MATCHES "/$")
-  string(APPEND ANGLESTEP_HOMEPAGE "/")
+if(ANGLESTEP_HOMEPAGE)
+  if(NOT ANGLESTEP_HOMEPAGE MATCHES "^https?://[^/:]+")
+    message(FATAL_ERROR "ANGLESTEP_HOMEPAGE must be an http(s) address: ${ANGLESTEP_HOMEPAGE}")
+  endif()
+  if(NOT ANGLESTEP_HOMEPAGE MATCHES "/$")
+    string(APPEND ANGLESTEP_HOMEPAGE "/")
+  endif()
 endif()
-# The AppStream component ids are the home page's host name reversed:
-# anglestep.example.org gives org.example.anglestep.en and .nl.
-string(REPLACE "." ";" host_parts "${homepage_host}")
-list(REVERSE host_parts)
-string(REPLACE ";" "." ANGLESTEP_APP_ID "${host_parts}")
+# The AppStream component ids are this stem and the edition: the default
+# names no domain (.local is nobody's), a packager with one sets it reversed.
+set(ANGLESTEP_APP_ID "local.anglestep" CACHE STRING "The AppStream ids' stem: the editions' ids are STEM.en and STEM.nl")
+if(NOT ANGLESTEP_APP_ID MATCHES "^[a-z][a-z0-9_]*(\\.[a-z][a-z0-9_]*)+$")
+  message(FATAL_ERROR "ANGLESTEP_APP_ID must be a reversed domain name in lower case: ${ANGLESTEP_APP_ID}")
+endif()
+# The release: the metainfo, the man pages and the package's changelog.
+set(ANGLESTEP_RELEASE_DATE "2026-12-22" CACHE STRING "The release's date, YYYY-MM-DD")
+if(NOT ANGLESTEP_RELEASE_DATE MATCHES "^(20[0-9][0-9])-[01][0-9]-[0-3][0-9]$")
+  message(FATAL_ERROR "ANGLESTEP_RELEASE_DATE must be a date, YYYY-MM-DD: ${ANGLESTEP_RELEASE_DATE}")
+endif()
+set(ANGLESTEP_COPYRIGHT_YEAR "${CMAKE_MATCH_1}")
+set(ANGLESTEP_LICENSE MIT)
 
 foreach(edition nl en)
   target_compile_definitions(anglestep-${edition} PRIVATE ANGLESTEP_HOMEPAGE="${ANGLESTEP_HOMEPAGE}")
@@ -79,8 +95,6 @@ foreach(size ${ANGLESTEP_ICON_SIZES})
 endforeach()
 
 # Desktop entries and AppStream metainfo, one per edition, from one template each.
-set(ANGLESTEP_LICENSE "LicenseRef-proprietary" CACHE STRING "The program's licence, as an SPDX expression")
-set(ANGLESTEP_RELEASE_DATE "2026-12-22")
 set(data_dir "${CMAKE_BINARY_DIR}/share")
 set(screenshots_en "title-en:The title screen" "dots-60.5:60.5 degrees with dots: closed after 720 steps"
     "radii-pi:3.1415927 degrees with radii: never repeats" "half-erased:3.1415927 half erased: remnants stay")
@@ -103,9 +117,20 @@ foreach(edition nl en)
     set(EDITION_NOTE "This is the Dutch edition: the angle runs on from walk to walk.")
     set(EDITION_NOTE_NL "Dit is de Nederlandse editie: de hoek loopt door van wandeling tot wandeling.")
   endif()
+  # The screenshots are on the home page: none without one.
   set(SCREENSHOTS "")
+  set(HOMEPAGE_ENTRY "")
+  set(HOMEPAGE_URL "")
+  if(ANGLESTEP_HOMEPAGE)
+    set(HOMEPAGE_ENTRY "X-Homepage=${ANGLESTEP_HOMEPAGE}\n")
+    set(HOMEPAGE_URL "  <url type=\"homepage\">${ANGLESTEP_HOMEPAGE}</url>\n")
+    set(SCREENSHOTS "  <screenshots>\n")
+  endif()
   set(kind " type=\"default\"")
   foreach(shot ${screenshots_${edition}})
+    if(NOT ANGLESTEP_HOMEPAGE)
+      break()
+    endif()
     string(REGEX REPLACE ":.*" "" picture "${shot}")
     string(REGEX REPLACE "^[^:]*:" "" caption "${shot}")
     string(APPEND SCREENSHOTS "    <screenshot${kind}>\n      <caption>${caption}</caption>\n")
@@ -118,6 +143,9 @@ foreach(edition nl en)
            "${ANGLESTEP_HOMEPAGE}screenshots/${picture}.png</image>\n    </screenshot>\n")
     set(kind "")
   endforeach()
+  if(ANGLESTEP_HOMEPAGE)
+    string(APPEND SCREENSHOTS "  </screenshots>\n")
+  endif()
   configure_file(packaging/anglestep.desktop.in "${data_dir}/applications/anglestep-${edition}.desktop" @ONLY)
   configure_file(packaging/anglestep.metainfo.xml.in "${data_dir}/metainfo/${APP_ID}.metainfo.xml" @ONLY)
   install(FILES "${data_dir}/applications/anglestep-${edition}.desktop"
@@ -170,11 +198,11 @@ if(ANGLESTEP_TESTS)
   enable_testing()
   set(check "${CMAKE_SOURCE_DIR}/tests/install/check.sh")
   set(prefix "${CMAKE_BINARY_DIR}/install-check")
-  add_test(NAME Installed.Tree COMMAND bash "${check}" install "${prefix}" ${PROJECT_VERSION} ${ANGLESTEP_HOMEPAGE}
+  add_test(NAME Installed.Tree COMMAND bash "${check}" install "${prefix}" ${PROJECT_VERSION} "${ANGLESTEP_HOMEPAGE}"
            "${CMAKE_BINARY_DIR}")
   set_tests_properties(Installed.Tree PROPERTIES FIXTURES_SETUP installed_tree)
   foreach(group programs desktop metainfo man completion languages)
-    add_test(NAME Installed.${group} COMMAND bash "${check}" ${group} "${prefix}" ${PROJECT_VERSION} ${ANGLESTEP_HOMEPAGE})
+    add_test(NAME Installed.${group} COMMAND bash "${check}" ${group} "${prefix}" ${PROJECT_VERSION} "${ANGLESTEP_HOMEPAGE}")
     set_tests_properties(Installed.${group} PROPERTIES FIXTURES_REQUIRED installed_tree)
   endforeach()
 endif()

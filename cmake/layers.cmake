@@ -68,8 +68,8 @@ include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_LIBRARIES mvec)
 check_cxx_source_compiles([[
 #include <immintrin.h>
-extern "C" __m256d _ZGVdN4v_sin(__m256d);
-extern "C" __m512d _ZGVeN8v_cos(__m512d);
+extern "C" __attribute__((target("avx2"))) __m256d _ZGVdN4v_sin(__m256d);
+extern "C" __attribute__((target("avx512f"))) __m512d _ZGVeN8v_cos(__m512d);
 __attribute__((target("avx512f"))) static double f(double v) {
   return _mm512_reduce_add_pd(_ZGVeN8v_cos(_mm512_set1_pd(v)));
 }

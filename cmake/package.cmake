@@ -1,12 +1,27 @@
 # `make deb`: a Debian package of what cmake/install.cmake installs, through
 # CPack; dpkg-shlibdeps works out the shared libraries it depends on.
-set(ANGLESTEP_MAINTAINER "The anglestep developers <anglestep@${homepage_host}>" CACHE STRING
-    "The package's maintainer, name <address>")
+# The package's maintainer is whoever builds it: DEBFULLNAME and DEBEMAIL,
+# as Debian's own tools take them (`make deb` says so when they are unset).
+set(ANGLESTEP_MAINTAINER "" CACHE STRING "The package's maintainer, Name <address> (make deb: DEBFULLNAME, DEBEMAIL)")
+if(ANGLESTEP_MAINTAINER MATCHES "example\\.org")
+  set_property(CACHE ANGLESTEP_MAINTAINER PROPERTY VALUE "")
+  set(ANGLESTEP_MAINTAINER "")
+endif()
+if(NOT ANGLESTEP_MAINTAINER AND DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(ANGLESTEP_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+set(changelog_signature "${ANGLESTEP_MAINTAINER}")
+if(NOT changelog_signature)
+  set(changelog_signature "The anglestep developers")
+endif()
 
 # A Debian package has its copyright and changelog beside the docs.
-string(SUBSTRING "${ANGLESTEP_RELEASE_DATE}" 0 4 ANGLESTEP_COPYRIGHT_YEAR)
 execute_process(COMMAND date -u -R -d "${ANGLESTEP_RELEASE_DATE}"
                 OUTPUT_VARIABLE ANGLESTEP_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(COPYRIGHT_SOURCE "")
+if(ANGLESTEP_HOMEPAGE)
+  set(COPYRIGHT_SOURCE "Source: ${ANGLESTEP_HOMEPAGE}\n")
+endif()
 configure_file(packaging/copyright.in "${CMAKE_BINARY_DIR}/doc/copyright" @ONLY)
 configure_file(packaging/changelog.in "${CMAKE_BINARY_DIR}/doc/changelog" @ONLY)
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/doc/changelog.gz"
@@ -35,7 +50,9 @@ headless mode that renders pictures, note logs and sound from key scripts.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ANGLESTEP_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ANGLESTEP_HOMEPAGE}")
+if(ANGLESTEP_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ANGLESTEP_HOMEPAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -16,10 +16,12 @@
 #if defined(ANGLESTEP_HAVE_MVEC) && defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define ANGLESTEP_VECTOR_TRIG 1
-extern "C" __m256d _ZGVdN4v_cos(__m256d);
-extern "C" __m256d _ZGVdN4v_sin(__m256d);
-extern "C" __m512d _ZGVeN8v_cos(__m512d);
-extern "C" __m512d _ZGVeN8v_sin(__m512d);
+// Declared with the instructions they take their vectors in, as a caller
+// without them may not pass such vectors.
+extern "C" [[gnu::target("avx2,fma")]] __m256d _ZGVdN4v_cos(__m256d);
+extern "C" [[gnu::target("avx2,fma")]] __m256d _ZGVdN4v_sin(__m256d);
+extern "C" [[gnu::target("avx512f,avx2,fma")]] __m512d _ZGVeN8v_cos(__m512d);
+extern "C" [[gnu::target("avx512f,avx2,fma")]] __m512d _ZGVeN8v_sin(__m512d);
 #endif
 
 namespace anglestep {
@@ -58,10 +60,12 @@ struct ScalarTrig {
 };
 
 #ifdef ANGLESTEP_VECTOR_TRIG
+// Kept out of AddressSanitizer's instrumentation: its stand-in stack frames
+// do not keep the 64-byte alignment the compiler assumes for vector spills.
 struct Avx2Trig {
   static constexpr int lanes = 4;
   static constexpr bool exact = false;
-  [[gnu::target("avx2,fma")]] static void cos_sin(const double* theta, double* c,
+  [[gnu::target("avx2,fma"), gnu::no_sanitize_address]] static void cos_sin(const double* theta, double* c,
                                                                              double* s) {
     const __m256d t = _mm256_loadu_pd(theta);
     _mm256_storeu_pd(c, _ZGVdN4v_cos(t));
@@ -71,7 +75,7 @@ struct Avx2Trig {
 struct Avx512Trig {
   static constexpr int lanes = 8;
   static constexpr bool exact = false;
-  [[gnu::target("avx512f,avx2,fma")]] static void cos_sin(const double* theta,
+  [[gnu::target("avx512f,avx2,fma"), gnu::no_sanitize_address]] static void cos_sin(const double* theta,
                                                                                      double* c, double* s) {
     const __m512d t = _mm512_loadu_pd(theta);
     _mm512_storeu_pd(c, _ZGVeN8v_cos(t));

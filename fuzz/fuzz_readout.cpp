@@ -10,6 +10,7 @@
 // of the steps walked, and one of the style.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -172,13 +173,32 @@ class StrictJson {
   std::size_t at_ = 0;
 };
 
-BigNatural gcd(BigNatural a, BigNatural b) {
-  while (!b.is_zero()) {
-    BigNatural r = a % b;
-    a = std::move(b);
-    b = std::move(r);
+// Whether a and b have a common factor. Every turn here is a number of
+// degrees times powers of 2 and 5, over 360: its denominator has no prime
+// but 2, 3 and 5. Small numbers get a full Euclid; big ones (a typed 1e-400)
+// the test by those three primes, read off their decimal digits, as a long
+// division of such numbers bit by bit costs too much for a fuzzer.
+bool share_a_factor(const BigNatural& a, const BigNatural& b) {
+  if (a.fits_u128() && b.fits_u128()) {
+    unsigned __int128 x = a.low_u128(), y = b.low_u128();
+    while (y != 0) {
+      const unsigned __int128 r = x % y;
+      x = y;
+      y = r;
+    }
+    return x != 1;
   }
-  return a;
+  auto residues = [](const BigNatural& n) {
+    const std::string digits = n.to_string();
+    unsigned sum = 0;
+    for (char d : digits) sum += static_cast<unsigned>(d - '0');
+    const unsigned last = static_cast<unsigned>(digits.back() - '0');
+    return std::array<bool, 3>{last % 2 == 0, sum % 3 == 0, last % 5 == 0};
+  };
+  const auto ra = residues(a), rb = residues(b);
+  for (std::size_t k = 0; k < ra.size(); ++k)
+    if (ra[k] && rb[k]) return true;
+  return false;
 }
 
 void check_lowest_terms(const anglestep::Fraction& f, const char* which) {
@@ -187,7 +207,7 @@ void check_lowest_terms(const anglestep::Fraction& f, const char* which) {
     if (!(f.q == BigNatural(1)) || f.negative) broken(which, "zero is not 0/1");
     return;
   }
-  if (!(gcd(f.p, f.q) == BigNatural(1))) broken(which, f.to_string());
+  if (share_a_factor(f.p, f.q)) broken(which, f.to_string());
 }
 
 // p/q of a turn times 360 is exactly |value|.

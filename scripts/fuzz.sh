@@ -26,7 +26,7 @@ build=${FUZZ_BUILD:-build-fuzz}
 cxx=${FUZZ_CXX:-clang++}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANGLESTEP_HARDENING=OFF \
       -DANGLESTEP_FUZZ=ON -DANGLESTEP_TESTS=OFF -DANGLESTEP_BENCH=OFF -DANGLESTEP_SDL=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 

@@ -1,31 +1,31 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build, the tests and the program
-# need and this machine lacks. Safe to run again: it installs only what is missing.
+# Installs, from Debian's packages, what this machine lacks of
+#   (no option)  what the build and the programs need: enough for make run;
+#   --tests      that, and everything the tests, the package checks, the
+#                sanitizer and fuzz builds and the benchmarks use.
+# Safe to run again: it installs only what is missing.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/install-packages.sh"
 
 packages=(
   make cmake g++ pkg-config
   libsdl2-dev console-data libpng-dev libgif-dev
-  libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth x11-apps xdotool openbox libxdamage1
-  sox clang libclang-rt-14-dev time
-  help2man man-db file desktop-file-utils appstream dpkg-dev lintian
-  inotify-tools
+  help2man
 )
-
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
-fi
-echo "setup: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+case ${1:-} in
+  "") ;;
+  --tests)
+    packages+=(
+      libgtest-dev libbenchmark-dev nlohmann-json3-dev
+      xvfb xauth x11-apps x11-utils xdotool openbox libxdamage1
+      sox clang libclang-rt-14-dev time inotify-tools git debootstrap
+      man-db file desktop-file-utils appstream dpkg-dev lintian devscripts
+    )
+    ;;
+  *)
+    echo "usage: bash scripts/setup.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
+install_missing setup "${packages[@]}"

@@ -139,12 +139,16 @@ Key script, one step a line ('#' starts a comment):
                       insert delete f1-f12 and - = [ ] ; ' ` \ , . /, each
                       optionally with shift+, ctrl+ or alt+; ctrl+break
                       is the break key
-  idle N              N looks at the keyboard see no key
+  idle N              the keyboard is looked at N times and sees no key
   wait SECONDS        looks see no key until that much virtual time passed
   shot FILE.png       save the picture as it stands
 
-Environment: 87=N (software arithmetic), CGASNOWCHK=Y (no 640 x 480 display:
-the run ends with error 5), VGA=Y, HERC, 101KEY.
+Environment (old PC settings, as NAME=Y or NAME=N; none is needed):
+  87=N                arithmetic in software, as without a coprocessor
+  CGASNOWCHK=Y        the old colour card's check: no 640 x 480, error 5
+  VGA=Y               a 640 x 480 display taken as there without a check
+  HERC=Y, 101KEY=N    no effect here: no monochrome screen, every key is there
+  XDG_CONFIG_HOME     the folder of the window's settings (see --no-config)
 Exit status: 0, or the error number after a run-time error report, 2 for
 a bad option, key script or output file, or a failed write, and 128 + the
 signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).

@@ -66,7 +66,7 @@ Opties:
                       DIVISOR SOUNDED SILENT", "return T"; T in tikken van de
                       speler van 2048 / 1193180 s)
 )",
-    .option_audio = R"(  --audio BESTAND.wav met --headless: het geluid van de luidspreker, 48 kHz,
+    .option_audio = R"(  --audio BESTAND.wav  met --headless: het geluid van de luidspreker, 48 kHz,
                       16 bit, mono
 )",
     .option_readout = R"(  --readout BESTAND   met --headless: elke wandeling als JSON Lines, een record
@@ -161,8 +161,12 @@ Toetsenscript, één stap per regel ('#' begint een opmerking):
                       voorbij is
   shot BESTAND.png    bewaart het beeld zoals het er staat
 
-Omgeving: 87=N (rekenen zonder rekenprocessor), CGASNOWCHK=Y (geen scherm van
-640 x 480: het programma eindigt met fout 5), VGA=Y, HERC, 101KEY.
+Omgeving (oude pc-instellingen, als NAAM=Y of NAAM=N; geen ervan is nodig):
+  87=N                rekent in software, als zonder rekenprocessor
+  CGASNOWCHK=Y        test als voor een oude kleurenkaart: fout 5 bij de start
+  VGA=Y               neemt een scherm van 640 x 480 aan zonder te kijken
+  HERC=Y, 101KEY=N    doen hier niets: geen monochroom scherm, alle toetsen
+  XDG_CONFIG_HOME     de map van de vensterinstellingen (zie --no-config)
 Afsluitstatus: 0, of het foutnummer na een foutmelding van het programma, 2
 bij een verkeerde optie, een verkeerd toetsenscript of uitvoerbestand of als
 schrijven mislukt, en 128 + het nummer van het signaal na SIGINT (130),

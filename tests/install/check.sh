@@ -18,10 +18,16 @@ case $group in
 install)
   rm -rf "$prefix"
   cmake --install "$build" --prefix "$prefix" >/dev/null
+  # Nothing installed names a placeholder's address.
+  if grep -rlE 'example\.(org|com|net)' "$prefix"; then
+    fail "the files above name an example address"
+  fi
+  grep -q '^License: MIT$' "$prefix/share/doc/anglestep/copyright" || fail "the copyright file does not say MIT"
   ;;
 programs)
   for e in "${editions[@]}"; do
-    want=$(printf 'anglestep-%s %s\n%s' "$e" "$version" "$homepage")
+    want="anglestep-$e $version"
+    [ -n "$homepage" ] && want+=$'\n'"$homepage"
     got=$(cd / && "$prefix/bin/anglestep-$e" --version) || fail "anglestep-$e --version exits $?"
     [ "$got" = "$want" ] || fail "anglestep-$e --version says '$got', not '$want'"
   done
@@ -34,6 +40,11 @@ desktop)
       grep -q "^$key" "$entry" || fail "$entry has no $key"
     done
     [ -x "$prefix/bin/anglestep-$e" ] || fail "no $prefix/bin/anglestep-$e for $entry"
+    if [ -n "$homepage" ]; then
+      grep -qx "X-Homepage=$homepage" "$entry" || fail "$entry has not X-Homepage=$homepage"
+    elif grep -q '^X-Homepage' "$entry"; then
+      fail "$entry names a home page, with none set"
+    fi
   done
   for s in "${sizes[@]}"; do
     icon=$prefix/share/icons/hicolor/${s}x$s/apps/anglestep.png
@@ -49,6 +60,12 @@ metainfo)
     desktop=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$m")
     [ -f "$prefix/share/applications/$desktop" ] || fail "$m launches '$desktop', which is not installed"
     grep -q "<release version=\"$version\"" "$m" || fail "$m has no release $version"
+    grep -q '<project_license>MIT</project_license>' "$m" || fail "$m does not say MIT"
+    if [ -z "$homepage" ]; then
+      # No home page: no address of one, and no screenshots, which live there.
+      grep -q '<url\|<screenshot' "$m" && fail "$m names a home page or screenshots, with none set"
+      continue
+    fi
     grep -q "<url type=\"homepage\">$homepage</url>" "$m" || fail "$m has not the home page $homepage"
     if grep -o '<image[^>]*>[^<]*' "$m" | sed 's/.*>//' | grep -v "^${homepage}screenshots/[a-z0-9.-]*\.png$"; then
       fail "$m has screenshots outside ${homepage}screenshots/"
@@ -70,6 +87,10 @@ man)
       grep -qx "$s" <<<"$text" || fail "$page has no section $s"
     done
     grep -qE "^ +anglestep-$e \[" <<<"$text" || fail "$page has no synopsis of anglestep-$e"
+    # help2man takes an entry's text from two spaces after its name: one
+    # space runs the two together on the page.
+    joined=$("$prefix/bin/anglestep-$e" --help | awk '/^  [^ ]/ && substr($0, 3) !~ /  / { print }')
+    [ -z "$joined" ] || fail "anglestep-$e --help leaves one space after an entry: $joined"
     # One source: every option of --help is on the page.
     for o in $(help_options "$e"); do
       grep -qE -- "(^|[^a-z-])$o([^a-z]|$)" <<<"$text" || fail "$page lacks $o"

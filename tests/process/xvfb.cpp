@@ -28,7 +28,13 @@ std::string find_program(const std::string& name) {
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
+  if (missing_program()) missing_program()(name);
   return {};
+}
+
+std::function<void(const std::string& name)>& missing_program() {
+  static std::function<void(const std::string& name)> hook;
+  return hook;
 }
 
 Xvfb& Xvfb::shared() {

@@ -13,8 +13,13 @@ struct _XDisplay;
 
 namespace anglestep::testing {
 
-// The full path of a program found on PATH, or empty.
+// The full path of a program found on PATH, or empty (after telling
+// missing_program(), when set).
 std::string find_program(const std::string& name);
+// Told the name of each program find_program() does not find: the test
+// program makes that a failure under CI (tests/process/missing_tools.cpp), where a
+// test must never skip for a tool the set-up should have installed.
+std::function<void(const std::string& name)>& missing_program();
 
 class Xvfb {
  public:
