@@ -24,7 +24,7 @@ class ApartWatch {
   std::optional<uint64_t> take_apart();
 
   // Steps kept per walk; a pair still together beyond them is not followed.
-  static constexpr size_t kept_steps = size_t{1} << 22;
+  static constexpr size_t kept_steps = size_t{1} << 20;
 
  private:
   struct Walk {
