@@ -38,6 +38,7 @@ clean:
 # The README's pictures, rendered headless from key scripts.
 pictures: build
 	bash scripts/pictures.sh $(BUILD) docs
+	bash scripts/lesson-pictures.sh $(BUILD) tests/golden/lessons
 
 # Benchmarks (Google Benchmark) in an optimised build, with the ratios real / limit.
 bench: setup-tests

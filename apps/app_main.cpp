@@ -11,6 +11,8 @@
 #include "platform/command_line/command_line_texts.h"
 #include "platform/control/quit_signals.h"
 #include "platform/files/settings_file.h"
+#include "platform/keys/lessons.h"
+#include "platform/text/printable.h"
 #include "platform/command_line/options.h"
 #include "platform/headless/headless_compare.h"
 #ifdef ANGLESTEP_HAVE_SDL
@@ -72,6 +74,18 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
   }
   options.language = language;
   if (options.help) return print_text(usage_text(name), name);
+  if (options.list_lessons) return print_text(lesson_list(edition_lessons()), name);
+  if (!options.lesson.empty()) {
+    const Lesson* lesson = find_lesson(edition_lessons(), options.lesson);
+    if (lesson == nullptr) {
+      std::cerr << name << ": "
+                << fill(command_line_texts().no_such_lesson,
+                        {quoted_excerpt(options.lesson), lesson_names(edition_lessons())})
+                << "\n";
+      return 2;
+    }
+    options.lesson_text = lesson->text;
+  }
   if (options.version) {
     // The home page only where the build was given one.
     const std::string homepage = ANGLESTEP_HOMEPAGE;

@@ -42,14 +42,23 @@ endforeach()
 
 install(TARGETS anglestep-en anglestep-nl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The lessons as files too, for a teacher to copy and change.
+foreach(edition nl en)
+  foreach(name IN LISTS ANGLESTEP_LESSONS)
+    install(FILES lessons/${edition}/${name}.keys DESTINATION ${CMAKE_INSTALL_DATADIR}/anglestep/lessons/${edition})
+  endforeach()
+endforeach()
+
 # Icons: the program draws its own. A headless-only build of the English
 # edition renders a walk (so that the window backend can embed the icon
 # without a build cycle), and a small libpng tool cuts the circle out and
 # scales it to the theme's sizes.
 set(ANGLESTEP_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(icon_dir "${CMAKE_BINARY_DIR}/icons")
+anglestep_lessons_source(en icon_lessons_cpp)
 add_executable(anglestep_icon_picture apps/anglestep_en.cpp apps/app_main.cpp apps/run_edition.cpp
-               program/edition_en.cpp program/edition_nl.cpp platform/command_line/command_line_en.cpp)
+               program/edition_en.cpp program/edition_nl.cpp platform/command_line/command_line_en.cpp ${icon_lessons_cpp})
+add_dependencies(anglestep_icon_picture anglestep_lessons_en)
 anglestep_include_root(anglestep_icon_picture PRIVATE apps)
 target_link_libraries(anglestep_icon_picture PRIVATE anglestep_program anglestep_platform_headless)
 target_compile_definitions(anglestep_icon_picture PRIVATE ANGLESTEP_HOMEPAGE="${ANGLESTEP_HOMEPAGE}")
@@ -201,7 +210,7 @@ if(ANGLESTEP_TESTS)
   add_test(NAME Installed.Tree COMMAND bash "${check}" install "${prefix}" ${PROJECT_VERSION} "${ANGLESTEP_HOMEPAGE}"
            "${CMAKE_BINARY_DIR}")
   set_tests_properties(Installed.Tree PROPERTIES FIXTURES_SETUP installed_tree)
-  foreach(group programs desktop metainfo man completion languages)
+  foreach(group programs desktop metainfo man completion lessons languages)
     add_test(NAME Installed.${group} COMMAND bash "${check}" ${group} "${prefix}" ${PROJECT_VERSION} "${ANGLESTEP_HOMEPAGE}")
     set_tests_properties(Installed.${group} PROPERTIES FIXTURES_REQUIRED installed_tree)
   endforeach()

@@ -129,11 +129,40 @@ endfunction()
 # texts of both editions (the other's for two side by side) and its own
 # command line's words; the backends it
 # offers are linked by the caller.
+# The lessons in the order they are taught, the same names in each edition.
+set(ANGLESTEP_LESSONS closing irrational golden erasing stored)
+
+# The source that embeds an edition's lessons (lessons/<edition>/NAME.keys),
+# made at build time; its path in `out`.
+function(anglestep_lessons_source edition out)
+  set(cpp "${CMAKE_BINARY_DIR}/generated/lessons_${edition}.cpp")
+  set(files)
+  foreach(name IN LISTS ANGLESTEP_LESSONS)
+    list(APPEND files "${ANGLESTEP_ROOT}/lessons/${edition}/${name}.keys")
+  endforeach()
+  if(NOT TARGET anglestep_lessons_${edition})
+    string(REPLACE ";" "," names "${ANGLESTEP_LESSONS}")
+    add_custom_command(
+      OUTPUT "${cpp}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/generated"
+      COMMAND ${CMAKE_COMMAND} "-DNAMES=${names}" -DFOLDER=${ANGLESTEP_ROOT}/lessons/${edition}
+              -DOUTPUT=${cpp} -P ${ANGLESTEP_ROOT}/cmake/embed_lessons.cmake
+      DEPENDS ${files} "${ANGLESTEP_ROOT}/cmake/embed_lessons.cmake"
+      COMMENT "Embedding the ${edition} lessons" VERBATIM)
+    add_custom_target(anglestep_lessons_${edition} DEPENDS "${cpp}")
+  endif()
+  set(${out} "${cpp}" PARENT_SCOPE)
+endfunction()
+
 function(anglestep_app edition)
+  anglestep_lessons_source(${edition} lessons_cpp)
   add_executable(anglestep-${edition} ${ANGLESTEP_ROOT}/apps/anglestep_${edition}.cpp
                  ${ANGLESTEP_ROOT}/apps/run_edition.cpp ${ARGN}
                  ${ANGLESTEP_ROOT}/program/edition_nl.cpp ${ANGLESTEP_ROOT}/program/edition_en.cpp
-                 ${ANGLESTEP_ROOT}/platform/command_line/command_line_${edition}.cpp)
+                 ${ANGLESTEP_ROOT}/platform/command_line/command_line_${edition}.cpp
+                 ${lessons_cpp})
   anglestep_include_root(anglestep-${edition} PRIVATE apps)
   target_link_libraries(anglestep-${edition} PRIVATE anglestep_program)
+  # One rule makes the source; whoever else embeds it waits for that rule.
+  add_dependencies(anglestep-${edition} anglestep_lessons_${edition})
 endfunction()

@@ -49,7 +49,17 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 // mark is skipped only before the first, so one that opens a later line
 // stays part of it.
 bool parse_alone(std::string_view line, std::vector<ScriptStep>& steps, ScriptError& error) {
-  return anglestep::parse_key_script("\n" + std::string(line), steps, error);
+  static anglestep::KeyScript held;
+  if (!anglestep::parse_key_script("\n" + std::string(line), held, error)) return false;
+  steps.assign(held.begin(), held.end());
+  return true;
+}
+
+// The whole text parsed; the steps point into `held`.
+bool parse_all(std::string_view text, anglestep::KeyScript& held, std::vector<ScriptStep>& steps, ScriptError& error) {
+  if (!anglestep::parse_key_script(text, held, error)) return false;
+  steps.assign(held.begin(), held.end());
+  return true;
 }
 
 bool is_step_line(std::string_view line) {
@@ -58,15 +68,9 @@ bool is_step_line(std::string_view line) {
 }
 
 bool same_step(const ScriptStep& a, const ScriptStep& b) {
-  if (a.kind != b.kind || a.looks != b.looks || a.wait_cycles != b.wait_cycles || a.file != b.file ||
-      a.keys.size() != b.keys.size()) {
+  if (a.kind != b.kind || a.looks != b.looks || a.wait_cycles != b.wait_cycles || a.speed != b.speed ||
+      a.typed != b.typed || a.text != b.text) {
     return false;
-  }
-  for (std::size_t i = 0; i < a.keys.size(); ++i) {
-    if (a.keys[i].is_break != b.keys[i].is_break || a.keys[i].stroke.character != b.keys[i].stroke.character ||
-        a.keys[i].stroke.scan != b.keys[i].stroke.scan) {
-      return false;
-    }
   }
   return true;
 }
@@ -75,17 +79,22 @@ void check_step(const ScriptStep& step, std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t\r\v\f");
   const std::string_view command = line.substr(first, line.find_first_of(" \t\r\v\f#", first) - first);
   using Kind = ScriptStep::Kind;
-  const Kind kind = command == "idle"   ? Kind::idle
-                    : command == "wait" ? Kind::wait
-                    : command == "shot" ? Kind::shot
-                                        : Kind::keys;
+  const Kind kind = command == "idle"    ? Kind::idle
+                    : command == "wait"  ? Kind::wait
+                    : command == "shot"  ? Kind::shot
+                    : command == "say"   ? Kind::say
+                    : command == "next"  ? Kind::next
+                    : command == "speed" ? Kind::speed
+                                         : Kind::keys;
   if (command != "type" && command != "key" && kind == Kind::keys) fail("an unknown command was taken", step.line);
   if (step.kind != kind) fail("the step is not of its command's kind", step.line);
-  if (command == "key" && step.keys.empty()) fail("a key step without keys", step.line);
-  if (step.keys.size() > line.size()) fail("more keys than characters", step.line);
+  if (command == "key" && step.key_count() == 0) fail("a key step without keys", step.line);
+  if (step.key_count() > line.size()) fail("more keys than characters", step.line);
+  if (kind == Kind::say && step.text.size() > anglestep::max_say_characters) fail("a caption beyond its limit", step.line);
+  if (step.speed > 1000000) fail("a speed beyond its limit", step.line);
   if (step.looks > 1000000000000ull) fail("idle beyond its limit", step.line);
   if (step.wait_cycles > 1000000000ull * anglestep::timer_input_hz) fail("wait beyond its limit", step.line);
-  if (kind == Kind::shot && step.file.empty()) fail("a shot without a file name", step.line);
+  if (kind == Kind::shot && step.text.empty()) fail("a shot without a file name", step.line);
 }
 
 }  // namespace
@@ -95,9 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   script_of_the_failure = text;
   const std::vector<std::string_view> lines = lines_of(text);
 
+  anglestep::KeyScript held;
   std::vector<ScriptStep> steps;
   ScriptError error;
-  if (!anglestep::parse_key_script(text, steps, error)) {
+  if (!parse_all(text, held, steps, error)) {
     if (error.line < 1 || error.line > static_cast<int>(lines.size())) fail("the error names no line", error.line);
     if (error.message.empty()) fail("an error without a message", error.line);
     const std::string_view bad = lines[static_cast<std::size_t>(error.line) - 1];
@@ -108,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("the failing line does not fail the same way alone", error.line);
     }
     const std::size_t good_length = static_cast<std::size_t>(bad.data() - text.data());
-    std::vector<ScriptStep> before;
+    anglestep::KeyScript before;
     if (!anglestep::parse_key_script(text.substr(0, good_length), before, alone_error)) {
       fail("the lines before the first error do not parse", alone_error.line);
     }

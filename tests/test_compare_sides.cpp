@@ -99,8 +99,9 @@ namespace {
 
 struct Typed : KeyScriptTarget {
   std::string log;
-  void script_key(KeyStroke key) override {
+  bool script_key(KeyStroke key) override {
     log += key.character ? std::string(1, static_cast<char>(key.character)) : "<" + std::to_string(key.scan) + ">";
+    return true;
   }
   void script_break() override { log += "<break>"; }
   void script_shot(const std::string&, int) override {}
@@ -125,10 +126,10 @@ TEST(SideRecorder, WritesWhoGotWhichKeyAndTheTimeBetweenAsAScriptEachSidePlaysBa
     const char* log;
   } played[] = {{ScriptSide::left, "x60<75>"}, {ScriptSide::right, "x\"<75><break>"}};
   for (const Played& p : played) {
-    std::vector<ScriptStep> steps;
+    KeyScript steps;
     ScriptError error;
     ASSERT_TRUE(parse_key_script(script, steps, error)) << error.message;
-    KeyScriptPlayer player(steps);
+    KeyScriptPlayer player(std::move(steps));
     player.play_for(p.side, ScriptSide::left);
     Typed typed;
     for (uint64_t t = 0; t < 4 * timer_input_hz && player.steps_left(); t += ms) player.feed(t, t, typed);

@@ -127,16 +127,16 @@ TEST(HotkeyMachine, PauseHotkeysAndSpeed) {
 // second, then as Ctrl+Insert last said whatever the speed.
 TEST(HotkeyMachine, StepCountByDefaultAtTeachingSpeedsThenAsCtrlInsertSays) {
   for (const auto& [speed, shown] : std::vector<std::pair<uint32_t, bool>>{{1, true}, {2, true}, {20, true}, {50, false}, {2000, false}, {0, false}})
-    EXPECT_EQ(HotkeyMachine(speed).step_count_shown(), shown) << speed;
+    EXPECT_EQ(HotkeyMachine(speed).walk_marks_shown(), shown) << speed;
   HotkeyMachine m(2000);
-  const KeyDecision insert{KeyAction::toggle_step_count, {}};
-  EXPECT_EQ(m.key_down(insert, false).action, KeyAction::toggle_step_count);
-  EXPECT_TRUE(m.step_count_shown()) << "on at 2000 when asked";
+  const KeyDecision insert{KeyAction::toggle_walk_marks, {}};
+  EXPECT_EQ(m.key_down(insert, false).action, KeyAction::toggle_walk_marks);
+  EXPECT_TRUE(m.walk_marks_shown()) << "on at 2000 when asked";
   EXPECT_EQ(m.key_down(insert, true).action, KeyAction::none) << "a repeat does nothing";
-  EXPECT_TRUE(m.step_count_shown());
+  EXPECT_TRUE(m.walk_marks_shown());
   m.key_down({KeyAction::teaching_speed, {}}, false);
   m.key_down(insert, false);
-  EXPECT_FALSE(m.step_count_shown()) << "off at 2 when asked";
+  EXPECT_FALSE(m.walk_marks_shown()) << "off at 2 when asked";
 }
 
 TEST(HotkeyMachine, ReadoutAndFillFollowTheirKeysFromTheStartGiven) {

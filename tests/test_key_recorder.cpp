@@ -34,7 +34,10 @@ struct Replay : KeyScriptTarget {
   std::vector<Event> events;
   std::vector<KeyStroke> waiting;
   uint64_t look = 0;
-  void script_key(KeyStroke key) override { waiting.push_back(key); }
+  bool script_key(KeyStroke key) override {
+    waiting.push_back(key);
+    return true;
+  }
   void script_break() override { events.push_back({{}, true, look}); }
   void script_shot(const std::string&, int) override {}
 };
@@ -42,7 +45,7 @@ struct Replay : KeyScriptTarget {
 // Plays the script as the headless machine does: at each look the waiting
 // key is taken, else the script is fed. The look the run ends at.
 uint64_t play(const std::string& script, std::vector<Event>& events) {
-  std::vector<ScriptStep> steps;
+  KeyScript steps;
   ScriptError error;
   EXPECT_TRUE(parse_key_script(script, steps, error)) << error.line << ": " << error.message << "\n" << script;
   KeyScriptPlayer player(std::move(steps));
@@ -116,14 +119,15 @@ TEST(KeyRecorder, EveryNamedKeystrokeIsWrittenSoThatItReadsBack) {
       std::string line;
       if (k->character != 0) line = "type \"" + script_text_for(*k) + "\"";
       else line = "key " + script_key_for(*k);
-      std::vector<ScriptStep> steps;
+      KeyScript script;
       ScriptError error;
-      ASSERT_TRUE(parse_key_script(line + "\n", steps, error)) << line << ": " << error.message;
+      ASSERT_TRUE(parse_key_script(line + "\n", script, error)) << line << ": " << error.message;
+      std::vector<ScriptStep> steps(script.begin(), script.end());
       ASSERT_EQ(steps.size(), 1u);
-      ASSERT_EQ(steps[0].keys.size(), 1u) << line;
-      EXPECT_EQ(steps[0].keys[0].stroke.character, k->character) << line;
+      ASSERT_EQ(steps[0].key_count(), 1u) << line;
+      EXPECT_EQ(steps[0].key(0).stroke.character, k->character) << line;
       if (k->character == 0) {
-        EXPECT_EQ(steps[0].keys[0].stroke.scan, k->scan) << line;
+        EXPECT_EQ(steps[0].key(0).stroke.scan, k->scan) << line;
       }
       ++checked;
     }

@@ -16,7 +16,8 @@ std::string describe(const ScriptStep& s) {
   switch (s.kind) {
     case ScriptStep::Kind::keys:
       out << "keys";
-      for (const ScriptKey& k : s.keys) {
+      for (size_t i = 0; i < s.key_count(); ++i) {
+        const ScriptKey k = s.key(i);
         if (k.is_break)
           out << " break";
         else
@@ -30,7 +31,16 @@ std::string describe(const ScriptStep& s) {
       out << "wait " << s.wait_cycles;
       break;
     case ScriptStep::Kind::shot:
-      out << "shot [" << s.file << ']';
+      out << "shot [" << s.text << ']';
+      break;
+    case ScriptStep::Kind::say:
+      out << "say [" << s.text << ']';
+      break;
+    case ScriptStep::Kind::next:
+      out << "next";
+      break;
+    case ScriptStep::Kind::speed:
+      out << "speed " << s.speed;
       break;
     case ScriptStep::Kind::side:
       out << "side " << static_cast<int>(s.side);
@@ -40,7 +50,7 @@ std::string describe(const ScriptStep& s) {
 }
 
 std::vector<std::string> parse_ok(const std::string& script) {
-  std::vector<ScriptStep> steps;
+  KeyScript steps;
   ScriptError error;
   const bool ok = parse_key_script(script, steps, error);
   EXPECT_TRUE(ok) << script << "\n-> line " << error.line << ": " << error.message;
@@ -92,6 +102,14 @@ TEST(KeyScript, GoodScripts) {
       {"side left\nside right # the other\n  side both", {"1 side 1", "2 side 2", "3 side 3"}},
       {"# start\ntype \"1\"\n\nkey enter\r\nshot a.png\n",
        {"2 keys 31/2", "4 keys d/1c", "5 shot [a.png]"}},
+      // Captions take what type takes, held as code page 437.
+      {"say \"Watch the dots\"", {"1 say [Watch the dots]"}},
+      {"say \"90\xC2\xB0, \\\"closed\\\"\" # degree sign", {"1 say [90\xF8, \"closed\"]"}},
+      {"say \"\\x41#\"", {"1 say [A#]"}},
+      {"say \"\"", {"1 say []"}},
+      {"say \"" + std::string(max_say_characters, 'c') + "\"", {"1 say [" + std::string(max_say_characters, 'c') + "]"}},
+      {"next\n  next   # go on\nnext#x", {"1 next", "2 next", "3 next"}},
+      {"speed 1\nspeed 1000000\nspeed max # full", {"1 speed 1", "2 speed 1000000", "3 speed 0"}},
   };
   for (const GoodCase& c : cases) EXPECT_EQ(parse_ok(c.script), c.steps) << c.script;
 }
@@ -150,9 +168,27 @@ TEST(KeyScript, BadLinesNameTheLineAndTheFault) {
       {"shot \"\"", 1, "shot needs a file name"},
       {"shot \"a.png", 1, "no closing quote"},
       {"shot \"a.png\" b", 1, "unexpected 'b'"},
+      {"say", 1, "say needs a caption in double quotes"},
+      {"idle 1\nsay # none", 2, "say needs a caption in double quotes"},
+      {"say Hello", 1, "the caption of say must be in double quotes"},
+      {"say \"Hello", 1, "no closing quote"},
+      {"say \"a\\qb\"", 1, "unknown escape '\\q'"},
+      {"say \"\xE2\x82\xAC\"", 1, "not in code page 437"},
+      {"say \"a\" b", 1, "unexpected 'b' after the closing quote"},
+      {"say \"" + std::string(max_say_characters + 1, 'c') + "\"", 1, "at most 120 characters, this one 121"},
+      {"\n\nnext 3", 3, "next takes nothing after it, not '3'"},
+      {"next\nnext please", 2, "next takes nothing after it"},
+      {"speed", 1, "speed needs a number of looks a second, or max"},
+      {"speed 10 20", 1, "speed takes only a number of looks a second"},
+      {"speed 0", 1, "from 1 to 1000000, or max, not '0'"},
+      {"speed 1000001", 1, "not '1000001'"},
+      {"speed fast", 1, "not 'fast'"},
+      {"speed -5", 1, "not '-5'"},
+      {"speed 1.5", 1, "not '1.5'"},
+      {"Say \"x\"", 1, "unknown command 'Say'"},
   };
   for (const BadCase& c : cases) {
-    std::vector<ScriptStep> steps;
+    KeyScript steps;
     ScriptError error;
     EXPECT_FALSE(parse_key_script(c.script, steps, error)) << c.script;
     EXPECT_EQ(error.line, c.line) << c.script;
@@ -161,14 +197,53 @@ TEST(KeyScript, BadLinesNameTheLineAndTheFault) {
   }
 }
 
+// A script read in pieces as a pipe gives them (a line end, a CR LF or the
+// byte-order mark cut anywhere) reads as it does whole.
+TEST(KeyScript, PiecesOfAnySizeReadAsTheWhole) {
+  const std::string script =
+      "\xEF\xBB\xBFtype \"60.5\\r\"\r\nidle 3\rkey space\n\nsay \"Dots\"\r\r\nnext\nspeed max\r\nshot a.png";
+  const std::vector<std::string> whole = parse_ok(script);
+  ASSERT_EQ(whole.size(), 7u);
+  EXPECT_EQ(whole[3], "5 say [Dots]");
+  EXPECT_EQ(whole[6], "9 shot [a.png]");
+  for (size_t size = 1; size <= script.size(); ++size) {
+    KeyScriptParser parser;
+    for (size_t at = 0; at < script.size(); at += size)
+      ASSERT_TRUE(parser.add(std::string_view(script).substr(at, size))) << size << ": " << parser.error().message;
+    ASSERT_TRUE(parser.finish()) << size;
+    const KeyScript held = parser.take();
+    std::vector<std::string> got;
+    for (const ScriptStep& s : held) got.push_back(describe(s));
+    EXPECT_EQ(got, whole) << "pieces of " << size;
+  }
+}
+
+// The held form costs about the script's size or less, however its lines
+// run: many short steps, or one long text.
+TEST(KeyScript, TheHeldFormIsNoLargerThanTheScript) {
+  std::string idles;
+  for (int i = 0; i < 100000; ++i) idles += "idle 1\n";
+  const std::string long_text = "type \"" + std::string(1000000, '7') + "\"\n";
+  for (const std::string& script : {idles, long_text}) {
+    KeyScript held;
+    ScriptError error;
+    ASSERT_TRUE(parse_key_script(script, held, error)) << error.message;
+    EXPECT_LE(held.held_bytes(), script.size() + 64) << script.substr(0, 20);
+  }
+}
+
 TEST(KeyScript, AFailedParseLeavesTheStepsAlone) {
-  std::vector<ScriptStep> steps(1);
-  steps[0].kind = ScriptStep::Kind::idle;
-  steps[0].looks = 7;
+  KeyScript steps;
+  ScriptStep idle;
+  idle.kind = ScriptStep::Kind::idle;
+  idle.line = 1;
+  idle.looks = 7;
+  steps.add(idle);
   ScriptError error;
   EXPECT_FALSE(parse_key_script("idle 1\nbogus", steps, error));
-  ASSERT_EQ(steps.size(), 1u);
-  EXPECT_EQ(steps[0].looks, 7u);
+  std::vector<std::string> left;
+  for (const ScriptStep& s : steps) left.push_back(describe(s));
+  EXPECT_EQ(left, std::vector<std::string>{"1 idle 7"});
 }
 
 }  // namespace

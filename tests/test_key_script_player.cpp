@@ -12,9 +12,16 @@ namespace {
 
 struct Recorder : KeyScriptTarget {
   std::string log;
-  void script_key(KeyStroke key) override { log += std::string(1, static_cast<char>(key.character)); }
+  bool script_key(KeyStroke key) override {
+    log += std::string(1, static_cast<char>(key.character));
+    return true;
+  }
   void script_break() override { log += "<break>"; }
   void script_shot(const std::string& file, int) override { log += "<shot " + file + ">"; }
+  void script_say(std::string_view caption) override { log += "<say " + std::string(caption) + ">"; }
+  void script_speed(uint32_t speed) override { log += "<speed " + std::to_string(speed) + ">"; }
+  bool script_presented() const override { return presented; }
+  bool presented = false;
 };
 
 KeyScriptPlayer player_of(const std::string& text) { return KeyScriptPlayer(parse_key_script_or_throw(text, "test")); }
@@ -48,6 +55,10 @@ TEST(KeyScriptPlayer, StepsComeOnePerFeedAndIdlesAndWaitsHold) {
       {"an idle as the last step holds before the end", "type \"a\"\nidle 2\n",
        {{0, 0, "a", State::typed}, {1, 0, "", State::holding}, {3, 0, "", State::finished}}},
       {"no script", "", {{0, 0, "", State::finished}}},
+      {"captions and speeds are told on the way to the next key", "say \"Dots\"\nspeed max\ntype \"a\"\nspeed 20\n",
+       {{0, 0, "<say Dots><speed 0>a", State::typed}, {1, 0, "<speed 20>", State::finished}}},
+      {"with no presenter a next goes on at once", "type \"a\"\nnext\ntype \"b\"\n",
+       {{0, 0, "a", State::typed}, {1, 0, "b", State::typed}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,6 +116,65 @@ TEST(KeyScriptPlayer, TellsHowLongAnIdleOrAWaitStillHolds) {
   player.feed(100008, 1000 + 596590, target);
   EXPECT_EQ(target.log, "x");
   EXPECT_FALSE(player.steps_left());
+}
+
+// A presenter's hold lasts until go_on(); the looks it lasted are kept, and
+// played again from the start each earlier hold lasts them, so that the
+// program sees the same keys at the same looks up to the hold gone back to.
+TEST(KeyScriptPlayer, HoldsForThePresenterAndReplaysTheirLooks) {
+  KeyScriptPlayer player = player_of("type \"a\"\nnext\ntype \"b\"\nnext\ntype \"c\"\n");
+  Recorder target;
+  target.presented = true;
+  EXPECT_FALSE(player.go_on(0));  // no hold waits yet
+  EXPECT_EQ(player.feed(1, 0, target), State::typed);
+  EXPECT_EQ(player.feed(2, 0, target), State::holding);
+  EXPECT_TRUE(player.held());
+  EXPECT_EQ(player.feed(500, 0, target), State::holding);
+  EXPECT_TRUE(player.go_on(502));
+  EXPECT_FALSE(player.go_on(503));  // a second press finds no hold
+  EXPECT_EQ(player.feed(503, 0, target), State::typed);
+  EXPECT_EQ(player.feed(504, 0, target), State::holding);
+  EXPECT_TRUE(player.go_on(604));
+  EXPECT_EQ(player.feed(605, 0, target), State::typed);
+  EXPECT_EQ(target.log, "abc");
+  EXPECT_EQ(player.hold_looks(), (std::vector<uint64_t>{500, 100}));
+
+  // Back to the second hold: the first lasts its 500 looks again.
+  player.restart(1);
+  target.log.clear();
+  EXPECT_EQ(player.feed(1, 0, target), State::typed);
+  EXPECT_EQ(player.feed(2, 0, target), State::holding);
+  EXPECT_FALSE(player.held());
+  EXPECT_EQ(player.idle_looks_left(2), 500u);
+  EXPECT_EQ(player.feed(501, 0, target), State::holding);
+  EXPECT_EQ(player.feed(502, 0, target), State::typed);
+  EXPECT_EQ(player.feed(503, 0, target), State::holding);
+  EXPECT_TRUE(player.held());
+  EXPECT_EQ(target.log, "ab");
+  EXPECT_EQ(player.holds_reached(), 2u);
+}
+
+// A text longer than the keyboard holds goes in as the keyboard makes room,
+// every key once and in order.
+TEST(KeyScriptPlayer, ALongTextWaitsForRoomInTheKeyboard) {
+  struct SmallKeyboard : KeyScriptTarget {
+    std::string waiting, taken;
+    bool script_key(KeyStroke key) override {
+      if (waiting.size() == 3) return false;
+      waiting += static_cast<char>(key.character);
+      return true;
+    }
+    void script_break() override {}
+    void script_shot(const std::string&, int) override {}
+  } keyboard;
+  KeyScriptPlayer player = player_of("type \"abcdefgh\"\ntype \"ij\"\n");
+  uint64_t look = 0;
+  while (player.feed(++look, 0, keyboard) != State::finished) {
+    keyboard.taken += keyboard.waiting;
+    keyboard.waiting.clear();
+  }
+  EXPECT_EQ(keyboard.taken, "abcdefghij");
+  EXPECT_EQ(look, 5u);
 }
 
 TEST(KeyScriptPlayer, ABadScriptNamesItsSourceAndLine) {

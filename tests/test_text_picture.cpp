@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/font.h"
 #include "platform/command_line/command_line_texts.h"
 
@@ -39,6 +42,26 @@ TEST(TextPanel, OutsideWordsAndLongNamesMadeToFit) {
   EXPECT_EQ(keep_the_end("/home/a/anglestep.png", 30), "/home/a/anglestep.png");
   EXPECT_EQ(keep_the_end("/home/a/anglestep.png", 12), "...estep.png");
   EXPECT_EQ(keep_the_end("abcdef", 2), "ef");
+}
+
+// A caption broken for its panel: between words, each line within the
+// width, no word lost or split unless it is longer than a line.
+TEST(TextPanel, CaptionsBreakBetweenWords) {
+  struct Case {
+    const char* text;
+    size_t width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", 10, {}},
+      {"short", 10, {"short"}},
+      {"exactly ten", 11, {"exactly ten"}},
+      {"exactly ten", 10, {"exactly", "ten"}},
+      {"one two three four", 9, {"one two", "three", "four"}},
+      {"  blanks   between  ", 20, {"blanks between"}},
+      {"abcdefghijkl mn", 5, {"abcde", "fghij", "kl mn"}},
+      {"90 degrees: 4 points", 1, {"9", "0", "d", "e", "g", "r", "e", "e", "s", ":", "4", "p", "o", "i", "n", "t", "s"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrapped_lines(c.text, c.width), c.lines) << c.text << " in " << c.width;
 }
 
 // Which panels the notices make at a moment, where each goes and in what

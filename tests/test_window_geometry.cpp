@@ -32,6 +32,29 @@ TEST(SdlWindowGeometry, LetterboxCentresAWholeMultiple) {
   for (const Case& c : cases) EXPECT_EQ(letterbox(c.w, c.h), c.r) << c.w << "x" << c.h;
 }
 
+// A lesson's captions take a band of 48 picture rows below the picture:
+// the picture sits at the band's top, and a whole multiple of both fits.
+TEST(SdlWindowGeometry, ACaptionBandIsLeftFreeBelowThePicture) {
+  struct Case {
+    int w, h, strip;
+    bool fill;
+    PictureRect r;
+  } cases[] = {
+      {1920, 1080, 0, false, {320, 12, 1280, 960}},    // 1056 rows with the band
+      {1280, 1056, 0, false, {0, 0, 1280, 960}},       // the window opened for it
+      {1280, 960, 0, false, {320, 216, 640, 480}},     // no room for both at 2: at 1
+      {1920, 1080, 320, false, {0, 12, 1280, 960}},    // with the strip
+      {1920, 1080, 0, true, {305, 0, 1309, 981}},      // fill: band and picture grow together
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(letterbox(c.w, c.h, c.strip, c.fill, 48), c.r) << c.w << "x" << c.h << " strip " << c.strip;
+  // Below the picture the band is free: a caption placed at the bottom lies under it.
+  const PictureRect picture = letterbox(1920, 1080, 0, false, 48);
+  const PictureRect caption = place_layer(picture, 1920, 1080, 1280, 96, Placement::bottom);
+  EXPECT_GE(caption.y, picture.y + picture.h);
+  EXPECT_LE(caption.y + caption.h, 1080);
+}
+
 // The readout strip (320 pixels) beside the picture: the two scale together.
 TEST(SdlWindowGeometry, TheStripGoesBesideThePictureAtItsScale) {
   EXPECT_EQ(choose_scale(0, 1920, 1040, 320), 2);

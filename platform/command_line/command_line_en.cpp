@@ -50,6 +50,12 @@ Options:
     .option_script = R"(  --script FILE       feed the keyboard from a key script (- for standard
                       input); in a window the real keyboard takes over after it
 )",
+    .option_lessons = R"(  --lessons           list the lessons, one a line: the name and the title
+)",
+    .option_lesson = R"(  --lesson NAME       play a lesson: a key script with captions for a class,
+                      shipped with the program (in place of --script); in a
+                      window PageDown goes on at each of its holds
+)",
     .option_headless = R"(  --headless          no window, no sound device: virtual time, and the run
                       ends when the script is used up
 )",
@@ -123,8 +129,17 @@ Keys in the window (they never reach the program):
   Ctrl+Home           the teaching speed, 2 steps a second; again: the
                       speed before
   Ctrl+End            full speed (max); again: the speed before
-  Ctrl+Insert         the step count in large type on / off (on by default
-                      at speeds up to 20 a second)
+  Ctrl+Delete         the magnifier on / off: the picture round the newest
+                      point four times larger
+  Ctrl+Insert         a halo round the newest point and the step count in
+                      large type on / off (on by default up to 20 a second)
+  Ctrl+F2             show, hide a list of angles to try (the lessons' and a
+                      few famous ones); a digit types one for you
+  Ctrl+Up, Ctrl+Down  type the next angle up or down for you, one unit of its
+                      last decimal place (Shift: a tenth of that), in the
+                      walk's style: during a walk or at an empty angle prompt
+  PageDown            during a lesson (--lesson, or a script that holds with
+                      next): go on at a hold; PageUp is kept from the program
   Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same);
                       during a walk it stops at the program's next key
   Pause               pause the program until the next key
@@ -244,7 +259,10 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
                  "Ctrl+F11, Ctrl+F12  slower, faster\n"
                  "Ctrl+Home           2 steps a second / the speed before\n"
                  "Ctrl+End            full speed / the speed before\n"
-                 "Ctrl+Insert         step count in large type on / off\n"
+                 "Ctrl+Delete         magnifier on / off\n"
+                 "Ctrl+Insert         halo and large step count on / off\n"
+                 "Ctrl+Up, Ctrl+Down  the next angle up, down (Shift: finer)\n"
+                 "Ctrl+F2             angles to try, picked with a digit\n"
                  "Pause               pause until the next key\n"
                  "Ctrl+F9             paused: one step; running: pause\n"
                  "Ctrl+Break          stop the program",
@@ -255,6 +273,21 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .fill_notice = "filling the screen (Ctrl+F8: whole multiples)",
     .whole_notice = "whole multiples of the picture (Ctrl+F8: fill)",
     .break_notice = "Ctrl+Break: the program stops at the next key",
+    .lesson_keys_notice = "a lesson is playing: PageDown goes on at each hold; the keys are yours when it ends",
+    .nudge_not_here = "Ctrl+Up, Ctrl+Down: the next angle, during a walk or at an empty angle prompt",
+    .nudge_zero = "not typed: the angle would be 0, which ends the program",
+    .nudge_too_long = "not typed: the angle would be longer than an answer can be",
+    .presets_not_here = "not typed: an angle goes at the title, during a walk or at an empty angle prompt",
+    .presets_list = "Angles to try: press a digit (Ctrl+F2 again hides this)\n"
+                    "1  90            4 points\n"
+                    "2  72            5 points\n"
+                    "3  60.5          720 points in 121 turns\n"
+                    "4  3.1415927     pi: it never closes\n"
+                    "5  31.62278      the square root of 1000\n"
+                    "6  137.50776405  the golden angle\n"
+                    "7  90.1          a decimal a computer cannot store\n"
+                    "8  51.4285714    360 / 7, nearly\n"
+                    "9  144           a five-pointed star",
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",
@@ -285,7 +318,17 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .script_wait_limit = "wait is limited to 1000000000 seconds",
     .script_shot_needs_name = "shot needs a file name",
     .script_side_values = "side takes left, right or both",
-    .script_unknown_command = "unknown command %1 (type, key, idle, wait, shot or side)",
+    .lesson_needs_name = "--lesson needs the name of a lesson (--lessons lists them)",
+    .lesson_or_script = "--lesson and --script: a lesson is a key script, give one or the other",
+    .no_such_lesson = "--lesson: no lesson %1 (the lessons: %2)",
+    .script_say_needs_text = "say needs a caption in double quotes",
+    .script_say_quotes = "the caption of say must be in double quotes",
+    .script_say_too_long = "a caption has at most %1 characters, this one %2",
+    .script_next_alone = "next takes nothing after it, not %1",
+    .script_speed_needs = "speed needs a number of looks a second, or max",
+    .script_speed_only = "speed takes only a number of looks a second, or max",
+    .script_speed_range = "speed takes a whole number from 1 to 1000000, or max, not %1",
+    .script_unknown_command = "unknown command %1 (type, key, idle, wait, shot, say, next, speed or side)",
     .script_line = "line %1",
     .script_place = "%1, line %2",
     .script_unnamed = "script",

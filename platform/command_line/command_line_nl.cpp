@@ -54,6 +54,13 @@ Opties:
                       standaardinvoer); in een venster neemt het echte
                       toetsenbord het daarna over
 )",
+    .option_lessons = R"(  --lessons           noemt de lessen, een per regel: de naam en de titel
+)",
+    .option_lesson = R"(  --lesson NAAM       speelt een les: een toetsenscript met bijschriften voor
+                      een klas, meegeleverd met het programma (in plaats van
+                      --script); in een venster gaat PageDown verder bij elke
+                      pauze
+)",
     .option_headless = R"(  --headless          geen venster en geen geluidskaart: virtuele tijd, en het
                       programma stopt als het script op is
 )",
@@ -139,8 +146,19 @@ Toetsen in het venster (ze bereiken het programma nooit):
   Ctrl+Home           lessnelheid, 2 stappen per seconde; nogmaals: de
                       snelheid van daarvoor
   Ctrl+End            volle snelheid (max); nogmaals: de snelheid van daarvoor
-  Ctrl+Insert         het aantal stappen in grote cijfers aan of uit (vanzelf
-                      aan bij snelheden tot 20 per seconde)
+  Ctrl+Delete         het vergrootglas aan of uit: het beeld rond het nieuwste
+                      punt vier keer zo groot
+  Ctrl+Insert         een kring om het nieuwste punt en het aantal stappen in
+                      grote cijfers aan of uit (vanzelf aan tot 20 per seconde)
+  Ctrl+F2             toont of verbergt hoeken om te proberen (die van de
+                      lessen en een paar bekende); een cijfer typt er een
+  Ctrl+Up, Ctrl+Down  typt voor je de volgende hoek omhoog of omlaag, een
+                      eenheid van de laatste decimaal (Shift: een tiende
+                      daarvan), in de stijl van de wandeling: tijdens een
+                      wandeling of bij een lege vraag om de hoek
+  PageDown            tijdens een les (--lesson, of een script dat met next
+                      pauzeert): gaat verder bij een pauze; PageUp bereikt het
+                      programma dan niet
   Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde);
                       tijdens een wandeling bij de volgende toets
   Pause               pauzeert het programma tot de volgende toets
@@ -264,7 +282,10 @@ SIGTERM (143) of SIGHUP (129).
                  "Ctrl+F11, Ctrl+F12  langzamer, sneller\n"
                  "Ctrl+Home           2 stappen per seconde / terug\n"
                  "Ctrl+End            volle snelheid / terug\n"
-                 "Ctrl+Insert         aantal stappen groot aan / uit\n"
+                 "Ctrl+Delete         vergrootglas aan / uit\n"
+                 "Ctrl+Insert         kring en grote stappenteller aan / uit\n"
+                 "Ctrl+Up, Ctrl+Down  volgende hoek omhoog, omlaag (Shift: fijner)\n"
+                 "Ctrl+F2             hoeken om te proberen, kies met een cijfer\n"
                  "Pause               pauzeren tot de volgende toets\n"
                  "Ctrl+F9             bij pauze één stap, anders pauzeren\n"
                  "Ctrl+Break          het programma stoppen",
@@ -275,6 +296,21 @@ SIGTERM (143) of SIGHUP (129).
     .fill_notice = "scherm gevuld (Ctrl+F8: hele veelvouden)",
     .whole_notice = "hele veelvouden van het beeld (Ctrl+F8: vullen)",
     .break_notice = "Ctrl+Break: het programma stopt bij de volgende toets",
+    .lesson_keys_notice = "er loopt een les: PageDown gaat verder bij elke pauze; daarna zijn de toetsen van jou",
+    .nudge_not_here = "Ctrl+Up, Ctrl+Down: de volgende hoek, tijdens een wandeling of bij een lege vraag om de hoek",
+    .nudge_zero = "niet getypt: de hoek zou 0 zijn, en dat beëindigt het programma",
+    .nudge_too_long = "niet getypt: de hoek zou langer zijn dan een antwoord mag zijn",
+    .presets_not_here = "niet getypt: een hoek kan bij de titel, tijdens een wandeling of bij een lege vraag om de hoek",
+    .presets_list = "Hoeken om te proberen: druk een cijfer (Ctrl+F2 verbergt dit)\n"
+                    "1  90            4 punten\n"
+                    "2  72            5 punten\n"
+                    "3  60.5          720 punten in 121 omwentelingen\n"
+                    "4  3.1415927     pi: sluit nooit\n"
+                    "5  31.62278      de wortel uit 1000\n"
+                    "6  137.50776405  de gulden hoek\n"
+                    "7  90.1          een decimaal dat een computer niet kan bewaren\n"
+                    "8  51.4285714    360 / 7, bijna\n"
+                    "9  144           een vijfpuntige ster",
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",
@@ -305,7 +341,17 @@ SIGTERM (143) of SIGHUP (129).
     .script_wait_limit = "wait gaat tot hoogstens 1000000000 seconden",
     .script_shot_needs_name = "shot verwacht een bestandsnaam",
     .script_side_values = "side verwacht left, right of both",
-    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait, shot of side)",
+    .lesson_needs_name = "--lesson verwacht de naam van een les (--lessons noemt ze)",
+    .lesson_or_script = "--lesson en --script: een les is een toetsenscript, geef het een of het ander",
+    .no_such_lesson = "--lesson: geen les %1 (de lessen: %2)",
+    .script_say_needs_text = "say verwacht een bijschrift tussen dubbele aanhalingstekens",
+    .script_say_quotes = "het bijschrift van say moet tussen dubbele aanhalingstekens staan",
+    .script_say_too_long = "een bijschrift heeft hoogstens %1 tekens, dit %2",
+    .script_next_alone = "na next hoort niets meer, niet %1",
+    .script_speed_needs = "speed verwacht een aantal keer kijken per seconde, of max",
+    .script_speed_only = "speed verwacht alleen een aantal keer kijken per seconde, of max",
+    .script_speed_range = "speed verwacht een geheel getal van 1 tot 1000000, of max, niet %1",
+    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait, shot, say, next, speed of side)",
     .script_line = "regel %1",
     .script_place = "%1, regel %2",
     .script_unnamed = "script",

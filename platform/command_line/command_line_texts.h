@@ -31,6 +31,8 @@ struct CommandLineTexts {
   const char* option_speed;
   const char* option_speaker;
   const char* option_script;
+  const char* option_lessons;
+  const char* option_lesson;
   const char* option_headless;
   const char* option_shot;
   const char* option_notes;
@@ -149,6 +151,12 @@ struct CommandLineTexts {
   const char* fill_notice;    // Ctrl+F8: filling the screen
   const char* whole_notice;   // Ctrl+F8: whole multiples again
   const char* break_notice;   // the break waits for the program's next key
+  const char* lesson_keys_notice;  // a key typed during a lesson did not reach the program
+  const char* nudge_not_here;      // Ctrl+Up/Down where they do nothing
+  const char* nudge_zero;          // a nudge to the angle 0
+  const char* nudge_too_long;      // a nudge to an angle longer than an answer
+  const char* presets_not_here;    // a preset picked where no angle is asked
+  const char* presets_list;        // Ctrl+F2's list: a heading, then one line for each of preset_angles
 
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many
@@ -181,6 +189,16 @@ struct CommandLineTexts {
   const char* script_wait_limit;
   const char* script_shot_needs_name;
   const char* script_side_values;
+  const char* lesson_needs_name;
+  const char* lesson_or_script;
+  const char* no_such_lesson;  // %1: the name given, %2: the lessons
+  const char* script_say_needs_text;
+  const char* script_say_quotes;
+  const char* script_say_too_long;  // %1: the most characters, %2: how many were given
+  const char* script_next_alone;  // %1: what follows
+  const char* script_speed_needs;
+  const char* script_speed_only;
+  const char* script_speed_range;  // %1: what was given
   const char* script_unknown_command;  // %1: the command
   const char* script_line;  // %1: the line number
   const char* script_place;  // %1: the script, %2: the line number

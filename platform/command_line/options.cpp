@@ -124,6 +124,14 @@ constexpr OptionRow option_rows[] = {
      }},
     {"--script", "", OptionKind::file, window | headless, &CommandLineTexts::option_script,
      [](const std::string* v, Options& o) -> Problem { o.script = *v; return std::nullopt; }},
+    {"--lessons", "", OptionKind::flag, window | headless, &CommandLineTexts::option_lessons,
+     [](const std::string*, Options& o) -> Problem { o.list_lessons = true; return std::nullopt; }},
+    {"--lesson", "", OptionKind::value, window | headless, &CommandLineTexts::option_lesson,
+     [](const std::string* v, Options& o) -> Problem {
+       if (!v || v->empty()) return std::string(command_line_texts().lesson_needs_name);
+       o.lesson = *v;
+       return std::nullopt;
+     }},
     {"--headless", "", OptionKind::flag, headless, &CommandLineTexts::option_headless,
      [](const std::string*, Options& o) -> Problem { o.headless = true; return std::nullopt; }},
     {"--shot", "", OptionKind::file, headless, &CommandLineTexts::option_shot,
@@ -233,6 +241,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
       window_only.push_back(row->name);
     if (!(row->backends & option_for_window)) headless_output = headless_output || row->kind == OptionKind::file;
   }
+  if (!o.lesson.empty() && !o.script.empty()) return t.lesson_or_script;
   if (o.headless && !window_only.empty()) {
     std::string named(window_only.front());
     for (size_t k = 1; k < window_only.size(); ++k) named += t.and_word + std::string(window_only[k]);

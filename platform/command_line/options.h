@@ -19,6 +19,9 @@ struct Options {
   bool headless = false;
   std::string shot;            // --shot FILE.png: the picture at the end of the run
   std::string script;          // --script FILE or -: keys fed to the keyboard
+  std::string lesson;          // --lesson NAME: a shipped lesson is the key script
+  bool list_lessons = false;   // --lessons
+  std::string_view lesson_text;  // that lesson's script, set by the app
   std::string notes;           // --notes FILE: the note log (headless)
   std::string audio;           // --audio FILE.wav: the speaker's output (headless)
   std::string readout;         // --readout FILE: each walk as JSON Lines (headless)

@@ -26,13 +26,13 @@ void place_side(const uint8_t* picture, Side side, uint8_t* side_by_side) {
                 screen_width);
 }
 
-bool addresses_sides(const std::vector<ScriptStep>& steps) {
+bool addresses_sides(const KeyScript& steps) {
   for (const ScriptStep& step : steps)
     if (step.kind == ScriptStep::Kind::side) return true;
   return false;
 }
 
-bool addresses_right(const std::vector<ScriptStep>& steps) {
+bool addresses_right(const KeyScript& steps) {
   for (const ScriptStep& step : steps)
     if (step.kind == ScriptStep::Kind::side && step.side != ScriptSide::left) return true;
   return false;

@@ -30,8 +30,8 @@ std::string mark_side(std::string_view record, Side side);
 void place_side(const uint8_t* picture, Side side, uint8_t* side_by_side);
 
 // Whether a key script addresses sides at all (has a `side` line).
-bool addresses_sides(const std::vector<ScriptStep>& steps);
+bool addresses_sides(const KeyScript& steps);
 // Whether it has keys or shots for the right side.
-bool addresses_right(const std::vector<ScriptStep>& steps);
+bool addresses_right(const KeyScript& steps);
 
 }  // namespace anglestep

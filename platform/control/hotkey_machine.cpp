@@ -10,7 +10,8 @@ bool acts_while_paused(KeyAction a) {
   return a == KeyAction::toggle_fullscreen || a == KeyAction::save_picture || a == KeyAction::record_gif ||
          a == KeyAction::toggle_readout || a == KeyAction::toggle_fill || a == KeyAction::show_help ||
          a == KeyAction::slower || a == KeyAction::faster || a == KeyAction::single_step ||
-         a == KeyAction::teaching_speed || a == KeyAction::full_speed || a == KeyAction::toggle_step_count;
+         a == KeyAction::teaching_speed || a == KeyAction::full_speed || a == KeyAction::toggle_walk_marks ||
+         a == KeyAction::toggle_magnifier;
 }
 
 // The teaching speed: a dot a class can follow, one every half second.
@@ -40,6 +41,9 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
       if (repeat) return {KeyAction::none, {}, true};
       paused_ = true;
       return {KeyAction::none, {}, true, true};
+    case KeyAction::show_presets:
+    case KeyAction::nudge_up:
+    case KeyAction::nudge_down:
     case KeyAction::toggle_fullscreen:
     case KeyAction::save_picture:
     case KeyAction::record_gif:
@@ -49,11 +53,15 @@ HotkeyOutcome HotkeyMachine::key_down(const KeyDecision& key, bool repeat) {
       if (repeat) return {KeyAction::none, {}, true};
       readout_shown_ = !readout_shown_;
       return {KeyAction::toggle_readout, {}, true};
-    case KeyAction::toggle_step_count:
+    case KeyAction::toggle_walk_marks:
       if (repeat) return {KeyAction::none, {}, true};
-      count_shown_ = !step_count_shown();
+      count_shown_ = !walk_marks_shown();
       count_chosen_ = true;
-      return {KeyAction::toggle_step_count, {}, true};
+      return {KeyAction::toggle_walk_marks, {}, true};
+    case KeyAction::toggle_magnifier:
+      if (repeat) return {KeyAction::none, {}, true};
+      magnifier_ = !magnifier_;
+      return {KeyAction::toggle_magnifier, {}, true};
     case KeyAction::toggle_fill:
       if (repeat) return {KeyAction::none, {}, true};
       fill_ = !fill_;

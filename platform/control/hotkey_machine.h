@@ -43,11 +43,16 @@ class HotkeyMachine {
   bool paused() const { return paused_; }
   bool readout_shown() const { return readout_shown_; }
   bool fill() const { return fill_; }
-  // The step count in large type: shown by default at speeds from 1 to
-  // `count_speed`, until Ctrl+Insert says otherwise.
+  // The walk's marks for the back of the room (a halo round the newest
+  // point, the step count in large type): shown by default at speeds from
+  // 1 to `count_speed`, until Ctrl+Insert says otherwise.
   static constexpr uint32_t count_speed = 20;
-  bool step_count_shown() const { return count_chosen_ ? count_shown_ : speed_ != 0 && speed_ <= count_speed; }
+  // The magnifier: off until Ctrl+Delete.
+  bool magnifier_shown() const { return magnifier_; }
+  bool walk_marks_shown() const { return count_chosen_ ? count_shown_ : speed_ != 0 && speed_ <= count_speed; }
   uint32_t speed() const { return speed_; }
+  // A key script's speed step: the speed keys go on from there.
+  void set_speed(uint32_t speed) { speed_ = speed; }
 
   // While paused, the backend holds the program at its looks; this says
   // (once per step granted) to let the look go, so that the program runs
@@ -62,6 +67,7 @@ class HotkeyMachine {
   uint32_t speed_;
   // The speed before Ctrl+Home or Ctrl+End jumped from it, to go back to.
   bool count_chosen_ = false, count_shown_ = false;
+  bool magnifier_ = false;
   bool jumped_ = false;
   uint32_t speed_before_ = 0;
   HotkeyOutcome jump_to(KeyAction action, uint32_t speed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/command_line/command_line_texts.h"
+#include "platform/platform.h"
 #include "platform/text/text_picture.h"
 
 namespace anglestep {
@@ -20,6 +21,64 @@ TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t
   for (size_t i = 0; i < lines.size(); ++i)
     draw_text(p.pixels.data(), p.width, 8, 8 + static_cast<int>(i) * 16, lines[i], ink);
   return p;
+}
+
+std::vector<std::string> wrapped_lines(std::string_view text, size_t width) {
+  width = std::max<size_t>(width, 1);
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(at, end - at);
+    at = end;
+    while (!word.empty()) {
+      const size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+      if (word.size() <= room) {
+        line += (line.empty() ? "" : " ") + std::string(word);
+        word = {};
+      } else if (line.empty()) {
+        lines.emplace_back(word.substr(0, width));
+        word.remove_prefix(width);
+      } else {
+        lines.push_back(std::move(line));
+        line.clear();
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+Magnified magnified(const uint8_t* picture, int x, int y) {
+  Magnified m;
+  m.left = std::clamp(x - m.width / 2, 0, screen_width - m.width);
+  m.top = std::clamp(y - m.height / 2, 0, screen_height - m.height);
+  TextPanel& p = m.panel;
+  p.width = m.width * m.times + 2;  // and its frame
+  p.height = m.height * m.times + 2;
+  p.pixels.assign(static_cast<size_t>(p.width) * p.height, 8);
+  for (int j = 0; j < m.height * m.times; ++j)
+    for (int i = 0; i < m.width * m.times; ++i)
+      p.pixels[static_cast<size_t>(j + 1) * p.width + i + 1] =
+          picture[static_cast<size_t>(m.top + j / m.times) * screen_width + m.left + i / m.times];
+  return m;
+}
+
+HaloPicture halo_round(int y) {
+  HaloPicture h;
+  h.pixels.assign(static_cast<size_t>(h.size) * h.size, h.clear);
+  const int half = h.size / 2;
+  for (int j = 0; j < h.size; ++j) {
+    if (y - half + j < 16) continue;  // the text row at the top
+    for (int i = 0; i < h.size; ++i) {
+      const int d2 = (i - half) * (i - half) + (j - half) * (j - half);
+      if (d2 >= h.inner * h.inner && d2 < h.outer * h.outer) h.pixels[static_cast<size_t>(j) * h.size + i] = h.ring;
+    }
+  }
+  return h;
 }
 
 TextPanel large_text_panel(const std::string& text) {
@@ -51,6 +110,8 @@ std::string notice_text(const WindowNotices& notices, uint64_t ms, uint32_t spee
     case Notice::fill: return cp437_or_question_marks(t.fill_notice);
     case Notice::whole: return cp437_or_question_marks(t.whole_notice);
     case Notice::break_waits: return cp437_or_question_marks(t.break_notice);
+    case Notice::lesson_keys: return cp437_or_question_marks(t.lesson_keys_notice);
+    case Notice::nudge_refused: return saved_text;  // the window's words for why
     case Notice::none: break;
   }
   return "";

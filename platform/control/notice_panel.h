@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/control/window_notices.h"
@@ -20,10 +21,35 @@ struct TextPanel {
 };
 TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame);
 
+// Text broken into lines of at most `width` characters, between words
+// where it can be (a word longer than a line is cut).
+std::vector<std::string> wrapped_lines(std::string_view text, size_t width);
+
 // Digits in the picture's font at twice its size (16 x 32 cells), white on
 // black with a dark grey frame: for what must be read from the back of a
 // room.
 TextPanel large_text_panel(const std::string& text);
+
+// A ring round a picture pixel on row y, in colour indices, 255 (clear:
+// the window's layers let the picture through there) elsewhere and on the
+// picture's top text row, where the program's status and the increment
+// stand, so that it never covers them.
+struct HaloPicture {
+  static constexpr int size = 17, inner = 6, outer = 8;  // radii in picture pixels
+  static constexpr uint8_t ring = 14, clear = 0xFF;
+  std::vector<uint8_t> pixels;
+};
+HaloPicture halo_round(int y);
+
+// The picture round pixel x, y four times larger: `width` x `height`
+// picture pixels (kept inside the picture), framed in dark grey, so that
+// the gaps between the points can be seen.
+struct Magnified {
+  static constexpr int width = 48, height = 36, times = 4;
+  int left = 0, top = 0;  // the picture pixel shown at the top left
+  TextPanel panel;
+};
+Magnified magnified(const uint8_t* picture, int x, int y);
 
 // A notice's panel and where it goes over the picture.
 struct NoticePanel {

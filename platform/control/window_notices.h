@@ -14,7 +14,7 @@
 namespace anglestep {
 
 // The moment's message; a new one replaces the one before.
-enum class Notice { none, speed, held, saved, not_saved, fill, whole, break_waits };
+enum class Notice { none, speed, held, saved, not_saved, fill, whole, break_waits, lesson_keys, nudge_refused };
 
 // How long each shows, in milliseconds.
 struct NoticeTimes {
@@ -24,6 +24,7 @@ struct NoticeTimes {
   uint64_t saved_ms = 4000;
   uint64_t not_saved_ms = 8000;  // a failure stays long enough to be read
   uint64_t fill_ms = 2000;
+  uint64_t lesson_keys_ms = 3000;  // a key kept from the program during a lesson, a nudge refused
 };
 
 // The times the environment sets: ANGLESTEP_NOTICE_MS=N makes every notice
@@ -51,6 +52,10 @@ class WindowNotices {
   // The break was asked for while the program walks: it stops at its next
   // look at the keyboard for a key, which may be long. Said until a key.
   void break_waits(uint64_t now) { notify(Notice::break_waits, now, until_a_key - now); }
+  // A key typed while a lesson plays did not reach the program.
+  void lesson_key_dropped(uint64_t now) { notify(Notice::lesson_keys, now, times_.lesson_keys_ms); }
+  // A nudge typed nothing (the window says why).
+  void nudge_refused(uint64_t now) { notify(Notice::nudge_refused, now, times_.lesson_keys_ms); }
   // The help key: shows or hides the list; the hint has done its work.
   void help_pressed();
   // A key went to the program: the user is under way, the hint goes, and

@@ -47,8 +47,8 @@ HeadlessCompare::HeadlessCompare(const Options& options)
       turns_(lead_of(options)),
       frame_(size_t(side_by_side_width) * screen_height, 0),
       shot_(size_t(side_by_side_width) * screen_height, 0) {
-  std::vector<ScriptStep> left = load_key_script(options_.script);
-  std::vector<ScriptStep> right;
+  KeyScript left = load_key_script(options_.script);
+  KeyScript right;
   ScriptSide right_first = ScriptSide::right;
   if (!options_.script_right.empty()) {
     if (addresses_right(left)) throw std::runtime_error(command_line_texts().compare_script_sides);
@@ -58,7 +58,7 @@ HeadlessCompare::HeadlessCompare(const Options& options)
     right = left;
     right_first = ScriptSide::left;
   }
-  if (auto problem = check_outputs(options_, left, options_.script_right.empty() ? std::vector<ScriptStep>{} : right))
+  if (auto problem = check_outputs(options_, left, options_.script_right.empty() ? nullptr : &right))
     throw std::runtime_error(*problem);
   std::string error;
   if (!options_.readout.empty() && !readout_file_.begin(options_.readout, error))

@@ -5,7 +5,9 @@
 
 #include "platform/backends.h"
 #include "platform/files/output_check.h"
+#include "platform/text/cp437.h"
 #include "platform/files/png_writer.h"
+#include "readout/json_text.h"
 
 namespace anglestep {
 
@@ -20,10 +22,11 @@ HeadlessPlatform::HeadlessPlatform(const Options& options) : HeadlessPlatform(op
 HeadlessPlatform::HeadlessPlatform(const Options& options, std::string_view script_text)
     : HeadlessPlatform(options, checked_script(options, parse_key_script_or_throw(script_text, options.script))) {}
 
-HeadlessPlatform::HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps)
+HeadlessPlatform::HeadlessPlatform(const Options& options, KeyScript steps)
     : options_(options),
       start_cycles_(options.clock_cycles),
       units_per_cycle_(options.speed == 0 ? max_speed_equivalent : options.speed),
+      speed_(options.speed),
       synth_(audio_sample_rate_hz, !options.raw_speaker) {
   std::string error;
   if (!options_.audio.empty() && !wav_.open(options_.audio, audio_sample_rate_hz, error))
@@ -96,6 +99,20 @@ void HeadlessPlatform::pair(HeadlessPairing& pairing, Side side, ScriptSide firs
   script_.play_for(script_side(side), first);
 }
 
+void HeadlessPlatform::script_say(std::string_view caption) {
+  if (readout_file_.is_open())
+    readout_file_.write("{\"event\":\"say\",\"text\":" + json_string(utf8_of_cp437(caption)) + "}\n");
+}
+
+void HeadlessPlatform::script_speed(uint32_t speed) {
+  // The looks so far keep the time they took; those to come take the new one.
+  // (less than a cycle of the old pace is let go).
+  count_looks();
+  spare_units_ = 0;
+  units_per_cycle_ = speed == 0 ? max_speed_equivalent : speed;
+  speed_ = speed;
+}
+
 void HeadlessPlatform::close_display() {
   ++calls_;
   if (display_closed_) return;
@@ -156,7 +173,7 @@ void HeadlessPlatform::write_readout(const std::string& record) {
 void HeadlessPlatform::end_walk_record() {
   const WalkRecord* walk = readout_.current();
   if (walk == nullptr) return;
-  write_readout(end_json(*walk, progress_now(*walk, walk_snapshot(), false, options_.speed)));
+  write_readout(end_json(*walk, progress_now(*walk, walk_snapshot(), false, speed_)));
   readout_.end();
 }
 

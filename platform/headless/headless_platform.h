@@ -47,7 +47,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   // For tests: a script given as text.
   HeadlessPlatform(const Options& options, std::string_view script_text);
   // With the script already read, its outputs already checked.
-  HeadlessPlatform(const Options& options, std::vector<ScriptStep> steps);
+  HeadlessPlatform(const Options& options, KeyScript script);
   ~HeadlessPlatform() override;
 
   bool display_available() override { return true; }
@@ -96,9 +96,11 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   bool look_serviced(KeyStroke& key) override;
 
  private:
-  void script_key(KeyStroke key) override { push_key(key); }
+  bool script_key(KeyStroke key) override { return push_key(key); }
   void script_break() override { request_break(); }
   void script_shot(const std::string& file, int line) override;
+  void script_say(std::string_view caption) override;
+  void script_speed(uint32_t speed) override;
   // Moves virtual time on by the looks done since the last time this ran.
   void count_looks();
   void answer_signals();
@@ -144,6 +146,7 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   uint64_t units_per_cycle_;
   uint64_t elapsed_cycles_ = 0;
   uint64_t spare_units_ = 0;  // below units_per_cycle_
+  uint32_t speed_;  // as --speed gives it, 0 for max; a script may change it
   static constexpr uint64_t look_units_ = timer_input_hz;
   void add_units(uint64_t units) {
     spare_units_ += units;

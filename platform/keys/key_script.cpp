@@ -14,6 +14,7 @@
 #include "platform/command_line/command_line_texts.h"
 #include "platform/control/quit_signals.h"
 #include "platform/keys/bios_keys.h"
+#include "platform/command_line/options.h"
 #include "platform/text/cp437.h"
 #include "platform/text/printable.h"
 
@@ -135,18 +136,76 @@ bool parse_quoted(std::string_view s, bool typed_text, std::string& bytes, std::
   return true;
 }
 
-bool parse_type(std::string_view args, ScriptStep& step, std::string& message) {
+// The held form. A step is a byte of its kind (and whether its keys are
+// typed characters), its line as the distance from the step before, and
+// then its argument: a number in 7-bit groups, or a text as a 4-byte length
+// and its bytes.
+constexpr uint8_t typed_flag = 0x80;
+
+void put_number(std::string& out, uint64_t n) {
+  while (n >= 0x80) {
+    out.push_back(static_cast<char>((n & 0x7F) | 0x80));
+    n >>= 7;
+  }
+  out.push_back(static_cast<char>(n));
+}
+
+uint64_t get_number(const char*& at) {
+  uint64_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto b = static_cast<uint8_t>(*at++);
+    n |= static_cast<uint64_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) return n;
+  }
+}
+
+// A text's length goes before it, so room is made and filled in after.
+size_t open_text(std::string& out) {
+  out.append(4, '\0');
+  return out.size();
+}
+
+void close_text(std::string& out, size_t start) {
+  const auto n = static_cast<uint32_t>(out.size() - start);
+  for (int k = 0; k < 4; ++k) out[start - 4 + k] = static_cast<char>((n >> (8 * k)) & 0xFF);
+}
+
+uint32_t get_length(const char*& at) {
+  uint32_t n = 0;
+  for (int k = 0; k < 4; ++k) n |= static_cast<uint32_t>(static_cast<uint8_t>(at[k])) << (8 * k);
+  at += 4;
+  return n;
+}
+
+// The text in double quotes that type and say take, into `out`.
+bool parse_text_argument(std::string_view args, const char* needs, const char* quotes, std::string& out,
+                         std::string& message) {
   args = trim(args);
   if (args.empty() || args.front() != '"') {
-    message = args.empty() || args.front() == '#' ? command_line_texts().script_type_needs_text
-                                                  : command_line_texts().script_type_quotes;
+    message = args.empty() || args.front() == '#' ? needs : quotes;
     return false;
   }
-  std::string bytes;
   std::string_view rest;
-  if (!parse_quoted(args, true, bytes, rest, message)) return false;
-  if (!only_comment_left(rest, message)) return false;
-  for (char c : bytes) step.keys.push_back({bios_keystroke_for_character(static_cast<uint8_t>(c)), false});
+  const size_t start = open_text(out);
+  if (!parse_quoted(args, true, out, rest, message)) return false;
+  close_text(out, start);
+  return only_comment_left(rest, message);
+}
+
+bool parse_type(std::string_view args, std::string& out, std::string& message) {
+  const CommandLineTexts& t = command_line_texts();
+  return parse_text_argument(args, t.script_type_needs_text, t.script_type_quotes, out, message);
+}
+
+bool parse_say(std::string_view args, std::string& out, std::string& message) {
+  const CommandLineTexts& t = command_line_texts();
+  const size_t start = out.size() + 4;
+  if (!parse_text_argument(args, t.script_say_needs_text, t.script_say_quotes, out, message)) return false;
+  const size_t characters = out.size() - start;
+  if (characters > max_say_characters) {
+    message = fill(t.script_say_too_long, {std::to_string(max_say_characters), std::to_string(characters)});
+    return false;
+  }
   return true;
 }
 
@@ -195,12 +254,20 @@ bool parse_key_name(std::string_view token, ScriptKey& key, std::string& message
   return true;
 }
 
-bool parse_key(std::string_view args, ScriptStep& step, std::string& message) {
+// A named key is held as its two bytes; no keystroke is 0/0, so that pair
+// stands for the break.
+void put_key(std::string& out, const ScriptKey& key) {
+  out.push_back(static_cast<char>(key.is_break ? 0 : key.stroke.character));
+  out.push_back(static_cast<char>(key.is_break ? 0 : key.stroke.scan));
+}
+
+bool parse_key(std::string_view args, std::string& out, std::string& message) {
   args = before_comment(args);
   if (args.empty()) {
     message = command_line_texts().script_key_needs_name;
     return false;
   }
+  const size_t start = open_text(out);
   size_t i = 0;
   while (i < args.size()) {
     while (i < args.size() && is_blank(args[i])) ++i;
@@ -209,10 +276,11 @@ bool parse_key(std::string_view args, ScriptStep& step, std::string& message) {
     if (end > i) {
       ScriptKey key;
       if (!parse_key_name(args.substr(i, end - i), key, message)) return false;
-      step.keys.push_back(key);
+      put_key(out, key);
     }
     i = end;
   }
+  close_text(out, start);
   return true;
 }
 
@@ -233,7 +301,7 @@ bool single_argument(std::string_view args, const char* needs, const char* only,
   return true;
 }
 
-bool parse_idle(std::string_view args, ScriptStep& step, std::string& message) {
+bool parse_idle(std::string_view args, std::string& out, std::string& message) {
   std::string_view arg;
   const CommandLineTexts& t = command_line_texts();
   if (!single_argument(args, t.script_idle_needs, t.script_idle_only, arg, message)) return false;
@@ -249,11 +317,11 @@ bool parse_idle(std::string_view args, ScriptStep& step, std::string& message) {
       return false;
     }
   }
-  step.looks = looks;
+  put_number(out, looks);
   return true;
 }
 
-bool parse_wait(std::string_view args, ScriptStep& step, std::string& message) {
+bool parse_wait(std::string_view args, std::string& out, std::string& message) {
   std::string_view arg;
   const CommandLineTexts& t = command_line_texts();
   if (!single_argument(args, t.script_wait_needs, t.script_wait_only, arg, message)) return false;
@@ -290,98 +358,235 @@ bool parse_wait(std::string_view args, ScriptStep& step, std::string& message) {
     message = t.script_wait_limit;
     return false;
   }
-  step.wait_cycles = cycles;
+  put_number(out, cycles);
   return true;
 }
 
-bool parse_shot(std::string_view args, ScriptStep& step, std::string& message) {
+bool parse_shot(std::string_view args, std::string& out, std::string& message) {
   args = trim(args);
+  const size_t start = open_text(out);
   if (!args.empty() && args.front() == '"') {
     // Quotes let a name hold "#" or end in blanks.
-    std::string name;
     std::string_view rest;
-    if (!parse_quoted(args, false, name, rest, message)) return false;
+    if (!parse_quoted(args, false, out, rest, message)) return false;
     if (!only_comment_left(rest, message)) return false;
-    step.file = name;
   } else {
-    step.file = std::string(before_comment(args));
+    out.append(before_comment(args));
   }
-  if (step.file.empty()) {
+  if (out.size() == start) {
     message = command_line_texts().script_shot_needs_name;
     return false;
   }
+  close_text(out, start);
   return true;
 }
 
-bool parse_side(std::string_view args, ScriptStep& step, std::string& message) {
+bool parse_next(std::string_view args, std::string& /*out*/, std::string& message) {
+  const std::string_view rest = before_comment(args);
+  if (rest.empty()) return true;
+  message = fill(command_line_texts().script_next_alone, {quoted(rest)});
+  return false;
+}
+
+bool parse_speed_step(std::string_view args, std::string& out, std::string& message) {
+  std::string_view arg;
+  const CommandLineTexts& t = command_line_texts();
+  if (!single_argument(args, t.script_speed_needs, t.script_speed_only, arg, message)) return false;
+  const std::optional<uint32_t> speed = parse_speed(arg);
+  if (!speed) {
+    message = fill(t.script_speed_range, {quoted(arg)});
+    return false;
+  }
+  put_number(out, *speed);
+  return true;
+}
+
+bool parse_side_step(std::string_view args, std::string& out, std::string& message) {
   std::string_view arg;
   const CommandLineTexts& t = command_line_texts();
   if (!single_argument(args, t.script_side_values, t.script_side_values, arg, message)) return false;
-  if (arg == "left") step.side = ScriptSide::left;
-  else if (arg == "right") step.side = ScriptSide::right;
-  else if (arg == "both") step.side = ScriptSide::both;
-  else {
+  const ScriptSide side = arg == "left"    ? ScriptSide::left
+                          : arg == "right" ? ScriptSide::right
+                          : arg == "both"  ? ScriptSide::both
+                                           : ScriptSide{};
+  if (side == ScriptSide{}) {
     message = t.script_side_values;
     return false;
   }
+  put_number(out, static_cast<uint64_t>(side));
   return true;
 }
 
 struct Command {
   std::string_view name;
   ScriptStep::Kind kind;
-  bool (*parse)(std::string_view args, ScriptStep& step, std::string& message);
+  bool typed;
+  bool (*parse)(std::string_view args, std::string& out, std::string& message);
 };
 
 constexpr Command commands[] = {
-    {"type", ScriptStep::Kind::keys, parse_type}, {"key", ScriptStep::Kind::keys, parse_key},
-    {"idle", ScriptStep::Kind::idle, parse_idle}, {"wait", ScriptStep::Kind::wait, parse_wait},
-    {"shot", ScriptStep::Kind::shot, parse_shot}, {"side", ScriptStep::Kind::side, parse_side},
+    {"type", ScriptStep::Kind::keys, true, parse_type},   {"key", ScriptStep::Kind::keys, false, parse_key},
+    {"idle", ScriptStep::Kind::idle, false, parse_idle},  {"wait", ScriptStep::Kind::wait, false, parse_wait},
+    {"shot", ScriptStep::Kind::shot, false, parse_shot},  {"say", ScriptStep::Kind::say, false, parse_say},
+    {"next", ScriptStep::Kind::next, false, parse_next},  {"speed", ScriptStep::Kind::speed, false, parse_speed_step},
+    {"side", ScriptStep::Kind::side, false, parse_side_step},
 };
 
-bool parse_line(std::string_view line, ScriptStep& step, bool& is_step, std::string& message) {
+// The command a line starts with, or null for a blank or comment line
+// (with `message` empty) or an unknown command (with it said).
+const Command* command_of(std::string_view& line, std::string& message) {
   line = trim(line);
-  is_step = false;
-  if (line.empty() || line.front() == '#') return true;
+  if (line.empty() || line.front() == '#') return nullptr;
   size_t end = 0;
   while (end < line.size() && !is_blank(line[end]) && line[end] != '#') ++end;
   const std::string_view command = line.substr(0, end);
-  is_step = true;
-  for (const Command& known : commands) {
-    if (known.name != command) continue;
-    step.kind = known.kind;
-    return known.parse(line.substr(end), step, message);
-  }
+  line.remove_prefix(end);
+  for (const Command& known : commands)
+    if (known.name == command) return &known;
   message = fill(command_line_texts().script_unknown_command, {quoted(command)});
-  return false;
+  return nullptr;
 }
 
 }  // namespace
 
-bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error) {
-  std::vector<ScriptStep> parsed;
-  int number = 0;
-  size_t start = 0;
+ScriptKey ScriptStep::key(size_t i) const {
+  if (typed) return {bios_keystroke_for_character(static_cast<uint8_t>(text[i])), false};
+  const KeyStroke stroke{static_cast<uint8_t>(text[2 * i]), static_cast<uint8_t>(text[2 * i + 1])};
+  return {stroke, stroke.character == 0 && stroke.scan == 0};
+}
+
+void KeyScript::iterator::decode() {
+  if (at_ == end_) return;
+  const char* p = at_;
+  const auto head = static_cast<uint8_t>(*p++);
+  step_ = ScriptStep();
+  step_.kind = static_cast<ScriptStep::Kind>(head & ~typed_flag);
+  step_.typed = (head & typed_flag) != 0;
+  line_ += static_cast<int>(get_number(p));
+  step_.line = line_;
+  switch (step_.kind) {
+    case ScriptStep::Kind::keys:
+    case ScriptStep::Kind::say:
+    case ScriptStep::Kind::shot: {
+      const uint32_t n = get_length(p);
+      step_.text = std::string_view(p, n);
+      p += n;
+      break;
+    }
+    case ScriptStep::Kind::idle: step_.looks = get_number(p); break;
+    case ScriptStep::Kind::wait: step_.wait_cycles = get_number(p); break;
+    case ScriptStep::Kind::speed: step_.speed = static_cast<uint32_t>(get_number(p)); break;
+    case ScriptStep::Kind::side: step_.side = static_cast<ScriptSide>(get_number(p)); break;
+    case ScriptStep::Kind::next: break;
+  }
+  next_ = p;
+}
+
+KeyScript::iterator& KeyScript::iterator::operator++() {
+  at_ = next_;
+  decode();
+  return *this;
+}
+
+void KeyScript::add(const ScriptStep& step) {
+  bytes_.push_back(static_cast<char>(static_cast<uint8_t>(step.kind) | (step.typed ? typed_flag : 0)));
+  put_number(bytes_, static_cast<uint64_t>(step.line - last_line_));
+  last_line_ = step.line;
+  switch (step.kind) {
+    case ScriptStep::Kind::keys:
+    case ScriptStep::Kind::say:
+    case ScriptStep::Kind::shot: {
+      const size_t start = open_text(bytes_);
+      bytes_.append(step.text);
+      close_text(bytes_, start);
+      break;
+    }
+    case ScriptStep::Kind::idle: put_number(bytes_, step.looks); break;
+    case ScriptStep::Kind::wait: put_number(bytes_, step.wait_cycles); break;
+    case ScriptStep::Kind::speed: put_number(bytes_, step.speed); break;
+    case ScriptStep::Kind::side: put_number(bytes_, static_cast<uint64_t>(step.side)); break;
+    case ScriptStep::Kind::next: holds_ = true; break;
+  }
+  if (step.kind == ScriptStep::Kind::say) captions_ = true;
+}
+
+bool KeyScriptParser::line_done(std::string_view line) {
+  ++number_;
   // An editor's byte-order mark is no command.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
-  while (start < text.size()) {
+  if (number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  std::string message;
+  const Command* command = command_of(line, message);
+  if (command == nullptr) {
+    if (message.empty()) return true;
+    error_ = {number_, message};
+    return false;
+  }
+  std::string& out = script_.bytes_;
+  // A long line is held at once, rather than in doublings of the whole.
+  out.reserve(out.size() + line.size() + 16);
+  out.push_back(static_cast<char>(static_cast<uint8_t>(command->kind) | (command->typed ? typed_flag : 0)));
+  put_number(out, static_cast<uint64_t>(number_ - script_.last_line_));
+  if (!command->parse(line, out, message)) {
+    error_ = {number_, message};
+    return false;
+  }
+  script_.last_line_ = number_;
+  if (command->kind == ScriptStep::Kind::next) script_.holds_ = true;
+  if (command->kind == ScriptStep::Kind::say) script_.captions_ = true;
+  return true;
+}
+
+bool KeyScriptParser::add(std::string_view piece) {
+  if (failed_) return false;
+  if (after_cr_ && !piece.empty()) {
+    after_cr_ = false;
+    if (piece.front() == '\n') piece.remove_prefix(1);
+  }
+  while (!piece.empty()) {
     // Lines end in LF, CR LF or a lone CR, whatever system wrote the file.
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    const size_t next = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-    ++number;
-    ScriptStep step;
-    step.line = number;
-    bool is_step = false;
-    std::string message;
-    if (!parse_line(text.substr(start, end - start), step, is_step, message)) {
-      error = {number, message};
+    const size_t end = piece.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      partial_.append(piece);
+      return true;
+    }
+    bool ok;
+    if (partial_.empty()) {
+      ok = line_done(piece.substr(0, end));
+    } else {
+      partial_.append(piece.substr(0, end));
+      ok = line_done(partial_);
+      std::string().swap(partial_);
+    }
+    if (!ok) {
+      failed_ = true;
       return false;
     }
-    if (is_step) parsed.push_back(std::move(step));
-    start = next;
+    size_t next = end + 1;
+    if (piece[end] == '\r') {
+      if (next == piece.size()) after_cr_ = true;
+      else if (piece[next] == '\n') ++next;
+    }
+    piece.remove_prefix(next);
   }
-  steps = std::move(parsed);
+  return true;
+}
+
+bool KeyScriptParser::finish() {
+  if (failed_) return false;
+  if (partial_.empty()) return true;
+  const bool ok = line_done(partial_);
+  std::string().swap(partial_);
+  failed_ = !ok;
+  return ok;
+}
+
+bool parse_key_script(std::string_view text, KeyScript& script, ScriptError& error) {
+  KeyScriptParser parser;
+  if (!parser.add(text) || !parser.finish()) {
+    error = parser.error();
+    return false;
+  }
+  script = parser.take();
   return true;
 }
 
@@ -391,7 +596,7 @@ std::string key_script_place(const std::string& name, int line) {
   return fill(t.script_place, {script, std::to_string(line)});
 }
 
-bool read_key_script(const std::string& name, std::string& text, std::string& error) {
+bool read_key_script(const std::string& name, KeyScript& script, std::string& error) {
   const CommandLineTexts& t = command_line_texts();
   const std::string named = name == "-" ? t.script_named_stdin : fill(t.script_named, {printable_path(name)});
   const bool from_stdin = name == "-";
@@ -417,11 +622,14 @@ bool read_key_script(const std::string& name, std::string& text, std::string& er
   sigemptyset(&quit_set);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quit_set, sig);
   sigprocmask(SIG_BLOCK, &quit_set, &before);
+  // Parsed as it comes: only the held form and the line under way are kept.
   // A device or a pipe tells no size: read no more than the limit and one byte.
-  std::string read;
+  KeyScriptParser parser;
+  uint64_t read = 0;
+  bool parsed = true;
   std::string why;
-  char chunk[1 << 16];
-  while (why.empty()) {
+  std::string chunk(size_t{1} << 16, '\0');
+  while (why.empty() && parsed) {
     if (quit_signal_received()) {
       why = t.script_interrupted;
       break;
@@ -431,17 +639,22 @@ bool read_key_script(const std::string& name, std::string& text, std::string& er
       if (errno != EINTR) why = std::strerror(errno);
       continue;
     }
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0) why = std::strerror(errno);
     if (n <= 0) break;
-    read.append(chunk, static_cast<size_t>(n));
-    if (read.size() > max_key_script_bytes) why = too_large;
+    read += static_cast<uint64_t>(n);
+    if (read > max_key_script_bytes) why = too_large;
+    else parsed = parser.add(std::string_view(chunk.data(), static_cast<size_t>(n)));
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   if (!why.empty()) return refuse(why);
   if (!from_stdin) ::close(fd);
-  text = std::move(read);
+  if (!parsed || !parser.finish()) {
+    error = key_script_place(name, parser.error().line) + ": " + parser.error().message;
+    return false;
+  }
+  script = parser.take();
   return true;
 }
 

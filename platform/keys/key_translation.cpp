@@ -3,8 +3,8 @@
 namespace anglestep {
 namespace {
 
-// The hotkeys: Alt with Enter, Ctrl with an F key (Shift may be held as
-// well; AltGr is neither).
+// The hotkeys: Alt with Enter, Ctrl with an F key or an arrow up or down
+// (Shift may be held as well; AltGr is neither).
 struct Hotkey {
   PcKey key;
   bool with_alt;  // else with Ctrl
@@ -16,6 +16,7 @@ constexpr Hotkey hotkeys[] = {
     {PcKey::enter, true, KeyAction::toggle_fullscreen, true},
     {PcKey::kp_enter, true, KeyAction::toggle_fullscreen, true},
     {PcKey::f1, false, KeyAction::show_help, false},  // the list drawn over the window
+    {PcKey::f2, false, KeyAction::show_presets, false},  // the page has a menu for these
     {PcKey::f5, false, KeyAction::save_picture, false},  // a page's Ctrl+F5 reloads it
     {PcKey::f6, false, KeyAction::toggle_readout, true},
     {PcKey::f7, false, KeyAction::record_gif, false},  // a page records with its own control
@@ -27,7 +28,10 @@ constexpr Hotkey hotkeys[] = {
     // The program takes Ctrl with Home and End as any other key.
     {PcKey::home, false, KeyAction::teaching_speed, true},
     {PcKey::end, false, KeyAction::full_speed, true},
-    {PcKey::insert, false, KeyAction::toggle_step_count, false},  // drawn in the window
+    {PcKey::insert, false, KeyAction::toggle_walk_marks, false},  // drawn in the window
+    {PcKey::del, false, KeyAction::toggle_magnifier, false},
+    {PcKey::up, false, KeyAction::nudge_up, false},  // the page has buttons for these
+    {PcKey::down, false, KeyAction::nudge_down, false},
 };
 
 }  // namespace

@@ -16,18 +16,19 @@ std::string progress_text(double done_seconds, double total_seconds, size_t fram
   return s;
 }
 
-double script_seconds(const std::vector<ScriptStep>& steps, uint64_t speed) {
-  uint64_t looks = 0;
-  double waits = 0;
-  for (const ScriptStep& step : steps) {
+double script_seconds(const KeyScript& script, uint64_t speed) {
+  double seconds = 0;
+  for (const ScriptStep& step : script) {
+    const double look = speed ? 1.0 / static_cast<double>(speed) : 0.0;
     switch (step.kind) {
-      case ScriptStep::Kind::keys: looks += step.keys.size(); break;
-      case ScriptStep::Kind::idle: looks += step.looks; break;
-      case ScriptStep::Kind::wait: waits += static_cast<double>(step.wait_cycles) / 1193180.0; break;
+      case ScriptStep::Kind::keys: seconds += static_cast<double>(step.key_count()) * look; break;
+      case ScriptStep::Kind::idle: seconds += static_cast<double>(step.looks) * look; break;
+      case ScriptStep::Kind::wait: seconds += static_cast<double>(step.wait_cycles) / 1193180.0; break;
+      case ScriptStep::Kind::speed: speed = step.speed; break;
       default: break;
     }
   }
-  return speed ? static_cast<double>(looks) / static_cast<double>(speed) + waits : waits;
+  return seconds;
 }
 
 bool ProgressLine::wanted() { return ::isatty(STDERR_FILENO) == 1; }

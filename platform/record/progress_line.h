@@ -22,7 +22,7 @@ std::string progress_text(double done_seconds, double total_seconds, size_t fram
 // The run time a key script asks for, at `speed` looks a second: its idles
 // and keys as looks, its waits as time (the program's own waits, such as
 // its notes, come on top), or 0 with no script.
-double script_seconds(const std::vector<ScriptStep>& steps, uint64_t speed);
+double script_seconds(const KeyScript& script, uint64_t speed);
 
 class ProgressLine {
  public:

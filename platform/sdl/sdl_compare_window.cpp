@@ -19,9 +19,10 @@ namespace anglestep {
 class SdlCompareWindow::ScriptTyper final : public KeyScriptTarget {
  public:
   ScriptTyper(SdlCompareWindow& window, Side side) : window_(window), side_(side) {}
-  void script_key(KeyStroke key) override {
+  bool script_key(KeyStroke key) override {
     window_.sides_[side_index(side_)]->give_key(key);
     if (window_.recorder_) window_.recorder_->key(keyboard_of(side_), key, window_.cycles_now());
+    return true;
   }
   void script_break() override {
     window_.sides_[side_index(side_)]->give_break();
@@ -49,7 +50,7 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   for (const auto& [given, option] : {std::pair{!options_.gif.empty(), "--gif"}, {options_.readout_strip && options_.given.readout_strip, "--readout-strip"}})
     if (given) lacking += (lacking.empty() ? "" : words.and_word) + std::string(option);
   if (!lacking.empty()) throw std::runtime_error(fill(words.compare_window_lacks, {lacking}));
-  std::vector<ScriptStep> steps = load_key_script(options_.script);
+  const KeyScript steps = load_key_script(options_.script);
   for (Side side : {Side::left, Side::right}) {
     sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed);
     scripts_[side_index(side)] = KeyScriptPlayer(steps);

@@ -55,7 +55,7 @@ bool SdlDisplay::open(const std::string& title, const std::string& window_class,
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             (screen_width + strip_width_) * scale, screen_height * scale, flags);
+                             (screen_width + strip_width_) * scale, (screen_height + band_height_) * scale, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -164,6 +164,13 @@ void SdlDisplay::renderer_reset() {
   full_redraw_ = true;
 }
 
+void SdlDisplay::set_band_height(int rows) {
+  if (rows == band_height_) return;
+  band_height_ = rows;
+  output_width_ = output_height_ = 0;  // laid out afresh
+  full_redraw_ = true;
+}
+
 void SdlDisplay::set_strip_width(int width, int scale) {
   if (width == strip_width_ && scale == 0) return;
   const int before = strip_width_;
@@ -211,7 +218,7 @@ std::string SdlDisplay::path_name() const {
 void SdlDisplay::layout(int output_width, int output_height) {
   output_width_ = output_width;
   output_height_ = output_height;
-  rect_ = letterbox(output_width, output_height, strip_width_, fill_);
+  rect_ = letterbox(output_width, output_height, strip_width_, fill_, band_height_);
   strip_rect_ = strip_beside(rect_, strip_width_);
   samples_x_.clear();
   samples_y_.clear();
@@ -228,11 +235,26 @@ void SdlDisplay::layout(int output_width, int output_height) {
   full_redraw_ = true;
 }
 
+bool SdlDisplay::picture_at(int x, int y, int& picture_x, int& picture_y) const {
+  if (!window_ || rect_.w <= 0 || rect_.h <= 0) return false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  // Window coordinates to output pixels (a high-density output has more).
+  const long long ox = static_cast<long long>(x) * output_width_ / w, oy = static_cast<long long>(y) * output_height_ / h;
+  if (ox < rect_.x || oy < rect_.y || ox >= rect_.x + rect_.w || oy >= rect_.y + rect_.h) return false;
+  picture_x = static_cast<int>((ox - rect_.x) * screen_width / rect_.w);
+  picture_y = static_cast<int>((oy - rect_.y) * screen_height / rect_.h);
+  return true;
+}
+
 SDL_Rect SdlDisplay::layer_rect(const Layer& layer) const {
   int k = whole_scale(rect_);
   while (k > 1 && layer.width * k > output_width_) --k;
   const PictureRect r =
-      place_layer(rect_, output_width_, output_height_, layer.width * k, layer.height * k, layer.where);
+      layer.where == Placement::at_point
+          ? place_at_point(rect_, layer.x, layer.y, layer.width * k, layer.height * k)
+          : place_layer(rect_, output_width_, output_height_, layer.width * k, layer.height * k, layer.where);
   return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
@@ -253,7 +275,10 @@ void SdlDisplay::draw_layers_to_surface(SDL_Surface* surface, bool all) {
       auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                               static_cast<ptrdiff_t>(y) * surface->pitch);
       const uint8_t* in = layer.pixels.data() + static_cast<size_t>((y - r.y) / k) * layer.width;
-      for (int x = clipped.x; x < clipped.x + clipped.w; ++x) out[x] = colours_[in[(x - r.x) / k] & 15];
+      for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
+        const uint8_t index = in[(x - r.x) / k];
+        if (index != clear) out[x] = colours_[index & 15];
+      }
     }
     updates_.push_back(clipped);
   }
@@ -264,13 +289,16 @@ void SdlDisplay::draw_layers_with_renderer() {
   if (layer_textures_.size() != layers_.size()) {
     drop_layer_textures();
     for (const Layer& layer : layers_) {
-      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, layer.width,
+      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, layer.width,
                                          layer.height);
       if (t) {
         std::vector<uint32_t> rgb(layer.pixels.size());
         convert_indices(layer.pixels.data(), layer.pixels.size(), colours_, rgb.data());
+        // Opaque but where the layer is clear.
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = layer.pixels[i] == clear ? 0 : rgb[i] | 0xFF000000u;
         SDL_UpdateTexture(t, nullptr, rgb.data(), layer.width * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       }
       layer_textures_.push_back(t);
     }

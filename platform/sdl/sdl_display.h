@@ -64,6 +64,8 @@ class SdlDisplay {
   // strip on or off.
   void set_strip_width(int width, int scale = 0);
   int strip_width() const { return strip_width_; }
+  // Picture rows left free below the picture for captions (0: none).
+  void set_band_height(int rows);
 
   // The strip's colour indices, strip_width() x 480, and the rows that
   // changed since the last present (first > last: none).
@@ -81,15 +83,21 @@ class SdlDisplay {
   // Something shown over or beside the picture in the window, never in
   // it: colour indices, at the picture's whole scale, placed beside the
   // picture (place_layer). A saved picture or a recording never has it.
+  // Pixels of `clear` let the picture show through.
+  static constexpr uint8_t clear = 0xFF;
   struct Layer {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     Placement where = Placement::middle;
+    int x = 0, y = 0;  // the picture pixel it is centred on, at_point
     bool operator==(const Layer&) const = default;
   };
   // The layers from the next present on; what went away is drawn over
   // with what lies under it.
   void set_layers(std::vector<Layer> layers);
+  // The picture pixel under window point x, y (window coordinates); false
+  // when it is not on the picture.
+  bool picture_at(int x, int y, int& picture_x, int& picture_y) const;
   // Where each layer is in the window's output, as last presented.
   const std::vector<SDL_Rect>& layer_rects() const { return drawn_; }
 
@@ -136,6 +144,7 @@ class SdlDisplay {
   uint32_t surface_format_ = 0;
   PictureRect rect_;
   int strip_width_ = 0;
+  int band_height_ = 0;
   PictureRect strip_rect_;
   SDL_Texture* strip_texture_ = nullptr;
   std::array<uint32_t, 16> colours_{};   // the palette in the output's pixel format

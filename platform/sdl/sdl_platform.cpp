@@ -15,6 +15,9 @@
 #include "platform/files/output_check.h"
 #include "platform/files/png_writer.h"
 #include "platform/keys/bios_keys.h"
+#include "platform/text/text_picture.h"
+#include "readout/angle_nudge.h"
+#include "platform/keys/presets.h"
 #include "platform/text/cp437.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_errors.h"
@@ -116,6 +119,24 @@ void SdlPlatform::handle(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       display_.renderer_reset();
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        int x = 0, y = 0;
+        if (display_.picture_at(event.button.x, event.button.y, x, y)) pointer_.down(ms_at(counter()), x, y);
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      int x = 0, y = 0;
+      if (display_.picture_at(event.motion.x, event.motion.y, x, y)) pointer_.move(x, y);
+      if (pointer_.held(ms_at(counter()))) notices_changed();
+      break;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        pointer_.up(ms_at(counter()));
+        notices_changed();
+      }
+      break;
     case SDL_KEYDOWN:
       key_down(event.key);
       break;
@@ -133,8 +154,12 @@ void SdlPlatform::handle(const SDL_Event& event) {
 }
 
 void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
-  const HotkeyOutcome o =
-      hotkeys_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
+  const KeyDescription described = describe_sdl_key(key.keysym.scancode, key.keysym.mod);
+  if (lesson_took(described) || preset_took(described)) {
+    drop_text_ = true;
+    return;
+  }
+  const HotkeyOutcome o = hotkeys_.key_down(decide_key_down(described), key.repeat != 0);
   if (o.action == KeyAction::modifier) return;
   if (o.pause_changed) {
     audio_.hold(paused(), cycles_at(counter()));
@@ -169,7 +194,8 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       if (SDL_Window* w = window())
         settings_.change([&](WindowSettings& s) { s.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; });
       break;
-    case KeyAction::toggle_step_count: notices_changed(); break;
+    case KeyAction::toggle_walk_marks:
+    case KeyAction::toggle_magnifier: notices_changed(); break;
     case KeyAction::toggle_fill:
       display_.set_fill(fills());
       settings_.change([&](WindowSettings& s) { s.fill = fills(); });
@@ -183,6 +209,12 @@ void SdlPlatform::key_down(const SDL_KeyboardEvent& key) {
       if (notices_.help()) settings_.change([](WindowSettings& s) { s.hint = false; });
       break;
     case KeyAction::save_picture: save_picture(); break;
+    case KeyAction::nudge_up:
+    case KeyAction::nudge_down: nudge(o.action == KeyAction::nudge_up ? 1 : -1, described.modifiers.shift); break;
+    case KeyAction::show_presets:
+      presets_shown_ = !presets_shown_;
+      notices_changed();
+      break;
     case KeyAction::slower:
     case KeyAction::faster:
     case KeyAction::teaching_speed:
@@ -210,9 +242,103 @@ void SdlPlatform::text_input(const char* utf8) {
 
 // ---- the key script ----
 
-void SdlPlatform::script_key(KeyStroke key) {
+bool SdlPlatform::lesson_took(const KeyDescription& key) {
+  if (!script_presented() || key.key == PcKey::modifier) return false;
+  const KeyModifiers& m = key.modifiers;
+  const bool plain = !m.ctrl && !m.alt && !m.shift;
+  if (plain && key.key == PcKey::pgdn) {
+    // With no hold waiting, the press is no command.
+    script_.go_on(looks_.total());
+    return true;
+  }
+  if (plain && key.key == PcKey::pgup) return true;
+  // Until the script has played, a slip at the keyboard must not derail
+  // it: the window's own keys still work, the rest goes nowhere.
+  if (!script_.steps_left() && !script_.held()) return false;
+  const KeyDecision d = decide_key_down(key);
+  if (d.action != KeyAction::keystroke && d.action != KeyAction::text && d.action != KeyAction::none &&
+      d.action != KeyAction::pause && d.action != KeyAction::nudge_up && d.action != KeyAction::nudge_down &&
+      !(presets_shown_ && d.action == KeyAction::text))
+    return false;
+  notices_.lesson_key_dropped(ms_at(counter()));
+  notices_changed();
+  return true;
+}
+
+SdlPlatform::AnglePlace SdlPlatform::angle_place() const {
+  if (keys_waiting()) return AnglePlace::elsewhere;
+  if (readout_.current() != nullptr) return AnglePlace::walk;
+  if (after_walk_) return AnglePlace::empty_prompt;
+  if (!any_key_taken_) return AnglePlace::title;
+  return AnglePlace::elsewhere;
+}
+
+void SdlPlatform::type_angle(AnglePlace place, const std::string& angle, bool dots) {
+  // A key to end the title's wait or the walk, the angle, and the style
+  // ("." for dots, nothing for radii).
+  std::string keys = place == AnglePlace::title ? "x" : place == AnglePlace::walk ? "\r" : "";
+  keys += angle + "\r" + (dots ? "." : "") + "\r";
+  for (const char c : keys) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
+  after_walk_ = false;
+}
+
+void SdlPlatform::refuse_angle(const char* why) {
+  saved_text_ = cp437_or_question_marks(why);  // the moment's message, as a save's is
+  notices_.nudge_refused(ms_at(counter()));
+  notices_changed();
+}
+
+void SdlPlatform::nudge(int direction, bool finer) {
+  const CommandLineTexts& t = command_line_texts();
+  const WalkRecord* walk = readout_.last();
+  const AnglePlace place = angle_place();
+  if (walk == nullptr || place == AnglePlace::elsewhere || place == AnglePlace::title)
+    return refuse_angle(t.nudge_not_here);
+  const AngleNudge n = nudged_angle(walk->typed, direction, finer);
+  if (n.result == AngleNudge::Result::zero) return refuse_angle(t.nudge_zero);
+  if (n.result == AngleNudge::Result::too_long) return refuse_angle(t.nudge_too_long);
+  type_angle(place, n.text, walk->dots);
+}
+
+bool SdlPlatform::preset_took(const KeyDescription& key) {
+  if (!presets_shown_ || key.modifiers.ctrl || key.modifiers.alt) return false;
+  size_t index = 0;
+  if (key.key >= PcKey::digit_1 && key.key <= PcKey::digit_9)
+    index = static_cast<size_t>(key.key) - static_cast<size_t>(PcKey::digit_1);
+  else if (key.num_lock && key.key >= PcKey::kp_1 && key.key <= PcKey::kp_9)
+    index = static_cast<size_t>(key.key) - static_cast<size_t>(PcKey::kp_1);
+  else
+    return false;
+  presets_shown_ = false;
+  notices_changed();
+  const AnglePlace place = angle_place();
+  if (place == AnglePlace::elsewhere) {
+    refuse_angle(command_line_texts().presets_not_here);
+    return true;
+  }
+  const WalkRecord* walk = readout_.last();
+  type_angle(place, std::string(preset_angles[index]), walk == nullptr || walk->dots);
+  return true;
+}
+
+void SdlPlatform::script_say(std::string_view caption) {
+  caption_ = std::string(caption);
+  notices_changed();
+}
+
+void SdlPlatform::script_speed(uint32_t speed) {
+  // As the speed keys change it, but for this run only: never saved.
+  hotkeys_.set_speed(speed);
+  pacer_.set_speed(hotkeys_.speed(), counter());
+  update_title();
+  notices_.speed_changed(ms_at(counter()));
+  notices_changed();
+  strip_due_ = true;
+}
+
+bool SdlPlatform::script_key(KeyStroke key) {
   if (notices_.key_typed(ms_at(counter()))) notices_changed();
-  push_key(key);
+  return push_key(key);
 }
 
 void SdlPlatform::script_break() {
@@ -285,7 +411,12 @@ bool SdlPlatform::look_serviced(KeyStroke& key) {
   pacer_.resumed(now);
   looks_.allow(paced ? pacer_.batch() : 1);
   const bool got = pop_key(key);
-  if (got) recordings_.key_taken(key, looks_.total(), cycles_at(now));
+  if (got) {
+    recordings_.key_taken(key, looks_.total(), cycles_at(now));
+    // The key that ends the title's wait leaves the first prompt empty.
+    after_walk_ = !any_key_taken_ && !typing_;
+    any_key_taken_ = true;
+  }
   // A quit noticed here comes at this look (a replay of the keys ends there).
   if (quit_requested()) quit_in_look_ = true;
   honour_quit();

@@ -11,6 +11,7 @@
 #include "platform/control/hotkey_machine.h"
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
+#include "platform/control/pointer_hold.h"
 #include "platform/control/quit_signals.h"
 #include "platform/control/timekeeping.h"
 #include "platform/files/settings_file.h"
@@ -110,17 +111,41 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   bool layers_due(uint64_t now) const;
   // Something the layers show changed.
   void notices_changed() { layers_due_ = true; }
+  std::string caption_;  // the script's caption, code page 437
+  bool after_walk_ = false;  // a walk ended (or the title did) and no key was taken since
+  bool any_key_taken_ = false;
+  bool presets_shown_ = false;
   std::vector<std::string> with_notice(std::vector<std::string> lines) const;
   // The step count in large type: whether it shows, and the count shown.
   bool count_shown_now() const;
+  bool magnifier_now() const;
+  // A pointer held on the picture shows the magnifier under it.
+  PointerHold pointer_;
+  bool pointer_magnified_ = false;
   uint64_t count_at_ = UINT64_MAX;
   void toggle_recording();
   // A window the user resized chose a scale, kept for the next start.
   void keep_window_scale();
   PresentedFrame frame_now(uint64_t now) const { return {pixels(), cycles_at(now), looks_.total() + looks_.pending()}; }
-  void script_key(KeyStroke key) override;
+  bool script_key(KeyStroke key) override;
   void script_break() override;
   void script_shot(const std::string& file, int line) override;
+  void script_say(std::string_view caption) override;
+  void script_speed(uint32_t speed) override;
+  bool script_presented() const override { return script_.script().holds(); }
+  // A key the presenter's keys take, or one a lesson keeps from the
+  // program while it plays: true when it goes no further.
+  bool lesson_took(const KeyDescription& key);
+  // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
+  void nudge(int direction, bool finer);
+  // Where an angle typed for the user goes: how it must be typed there.
+  enum class AnglePlace { title, walk, empty_prompt, elsewhere };
+  AnglePlace angle_place() const;
+  // The angle and the style typed as a person would, for `place`.
+  void type_angle(AnglePlace place, const std::string& angle, bool dots);
+  void refuse_angle(const char* why);
+  // A digit while the presets show: types that one. True when it did.
+  bool preset_took(const KeyDescription& key);
 
   // First in, last out: the handlers are there before anything is opened.
   QuitSignalGuard quit_guard_;
@@ -159,6 +184,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // fitted again once, with the frame.
   void refit_strip_once_framed();
   bool strip_framed_ = false;
+  int refit_tries_ = 0;
   bool quit_in_look_ = false;
 
   // The readout strip: the walks followed always, drawn only while shown,

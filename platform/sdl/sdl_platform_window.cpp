@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -20,6 +21,9 @@ namespace anglestep {
 namespace {
 
 constexpr int presents_per_second = 60;
+// A caption is at most two lines of the picture's width, on a panel.
+constexpr int caption_columns = screen_width / 8 - 2;
+constexpr int caption_band_rows = 2 * 16 + 16;
 
 std::string display_failure(const char* sdl_error) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -109,7 +113,9 @@ StripFit SdlPlatform::strip_fit(int wanted) const {
 void SdlPlatform::open_display() {
   if (display_.is_open() || !display_available()) return;
   const SDL_Rect usable = usable_bounds();
-  int scale = choose_scale(options_.scale, usable.w, usable.h);
+  // A script with captions opens the window with room for two lines of them.
+  const int band = script_.script().captions() ? caption_band_rows : 0;
+  int scale = choose_scale(options_.scale, usable.w, usable.h * screen_height / (screen_height + band));
   if (strip_shown()) {
     const StripFit fit = strip_fit(scale);
     strip_.set_columns(fit.columns);
@@ -119,6 +125,7 @@ void SdlPlatform::open_display() {
   }
   display_.set_strip_width(strip_shown() ? strip_.width() : 0);
   display_.set_fill(fills());
+  display_.set_band_height(band);
   // A saved scale too large for today's screen is no --scale to mention.
   if (options_.scale > scale && options_.given.scale)
     std::cerr << title_ << ": "
@@ -185,22 +192,75 @@ void SdlPlatform::update_layers(uint64_t now) {
 std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   std::vector<SdlDisplay::Layer> layers;
   // With the strip on, the moment's notice is on its last rows instead.
+  // A lesson's caption has the bar below; while the moment's notice lasts,
+  // the notice takes the caption's place there (the program's text stays clear).
+  bool failed = false;
+  const std::string message = notice_text(notices_, ms, speed(), saved_text_, failed);
+  const bool caption_shown = !caption_.empty() && (message.empty() || strip_shown());
   for (NoticePanel& n : notice_panels(notices_, ms, speed(), saved_text_, strip_shown()))
     layers.push_back({n.panel.width, n.panel.height, std::move(n.panel.pixels), n.where});
-  // The step count from the back of the room, while a walk is on.
+  // The walk seen from the back of the room, while it is on: a halo round
+  // the newest point (the end of the newest radius) and the step count.
   if (count_shown_now()) {
-    TextPanel count = large_text_panel(std::to_string(walk_snapshot().steps));
+    const WalkSnapshot& w = walk_snapshot();
+    const int x = static_cast<int>(std::lround(w.point_x)), y = static_cast<int>(std::lround(w.point_y));
+    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) {
+      HaloPicture halo = halo_round(y);
+      layers.push_back({halo.size, halo.size, std::move(halo.pixels), Placement::at_point, x, y});
+    }
+    TextPanel count = large_text_panel(std::to_string(w.steps));
     layers.push_back({count.width, count.height, std::move(count.pixels), Placement::bottom_right});
+  }
+  if (presets_shown_) {
+    std::vector<std::string> lines;
+    const std::string list = command_line_texts().presets_list;
+    for (size_t start = 0; start <= list.size();) {
+      const size_t end = std::min(list.find('\n', start), list.size());
+      lines.push_back(cp437_or_question_marks(list.substr(start, end - start)));
+      if (lines.size() == 1) lines.emplace_back();  // the heading stands apart
+      start = end + 1;
+    }
+    TextPanel p = text_panel(lines, 15, 1, 7);
+    layers.push_back({p.width, p.height, std::move(p.pixels), Placement::middle});
+  }
+  if (caption_shown) {
+    // Large and apart from the picture, in the band kept free below it.
+    TextPanel p = text_panel(wrapped_lines(caption_, caption_columns), 15, 0, 8);
+    layers.push_back({p.width, p.height, std::move(p.pixels), Placement::bottom});
+  }
+  // The arc round the newest point, four times larger, in the picture's
+  // middle (inside the ring, away from the text rows).
+  // A pointer held on the picture: the arc under it instead.
+  if (pointer_.held(ms)) {
+    Magnified m = magnified(pixels(), pointer_.x(), pointer_.y());
+    layers.push_back({m.panel.width, m.panel.height, std::move(m.panel.pixels), Placement::middle});
+  } else if (magnifier_now()) {
+    const WalkSnapshot& w = walk_snapshot();
+    Magnified m = magnified(pixels(), static_cast<int>(std::lround(w.point_x)), static_cast<int>(std::lround(w.point_y)));
+    layers.push_back({m.panel.width, m.panel.height, std::move(m.panel.pixels), Placement::middle});
   }
   return layers;
 }
 
-bool SdlPlatform::count_shown_now() const { return hotkeys_.step_count_shown() && readout_.current(); }
+bool SdlPlatform::magnifier_now() const { return hotkeys_.magnifier_shown() && readout_.current(); }
+
+bool SdlPlatform::count_shown_now() const { return hotkeys_.walk_marks_shown() && readout_.current(); }
 
 void SdlPlatform::present_if_due(uint64_t now) {
   // A new step count to show.
-  if (count_shown_now() && walk_snapshot().steps != count_at_) {
+  if ((count_shown_now() || magnifier_now()) && walk_snapshot().steps != count_at_) {
     count_at_ = walk_snapshot().steps;
+    layers_due_ = true;
+  }
+  // The desktop may frame the window after its last window event: asked
+  // again at the first presents (a desktop without frames never answers).
+  if (!strip_framed_ && refit_tries_ < 120) {
+    ++refit_tries_;
+    refit_strip_once_framed();
+  }
+  // A press that has become a hold, or a hold let go.
+  if (pointer_.held(ms_at(now)) != pointer_magnified_) {
+    pointer_magnified_ = !pointer_magnified_;
     layers_due_ = true;
   }
   update_layers(now);
@@ -296,6 +356,7 @@ void SdlPlatform::walk_began(const WalkStart& start) {
 
 void SdlPlatform::walk_ended() {
   readout_.end();
+  after_walk_ = true;
   strip_due_ = true;
   layers_due_ = true;  // the step count goes
 }

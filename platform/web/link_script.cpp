@@ -5,19 +5,21 @@
 
 namespace anglestep {
 
-bool parse_link_script(std::string_view text, std::vector<ScriptStep>& steps, std::string& message) {
+bool parse_link_script(std::string_view text, KeyScript& script, std::string& message) {
   ScriptError error;
-  if (!parse_key_script(text, steps, error)) {
+  KeyScript parsed;
+  if (!parse_key_script(text, parsed, error)) {
     message = fill(command_line_texts().script_line, {std::to_string(error.line)}) + ": " + error.message;
     return false;
   }
-  for (const ScriptStep& step : steps) {
+  for (const ScriptStep& step : parsed) {
     if (step.kind == ScriptStep::Kind::shot) {
       message = fill(command_line_texts().script_line, {std::to_string(step.line)}) + ": " +
                 command_line_texts().script_shot_on_page;
       return false;
     }
   }
+  script = std::move(parsed);
   return true;
 }
 

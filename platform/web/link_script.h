@@ -17,7 +17,7 @@ namespace anglestep {
 
 // Parses the text of ?keys=: a key script without "shot" steps (a page
 // saves pictures with its own control). False with a one-line message.
-bool parse_link_script(std::string_view text, std::vector<ScriptStep>& steps, std::string& message);
+bool parse_link_script(std::string_view text, KeyScript& script, std::string& message);
 
 class LinkRecorder {
  public:

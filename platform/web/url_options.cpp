@@ -38,7 +38,7 @@ std::string command_line_option(std::string_view name, const std::string& value,
 }
 
 std::string keys_option(std::string_view, const std::string& value, UrlSettings& out) {
-  std::vector<ScriptStep> steps;
+  KeyScript steps;
   std::string problem;
   if (!parse_link_script(value, steps, problem)) return problem;
   out.keys = std::move(steps);
@@ -106,7 +106,7 @@ UrlSettings read_url_options(const std::vector<std::string>& pairs) {
   }
   // A lesson plays its own keys: a link with both is refused as a whole.
   if (!out.keys.empty() && out.page.contains("lesson")) {
-    out.keys.clear();
+    out.keys = KeyScript();
     out.page.erase("lesson");
     problems.push_back(command_line_texts().url_options_keys_and_lesson);
   }

@@ -20,7 +20,7 @@ namespace anglestep {
 
 struct UrlSettings {
   Options options;
-  std::vector<ScriptStep> keys;  // ?keys=: a key script played at the looks
+  KeyScript keys;  // ?keys=: a key script played at the looks
   // The options the page reads for itself (edition, embed, lesson, compare,
   // with), as given, when they were good.
   std::map<std::string, std::string, std::less<>> page;

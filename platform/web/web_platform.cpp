@@ -51,7 +51,7 @@ uint64_t cycles_to_us_rounded_up(uint64_t cycles) {
 
 WebPlatform* WebPlatform::active() { return active_platform; }
 
-WebPlatform::WebPlatform(const Options& options, std::string program, std::vector<ScriptStep> keys)
+WebPlatform::WebPlatform(const Options& options, std::string program, KeyScript keys)
     : options_(options),
       program_(std::move(program)),
       start_ms_(now_ms()),

@@ -47,7 +47,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
  public:
   // `program` names the edition ("anglestep-en"); `keys`, a key script from
   // the page's link, is played at the looks as a headless run plays it.
-  WebPlatform(const Options& options, std::string program, std::vector<ScriptStep> keys = {});
+  WebPlatform(const Options& options, std::string program, KeyScript keys = {});
   ~WebPlatform() override;
 
   // The one instance the page's calls go to (nullptr when none runs).
@@ -135,7 +135,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // The link's script gives its keys at this look, if it is their time, and
   // says how many looks may pass before it must be asked again.
   int64_t play_link_script(int64_t batch);
-  void script_key(KeyStroke key) override { push_key(key); }
+  bool script_key(KeyStroke key) override { return push_key(key); }
   void script_break() override;
   // The looks done so far, the one the program sleeps in counted.
   uint64_t looks_done() const { return looks_.total() + looks_.pending(); }

@@ -27,24 +27,27 @@ StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, 
   return {std::clamp((usable_width - screen_width) / 8 - 2, narrowest, widest), 1};
 }
 
-PictureRect letterbox(int output_width, int output_height, int strip_width, bool fill) {
+PictureRect letterbox(int output_width, int output_height, int strip_width, bool fill, int band_height) {
   const int canvas_width = screen_width + strip_width;
+  const int canvas_height = screen_height + band_height;
   PictureRect r;
   int w = 0;  // the canvas's, picture and strip
-  const int scale = std::min(output_width / canvas_width, output_height / screen_height);
+  int h = 0;  // the canvas's, picture and band
+  const int scale = std::min(output_width / canvas_width, output_height / canvas_height);
   if (scale >= 1 && !fill) {
     w = canvas_width * scale;
-    r.h = screen_height * scale;
-  } else if (output_width * screen_height <= output_height * canvas_width) {
+    h = canvas_height * scale;
+  } else if (output_width * canvas_height <= output_height * canvas_width) {
     w = std::max(1, output_width);
-    r.h = std::max(1, output_width * screen_height / canvas_width);
+    h = std::max(1, output_width * canvas_height / canvas_width);
   } else {
-    r.h = std::max(1, output_height);
-    w = std::max(1, output_height * canvas_width / screen_height);
+    h = std::max(1, output_height);
+    w = std::max(1, output_height * canvas_width / canvas_height);
   }
+  r.h = std::max(1, h * screen_height / canvas_height);
   r.w = std::max(1, w * screen_width / canvas_width);
   r.x = (output_width - w) / 2;
-  r.y = (output_height - r.h) / 2;
+  r.y = (output_height - h) / 2;
   return r;
 }
 
@@ -64,12 +67,20 @@ PictureRect place_layer(const PictureRect& picture, int output_width, int output
       r.x = picture.x + picture.w - w;
       r.y = below - h;
       break;
+    case Placement::at_point: break;  // see place_at_point
   }
   // Wider than the picture: across the output instead.
   if (w > picture.w) r.x = (output_width - w) / 2;
   r.x = std::max(0, r.x);
   r.y = std::max(0, r.y);
   return r;
+}
+
+PictureRect place_at_point(const PictureRect& picture, int x, int y, int w, int h) {
+  // The middle of picture pixel x, y in the output.
+  const int cx = picture.x + static_cast<int>((2 * static_cast<long long>(x) + 1) * picture.w / (2 * screen_width));
+  const int cy = picture.y + static_cast<int>((2 * static_cast<long long>(y) + 1) * picture.h / (2 * screen_height));
+  return {cx - w / 2, cy - h / 2, w, h};
 }
 
 PictureRect strip_beside(const PictureRect& picture, int strip_width) {

@@ -38,7 +38,10 @@ StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, 
 // than that gets both shrunk to fit, keeping their shape. With `fill`, as
 // large as the output allows at any scale, still keeping their shape (a
 // circle stays a circle): the bars only on two sides.
-PictureRect letterbox(int output_width, int output_height, int strip_width = 0, bool fill = false);
+// With a band of `band_height` picture rows below it (a lesson's captions),
+// the picture sits at the band's top and the band is left free under it.
+PictureRect letterbox(int output_width, int output_height, int strip_width = 0, bool fill = false,
+                      int band_height = 0);
 
 // The whole multiple of the picture's pixels a layer drawn in the window
 // (its text) takes, so that it is as sharp as the picture: the picture's
@@ -50,10 +53,13 @@ int whole_scale(const PictureRect& picture);
 // when the bar is high enough, else just inside the picture's edge; or
 // in the picture's middle. Centred across; never left of the output.
 // bottom_right: on the picture's bottom right corner, outside the ring and
-// right of the centred notices.
-enum class Placement { top, bottom, middle, bottom_right };
+// right of the centred notices. at_point: centred on a pixel of the picture.
+enum class Placement { top, bottom, middle, bottom_right, at_point };
 PictureRect place_layer(const PictureRect& picture, int output_width, int output_height, int w, int h,
                         Placement where);
+
+// A layer of w x h output pixels centred on picture pixel x, y.
+PictureRect place_at_point(const PictureRect& picture, int x, int y, int w, int h);
 
 // Where the strip goes, right of the picture: at the picture's whole scale,
 // so that its text is drawn at whole multiples of the font.

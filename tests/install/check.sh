@@ -2,7 +2,7 @@
 # Checks of what `cmake --install` put under a prefix, one group per call:
 #   check.sh GROUP PREFIX VERSION HOMEPAGE [BUILD]
 # Groups: install (makes the tree, from BUILD), programs, desktop, metainfo,
-# man, completion, languages.
+# man, completion, lessons, languages.
 set -euo pipefail
 group=$1 prefix=$2 version=$3 homepage=$4 build=${5:-}
 editions=(en nl)
@@ -109,6 +109,20 @@ completion)
     [ "$speaker" = "cone raw" ] || fail "completion of --speaker offers '$speaker'"
     bash -c 'source "$1"; complete -p "$2"' - "$script" "anglestep-$e" >/dev/null ||
       fail "$script does not complete anglestep-$e"
+  done
+  ;;
+lessons)
+  # Each lesson an edition lists is installed as a file, with the title
+  # listed, and plays from that file to its end.
+  for e in "${editions[@]}"; do
+    listed=$("$prefix/bin/anglestep-$e" --lessons) || fail "anglestep-$e --lessons exits $?"
+    [ "$(wc -l <<<"$listed")" -ge 5 ] || fail "anglestep-$e lists fewer than five lessons"
+    while read -r name title; do
+      file=$prefix/share/anglestep/lessons/$e/$name.keys
+      [ -f "$file" ] || { fail "lesson $name is not installed as $file"; continue; }
+      [ "$(head -1 "$file")" = "# $title" ] || fail "$file does not start with the listed title '# $title'"
+      "$prefix/bin/anglestep-$e" --headless --quiet --script "$file" >/dev/null || fail "$file does not play to its end"
+    done <<<"$listed"
   done
   ;;
 languages)

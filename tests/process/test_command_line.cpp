@@ -74,6 +74,8 @@ TEST(CommandLine, EveryWindowHotkeyIsInTheHelpTheReadmeAndTheWindowsList) {
       names.push_back("Ctrl+F" + std::to_string(i + 1));
   if (hotkey_for(PcKey::enter, {false, false, true}, HotkeyHost::window) != KeyAction::none)
     names.push_back("Alt+Enter");
+  for (auto [key, name] : {std::pair{PcKey::up, "Ctrl+Up"}, {PcKey::down, "Ctrl+Down"}})
+    if (hotkey_for(key, {false, true, false}, HotkeyHost::window) != KeyAction::none) names.push_back(name);
   EXPECT_GE(names.size(), 12u);
   std::ifstream in(ANGLESTEP_SOURCE_DIR "/README.md");
   const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

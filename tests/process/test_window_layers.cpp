@@ -192,11 +192,11 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   fs::current_path(before);
 }
 
-// At the teaching speeds the step count shows in large type on the
-// picture's bottom right corner while a walk is on, and Ctrl+Insert takes
-// it away; it is the window's, never the picture's: a saved picture is the
-// program's picture alone.
-TEST_F(SdlLayerTest, TheStepCountInLargeTypeAtTeachingSpeedsAndNeverInASavedPicture) {
+// At the teaching speeds a halo marks the newest point and the step count
+// shows in large type on the picture's bottom right corner while a walk is
+// on, and Ctrl+Insert takes them away; they are the window's, never the
+// picture's: a saved picture is the program's picture alone.
+TEST_F(SdlLayerTest, TheHaloAndTheStepCountAtTeachingSpeedsAndNeverInASavedPicture) {
   TempFolder folder;
   const fs::path before = fs::current_path();
   fs::current_path(folder.path());
@@ -207,17 +207,37 @@ TEST_F(SdlLayerTest, TheStepCountInLargeTypeAtTeachingSpeedsAndNeverInASavedPict
   EXPECT_TRUE(platform_->layer_rects().empty()) << "no count before a walk";
   platform_->walk_began({"60.5", 60.5, WalkStyle::dots, -60.5, 220});
   platform_->walk_snapshot().steps = 37;
+  platform_->walk_snapshot().point_x = 539.6;  // the newest point, (540, 240) once rounded
+  platform_->walk_snapshot().point_y = 240.2;
   platform_->mark_changed();
-  ASSERT_TRUE(layers_shown(1));
-  const SDL_Rect r = platform_->layer_rects()[0];
+  ASSERT_TRUE(layers_shown(2));
+  // The halo round the newest point: yellow 7 pixels out, the point itself
+  // and what lies 10 pixels out still the picture's.
+  {
+    const SDL_Rect h = platform_->layer_rects()[0];
+    EXPECT_EQ(h.x + h.w / 2, 540);
+    EXPECT_EQ(h.y + h.h / 2, 240);
+    std::optional<Screenshot> shot;
+    ASSERT_TRUE(run_looks([&] {
+      shot = screenshot();
+      return shot && shot->at(547, 240) == rgb_of(14);
+    }));
+    for (const auto& [x, y] : {std::pair{547, 240}, std::pair{533, 240}, std::pair{540, 233}, std::pair{540, 247}})
+      EXPECT_EQ(shot->at(x, y), rgb_of(14)) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{540, 240}, std::pair{550, 240}, std::pair{540, 230}, std::pair{543, 242}})
+      EXPECT_EQ(shot->at(x, y), rgb_of(picture[y * screen_width + x])) << x << "," << y;
+  }
+  const SDL_Rect r = platform_->layer_rects()[1];
   // Two digits and a cell's margin either side, at twice the font's 8 x 16.
   EXPECT_EQ(r.w, (2 + 2) * 16);
   EXPECT_EQ(r.h, 2 * 32);
   EXPECT_EQ(r.x + r.w, 640);
   EXPECT_EQ(r.y + r.h, 480);
-  expect_over_picture(picture.data(), r, 8, 0);
   const std::optional<Screenshot> shot = screenshot();
   ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->at(r.x, r.y), rgb_of(8)) << "its frame";
+  EXPECT_EQ(shot->at(r.x + r.w - 1, r.y + r.h - 1), rgb_of(8));
+  EXPECT_EQ(shot->at(r.x + 4, r.y + 4), rgb_of(0)) << "its paper";
   int white = 0;
   for (int y = r.y + 16; y < r.y + 48; ++y)
     for (int x = r.x + 16; x < r.x + 48; ++x) white += shot->at(x, y) == rgb_of(15);
@@ -241,8 +261,80 @@ TEST_F(SdlLayerTest, TheStepCountInLargeTypeAtTeachingSpeedsAndNeverInASavedPict
       if (l.w == 64 && l.x + l.w == 640) return true;
     return false;
   };
-  EXPECT_TRUE(run_looks([&] { return !count_shown() && platform_->presented_all(); })) << "Ctrl+Insert takes it away";
+  EXPECT_TRUE(run_looks([&] { return !count_shown() && platform_->layer_rects().size() == 1 && platform_->presented_all(); }))
+      << "Ctrl+Insert takes both away";
   fs::current_path(before);
+}
+
+// The halo keeps off the top text row, where the status and the increment stand.
+TEST_F(SdlLayerTest, TheHaloKeepsOffTheTopTextRow) {
+  if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+  open(1, 2);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  platform_->walk_began({"90", 90, WalkStyle::dots, 0, 220});
+  platform_->walk_snapshot().steps = 1;
+  platform_->walk_snapshot().point_x = 320;
+  platform_->walk_snapshot().point_y = 20;
+  platform_->mark_changed();
+  std::optional<Screenshot> shot;
+  ASSERT_TRUE(run_looks([&] {
+    shot = screenshot();
+    return platform_->layer_rects().size() == 2 && shot && shot->at(320, 27) == rgb_of(14);
+  }));
+  EXPECT_EQ(shot->at(320, 13), rgb_of(picture[13 * screen_width + 320])) << "row 13 is the text row's";
+  EXPECT_EQ(shot->at(313, 20), rgb_of(14)) << "the ring below the text row";
+}
+
+// Ctrl+Delete: the picture round the newest point four times larger, in
+// the picture's middle, so that the gaps between the points can be seen;
+// a pointer held on the picture shows the picture under it the same way.
+TEST_F(SdlLayerTest, TheMagnifierShowsTheArcRoundTheNewestPointOrThePointerFourTimesLarger) {
+  if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+  open(1, 2000);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  platform_->walk_began({"0.5", 0.5, WalkStyle::dots, 0, 220});
+  platform_->walk_snapshot().steps = 5;
+  platform_->walk_snapshot().point_x = 540;
+  platform_->walk_snapshot().point_y = 240;
+  platform_->mark_changed();
+  xdotool({"key", "ctrl+Delete"});
+  ASSERT_TRUE(layers_shown(1));
+  const SDL_Rect r = platform_->layer_rects()[0];
+  // 48 x 36 picture pixels from (516, 222), four times, and a frame.
+  EXPECT_EQ(r.w, 48 * 4 + 2);
+  EXPECT_EQ(r.h, 36 * 4 + 2);
+  EXPECT_NEAR(r.x + r.w / 2, 320, 1);
+  EXPECT_NEAR(r.y + r.h / 2, 240, 1);
+  std::optional<Screenshot> shot;
+  ASSERT_TRUE(run_looks([&] {
+    shot = screenshot();
+    return shot && shot->at(r.x, r.y) == rgb_of(8);
+  }));
+  for (const auto& [i, j] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{4, 0}, std::pair{100, 70}, std::pair{191, 143},
+                             std::pair{96, 72}, std::pair{17, 130}})
+    EXPECT_EQ(shot->at(r.x + 1 + i, r.y + 1 + j), rgb_of(picture[(222 + j / 4) * screen_width + 516 + i / 4]))
+        << i << "," << j;
+  xdotool({"key", "ctrl+Delete"});
+  ASSERT_TRUE(layers_shown(0));
+  expect_window_shows(picture.data(), 640, 480);
+
+  // A pointer held on the picture: the arc under it, until it is let go.
+  xdotool({"mousemove", "--window", window_id(), "100", "50"});
+  xdotool({"mousedown", "1"});
+  ASSERT_TRUE(layers_shown(1)) << "held for 300 ms";
+  const SDL_Rect m = platform_->layer_rects()[0];
+  ASSERT_TRUE(run_looks([&] {
+    shot = screenshot();
+    return shot && shot->at(m.x, m.y) == rgb_of(8);
+  }));
+  // Round (100, 50): from (76, 32).
+  for (const auto& [i, j] : {std::pair{0, 0}, std::pair{96, 72}, std::pair{191, 143}})
+    EXPECT_EQ(shot->at(m.x + 1 + i, m.y + 1 + j), rgb_of(picture[(32 + j / 4) * screen_width + 76 + i / 4]))
+        << i << "," << j;
+  xdotool({"mouseup", "1"});
+  ASSERT_TRUE(layers_shown(0));
 }
 
 // Fill: the whole window at a fraction, sharp: every output pixel that

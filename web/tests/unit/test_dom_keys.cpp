@@ -185,7 +185,8 @@ TEST(DomKeys, HotkeysAreTheWindowsExceptTheBrowsersAndTheWindowsOwn) {
       if (page != KeyAction::none) {
         EXPECT_EQ(page, window) << k.dom << " mods " << mods;
       } else if (window_hotkey) {
-        const bool left_alone = k.key == PcKey::f1 || k.key == PcKey::f5 || k.key == PcKey::f7 || k.key == PcKey::f8;
+        const bool left_alone = k.key == PcKey::f1 || k.key == PcKey::f2 || k.key == PcKey::f5 || k.key == PcKey::f7 ||
+                                k.key == PcKey::f8;
         EXPECT_TRUE(left_alone && (mods & ctrl) && !(mods & alt)) << k.dom << " mods " << mods;
       }
     }

@@ -18,8 +18,8 @@ struct Delivered {
   bool operator==(const Delivered&) const = default;
 };
 
-std::vector<ScriptStep> parsed(const std::string& text) {
-  std::vector<ScriptStep> steps;
+KeyScript parsed(const std::string& text) {
+  KeyScript steps;
   std::string message;
   EXPECT_TRUE(parse_link_script(text, steps, message)) << message;
   return steps;
@@ -28,7 +28,10 @@ std::vector<ScriptStep> parsed(const std::string& text) {
 // Takes the keys a script types, as a backend's keyboard would.
 struct Keyboard final : KeyScriptTarget {
   std::vector<KeyStroke> keys;
-  void script_key(KeyStroke k) override { keys.push_back(k); }
+  bool script_key(KeyStroke k) override {
+    keys.push_back(k);
+    return true;
+  }
   void script_break() override {}
   void script_shot(const std::string&, int) override {}
 };
@@ -60,7 +63,7 @@ std::vector<Delivered> play(const std::string& text, int64_t batch, uint64_t loo
 }
 
 TEST(LinkScript, ShotsAreRefusedWithTheirLine) {
-  std::vector<ScriptStep> steps;
+  KeyScript steps;
   std::string message;
   EXPECT_FALSE(parse_link_script("key x\nshot a.png\n", steps, message));
   EXPECT_EQ(message, "line 2: shot is for headless runs; the page has a save button");

@@ -13,8 +13,9 @@ TEST(UrlOptions, GoodOnesSetTheirOption) {
   EXPECT_TRUE(s.problems.empty());
   EXPECT_EQ(s.options.speed, 200u);
   EXPECT_TRUE(s.options.raw_speaker);
-  ASSERT_EQ(s.keys.size(), 2u);
-  EXPECT_EQ(s.keys[1].keys.size(), 5u);
+  const std::vector<ScriptStep> steps(s.keys.begin(), s.keys.end());
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[1].key_count(), 5u);
   EXPECT_EQ(read_url_options({"speed=max"}).options.speed, 0u);
 }
 
