@@ -1,6 +1,7 @@
 #include "apps/app_main.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,10 @@
 #include "platform/keys/lessons.h"
 #include "platform/text/printable.h"
 #include "platform/command_line/options.h"
+#include "platform/headless/headless_compare.h"
+#ifdef ANGLESTEP_HAVE_SDL
+#include "platform/sdl/sdl_compare_window.h"
+#endif
 
 namespace anglestep {
 
@@ -25,6 +30,35 @@ int print_text(const std::string& text, const char* name) {
   if (std::cout) return 0;
   std::cerr << name << ": " << command_line_texts().cannot_write_stdout << "\n";
   return 2;
+}
+
+// The edition on the right of two: the app's own, or the one named.
+const Edition& right_edition(const Options& options, const Edition& own) {
+  if (options.compare_with.empty() || options.compare_with == options.language) return own;
+  return options.compare_with == "nl" ? edition_nl() : edition_en();
+}
+
+// Two programs side by side, on the machine `make` builds (headless or a
+// window): its run and its outputs, the way a single run has them.
+template <class Pair>
+int run_compare(Options& options, const Edition& edition, const char* name, const std::function<Pair*()>& make) {
+  const Edition& right = right_edition(options, edition);
+  std::unique_ptr<Pair> pair;
+  try {
+    pair.reset(make());
+  } catch (const std::runtime_error& e) {
+    if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(2);
+    std::cerr << name << ": " << e.what() << "\n";
+    return 2;
+  }
+  if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(0);
+  say_ready(options);
+  const int status =
+      pair->run([&](Platform& platform, Side side) { return run_edition(platform, side == Side::left ? edition : right); });
+  const bool written = pair->finish_outputs();
+  pair.reset();
+  if (!written) return 2;
+  return QuitSignalGuard::exit_status(status);
 }
 
 }  // namespace
@@ -59,6 +93,12 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
                       name);
   }
   for (const std::string& warning : option_warnings(options)) std::cerr << name << ": " << warning << "\n";
+  if (options.compare && options.headless)
+    return run_compare<HeadlessCompare>(options, edition, name, [&] { return new HeadlessCompare(options); });
+#ifdef ANGLESTEP_HAVE_SDL
+  if (options.compare)
+    return run_compare<SdlCompareWindow>(options, edition, name, [&] { return new SdlCompareWindow(options, name); });
+#endif
   std::unique_ptr<Platform> platform;
   try {
 #ifdef ANGLESTEP_HAVE_SDL

@@ -57,7 +57,7 @@ set(ANGLESTEP_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(icon_dir "${CMAKE_BINARY_DIR}/icons")
 anglestep_lessons_source(en icon_lessons_cpp)
 add_executable(anglestep_icon_picture apps/anglestep_en.cpp apps/app_main.cpp apps/run_edition.cpp
-               program/edition_en.cpp platform/command_line/command_line_en.cpp ${icon_lessons_cpp})
+               program/edition_en.cpp program/edition_nl.cpp platform/command_line/command_line_en.cpp ${icon_lessons_cpp})
 add_dependencies(anglestep_icon_picture anglestep_lessons_en)
 anglestep_include_root(anglestep_icon_picture PRIVATE apps)
 target_link_libraries(anglestep_icon_picture PRIVATE anglestep_program anglestep_platform_headless)

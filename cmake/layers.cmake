@@ -102,7 +102,7 @@ anglestep_include_root(anglestep_readout PUBLIC readout)
 target_link_libraries(anglestep_readout PUBLIC anglestep_platform_interface PRIVATE anglestep_text anglestep_console anglestep_font)
 
 set(platform_folders platform/keys platform/sound platform/files platform/control platform/record
-                     platform/window platform/command_line)
+                     platform/window platform/command_line platform/compare)
 anglestep_sources(platform_sources ${platform_folders})
 # The command line's words, one table per edition: linked by the apps.
 list(FILTER platform_sources EXCLUDE REGEX "/command_line_(nl|en)\\.cpp$")
@@ -125,8 +125,9 @@ function(anglestep_backend name kind)
   target_link_libraries(anglestep_platform_${name} PUBLIC anglestep_platform)
 endfunction()
 
-# An app: its edition's main(), the shared start in apps/, the edition's
-# text tables (the program's and the command line's); the backends it
+# An app: its edition's main(), the shared start in apps/, the program's
+# texts of both editions (the other's for two side by side) and its own
+# command line's words; the backends it
 # offers are linked by the caller.
 # The lessons in the order they are taught, the same names in each edition.
 set(ANGLESTEP_LESSONS closing irrational golden erasing stored)
@@ -157,7 +158,7 @@ function(anglestep_app edition)
   anglestep_lessons_source(${edition} lessons_cpp)
   add_executable(anglestep-${edition} ${ANGLESTEP_ROOT}/apps/anglestep_${edition}.cpp
                  ${ANGLESTEP_ROOT}/apps/run_edition.cpp ${ARGN}
-                 ${ANGLESTEP_ROOT}/program/edition_${edition}.cpp
+                 ${ANGLESTEP_ROOT}/program/edition_nl.cpp ${ANGLESTEP_ROOT}/program/edition_en.cpp
                  ${ANGLESTEP_ROOT}/platform/command_line/command_line_${edition}.cpp
                  ${lessons_cpp})
   anglestep_include_root(anglestep-${edition} PRIVATE apps)

@@ -1,6 +1,7 @@
 #pragma once
 // One edition's text table and setting. Two translation units define
-// edition_nl() and edition_en(); each deliverable links only its own.
+// edition_nl() and edition_en(); each deliverable links both (the other
+// edition is the right one of two side by side) and speaks its own.
 
 #include <string_view>
 

@@ -42,6 +42,9 @@ std::string describe(const ScriptStep& s) {
     case ScriptStep::Kind::speed:
       out << "speed " << s.speed;
       break;
+    case ScriptStep::Kind::side:
+      out << "side " << static_cast<int>(s.side);
+      break;
   }
   return out.str();
 }
@@ -96,6 +99,7 @@ TEST(KeyScript, GoodScripts) {
       {"shot out.png # the title", {"1 shot [out.png]"}},
       {"shot \"a #1.png\" # quoted", {"1 shot [a #1.png]"}},
       {"shot \"caf\xC3\xA9.png\"", {"1 shot [caf\xC3\xA9.png]"}},  // file names keep their bytes
+      {"side left\nside right # the other\n  side both", {"1 side 1", "2 side 2", "3 side 3"}},
       {"# start\ntype \"1\"\n\nkey enter\r\nshot a.png\n",
        {"2 keys 31/2", "4 keys d/1c", "5 shot [a.png]"}},
       // Captions take what type takes, held as code page 437.
@@ -142,6 +146,9 @@ TEST(KeyScript, BadLinesNameTheLineAndTheFault) {
       {"key break", 1, "ctrl+break"},
       {"key shift+ctrl+break", 1, "ctrl+break"},
       {"key meta+a", 1, "unknown key 'meta+a'"},
+      {"side", 1, "side takes left, right or both"},
+      {"side Left", 1, "side takes left, right or both"},
+      {"side left right", 1, "side takes left, right or both"},
       {"idle", 1, "idle needs a number of looks"},
       {"idle 1 2", 1, "idle takes only a number of looks"},
       {"idle -1", 1, "whole number"},

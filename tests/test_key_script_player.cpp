@@ -72,6 +72,35 @@ TEST(KeyScriptPlayer, StepsComeOnePerFeedAndIdlesAndWaitsHold) {
   }
 }
 
+// Two programs side by side: each player types what the script addresses
+// to its side; idles hold both; the whole script is played by each.
+TEST(KeyScriptPlayer, PlaysTheStepsAddressedToItsSide) {
+  const char* const script =
+      "type \"a\"\nside right\ntype \"b\"\nshot r.png\nidle 2\nside both\ntype \"c\"\nshot both.png\n"
+      "side left\ntype \"d\"\n";
+  struct Case {
+    const char* what;
+    ScriptSide plays, first;
+    const char* log;  // all it typed and shot, fed until the end
+  } cases[] = {
+      {"a single run plays the left", ScriptSide::left, ScriptSide::left, "ac<shot both.png>d"},
+      {"the right side of the same script", ScriptSide::right, ScriptSide::left, "b<shot r.png>c"},
+      {"a script of the right's own: its first steps are the right's", ScriptSide::right, ScriptSide::right,
+       "ab<shot r.png>c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyScriptPlayer player = player_of(script);
+    if (c.plays != ScriptSide::left || c.first != ScriptSide::left) player.play_for(c.plays, c.first);
+    Recorder target;
+    uint64_t looks = 0;
+    while (player.feed(looks, 0, target) != State::finished && looks < 100) ++looks;
+    EXPECT_EQ(target.log, c.log);
+    // The idle held this side too: at least its two looks went by.
+    EXPECT_GE(looks, 2u);
+  }
+}
+
 TEST(KeyScriptPlayer, TellsHowLongAnIdleOrAWaitStillHolds) {
   KeyScriptPlayer player = player_of("idle 100000\nwait 0.5\ntype \"x\"\n");
   Recorder target;

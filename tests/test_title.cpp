@@ -65,18 +65,22 @@ TEST_P(TitleScreen, StateOnLeavingTheTitle) {
   EXPECT_EQ(s.pi_value, 3.141592653589793);
 }
 
-TEST_P(TitleScreen, EachBinaryHoldsOnlyItsOwnEdition) {
+// Each binary carries both editions' program texts (the other one's for
+// two side by side) and speaks only its own language on the command line.
+TEST_P(TitleScreen, EachBinaryCarriesBothEditionsAndSpeaksItsOwnLanguage) {
   const EditionCase& ec = GetParam();
   std::ifstream in(ec.binary, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(bytes.empty());
-  const Edition& own = ec.edition();
-  const Edition& other = std::string_view(ec.name) == "nl" ? edition_en() : edition_nl();
-  for (std::string_view text : {own.title_1, own.help_8, own.angle_prompt, own.status_erasing})
-    EXPECT_NE(bytes.find(text), std::string::npos) << text;
-  for (std::string_view text : {other.title_1, other.help_8, other.angle_prompt, other.style_prompt,
-                                other.status_erasing, other.key_prompt})
-    EXPECT_EQ(bytes.find(text), std::string::npos) << text;
+  for (const Edition* edition : {&edition_nl(), &edition_en()})
+    for (std::string_view text : {edition->title_1, edition->help_8, edition->angle_prompt, edition->status_erasing})
+      EXPECT_NE(bytes.find(text), std::string::npos) << text;
+  struct Words {
+    std::string_view language, text;
+  };
+  for (const Words& w : {Words{"en", "unknown option %1"}, {"en", "--speaker takes raw or cone"},
+                         {"nl", "onbekende optie %1"}, {"nl", "--speaker verwacht raw of cone"}})
+    EXPECT_EQ(bytes.find(w.text) != std::string::npos, w.language == ec.name) << w.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, TitleScreen, ::testing::ValuesIn(editions),

@@ -92,6 +92,26 @@ Options:
 )",
     .option_quiet = R"(  --quiet             no progress line on the terminal during a headless run
 )",
+    .option_compare = R"(  --compare           two programs side by side, each with its own keys,
+                      picture and readout; in the window the keyboard goes to
+                      one (the band under it is lit), Ctrl+Left and
+                      Ctrl+Right move it left, to both and right, a tap on a
+                      picture gives it that one, and walks begun together
+                      stay in step (one speed, Pause holds both, Ctrl+F9
+                      steps both); headless, --script feeds the left and
+                      --script-right the right (a script's "side left",
+                      "side right", "side both" address them), each side
+                      stops when its script is used up
+)",
+    .option_compare_with = R"(  --compare-with nl|en  the same, with that edition on the right
+)",
+    .option_script_right = R"(  --script-right FILE  headless: the right side's key script
+)",
+    .option_shot_left = R"(  --shot-left FILE.png  headless: the left side's picture (--shot saves
+                      both side by side, 1280 x 480)
+)",
+    .option_shot_right = R"(  --shot-right FILE.png  headless: the right side's picture
+)",
     .usage_end = R"(Every output is written whole or not at all: beside its name, then moved
 into place; a device, a FIFO or - (standard output) is written when due.
 
@@ -167,6 +187,11 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .and_word = " and ",
     .headless_only = "--shot, --notes, --audio and --readout go with --headless (in the window, Ctrl+F5 saves the "
         "picture)",
+    .compare_with_values = "--compare-with takes nl or en",
+    .compare_no_sound = "--audio and --notes record one program's sound: they do not go with --compare",
+    .compare_script_sides = "--script-right: --script already addresses the right side (side right, side both)",
+    .compare_does_not_fit = "two pictures side by side need %1 x %2 pixels of screen; this one has %3 x %4",
+    .compare_window_lacks = "%1: the window of two programs side by side has none (headless, --gif records both)",
     .gif_steps_unused = "--gif-steps counts only at --speed max; until the speed is max, the GIF takes --gif-fps "
         "frames a second",
 
@@ -292,6 +317,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .script_wait_number = "wait needs a number of seconds such as 0.5, not %1",
     .script_wait_limit = "wait is limited to 1000000000 seconds",
     .script_shot_needs_name = "shot needs a file name",
+    .script_side_values = "side takes left, right or both",
     .lesson_needs_name = "--lesson needs the name of a lesson (--lessons lists them)",
     .lesson_or_script = "--lesson and --script: a lesson is a key script, give one or the other",
     .no_such_lesson = "--lesson: no lesson %1 (the lessons: %2)",
@@ -302,7 +328,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .script_speed_needs = "speed needs a number of looks a second, or max",
     .script_speed_only = "speed takes only a number of looks a second, or max",
     .script_speed_range = "speed takes a whole number from 1 to 1000000, or max, not %1",
-    .script_unknown_command = "unknown command %1 (type, key, idle, wait, shot, say, next or speed)",
+    .script_unknown_command = "unknown command %1 (type, key, idle, wait, shot, say, next, speed or side)",
     .script_line = "line %1",
     .script_place = "%1, line %2",
     .script_unnamed = "script",

@@ -106,6 +106,27 @@ Opties:
 )",
     .option_quiet = R"(  --quiet             geen voortgangsregel in de terminal met --headless
 )",
+    .option_compare = R"(  --compare           twee programma's naast elkaar, elk met eigen toetsen,
+                      beeld en readout; in het venster gaat het toetsenbord
+                      naar één kant (de balk eronder licht op), Ctrl+Links en
+                      Ctrl+Rechts schuiven het naar links, naar beide en naar
+                      rechts, een tik op een beeld geeft het dat beeld, en
+                      samen begonnen wandelingen blijven gelijk op (één
+                      snelheid, Pause houdt beide vast, Ctrl+F9 zet bij beide
+                      een stap); met --headless krijgt de linker
+                      --script en de rechter --script-right (in een script
+                      wijzen "side left", "side right", "side both" ze aan),
+                      en elke kant stopt als zijn script op is
+)",
+    .option_compare_with = R"(  --compare-with nl|en  hetzelfde, met die uitgave rechts
+)",
+    .option_script_right = R"(  --script-right BESTAND  met --headless: het toetsenscript van rechts
+)",
+    .option_shot_left = R"(  --shot-left BESTAND.png  met --headless: het beeld van links (--shot
+                      bewaart ze naast elkaar, 1280 x 480)
+)",
+    .option_shot_right = R"(  --shot-right BESTAND.png  met --headless: het beeld van rechts
+)",
     .usage_end = R"(Elke uitvoer wordt helemaal of helemaal niet geschreven: eerst naast zijn
 naam, dan op zijn plaats gezet; een apparaat, een FIFO of - (standaarduitvoer)
 krijgt de uitvoer op het moment zelf.
@@ -188,6 +209,11 @@ SIGTERM (143) of SIGHUP (129).
     .and_word = " en ",
     .headless_only = "--shot, --notes, --audio en --readout horen bij --headless (in het venster bewaart Ctrl+F5 "
                      "het beeld)",
+    .compare_with_values = "--compare-with verwacht nl of en",
+    .compare_no_sound = "--audio en --notes nemen het geluid van één programma op: niet samen met --compare",
+    .compare_script_sides = "--script-right: --script spreekt de rechterkant al aan (side right, side both)",
+    .compare_does_not_fit = "twee beelden naast elkaar vragen %1 x %2 pixels scherm; dit scherm heeft %3 x %4",
+    .compare_window_lacks = "%1: het venster met twee programma's naast elkaar heeft dat niet (met --headless neemt --gif beide op)",
     .gif_steps_unused = "--gif-steps telt alleen bij --speed max; tot de snelheid max is, krijgt de GIF --gif-fps "
         "beelden per seconde",
 
@@ -314,6 +340,7 @@ SIGTERM (143) of SIGHUP (129).
     .script_wait_number = "wait verwacht een aantal seconden zoals 0.5, niet %1",
     .script_wait_limit = "wait gaat tot hoogstens 1000000000 seconden",
     .script_shot_needs_name = "shot verwacht een bestandsnaam",
+    .script_side_values = "side verwacht left, right of both",
     .lesson_needs_name = "--lesson verwacht de naam van een les (--lessons noemt ze)",
     .lesson_or_script = "--lesson en --script: een les is een toetsenscript, geef het een of het ander",
     .no_such_lesson = "--lesson: geen les %1 (de lessen: %2)",
@@ -324,7 +351,7 @@ SIGTERM (143) of SIGHUP (129).
     .script_speed_needs = "speed verwacht een aantal keer kijken per seconde, of max",
     .script_speed_only = "speed verwacht alleen een aantal keer kijken per seconde, of max",
     .script_speed_range = "speed verwacht een geheel getal van 1 tot 1000000, of max, niet %1",
-    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait, shot, say, next of speed)",
+    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait, shot, say, next, speed of side)",
     .script_line = "regel %1",
     .script_place = "%1, regel %2",
     .script_unnamed = "script",

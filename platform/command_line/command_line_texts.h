@@ -46,6 +46,11 @@ struct CommandLineTexts {
   const char* option_gif_once;
   const char* option_record_keys;
   const char* option_quiet;
+  const char* option_compare;
+  const char* option_compare_with;
+  const char* option_script_right;
+  const char* option_shot_left;
+  const char* option_shot_right;
   const char* usage_end;
   // After an option error; %1 is the program's name.
   const char* try_help;
@@ -67,6 +72,13 @@ struct CommandLineTexts {
   const char* window_only;     // %1: the window's options given
   const char* and_word;        // joins two options in window_only
   const char* headless_only;
+  // Two programs side by side.
+  const char* compare_with_values;
+  const char* compare_no_sound;
+  const char* compare_script_sides;
+  // %1 x %2: the least, %3 x %4: the screen's usable area.
+  const char* compare_does_not_fit;
+  const char* compare_window_lacks;  // %1: the options the window of two does not have
   // Warnings about the command line: the run goes on.
   const char* gif_steps_unused;
 
@@ -176,6 +188,7 @@ struct CommandLineTexts {
   const char* script_wait_number;  // %1: what was given
   const char* script_wait_limit;
   const char* script_shot_needs_name;
+  const char* script_side_values;
   const char* lesson_needs_name;
   const char* lesson_or_script;
   const char* no_such_lesson;  // %1: the name given, %2: the lessons

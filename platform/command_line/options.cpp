@@ -179,6 +179,22 @@ constexpr OptionRow option_rows[] = {
      [](const std::string* v, Options& o) -> Problem { o.record_keys = *v; return std::nullopt; }},
     {"--quiet", "", OptionKind::flag, window | headless, &CommandLineTexts::option_quiet,
      [](const std::string*, Options& o) -> Problem { o.quiet = true; return std::nullopt; }},
+    // Two programs side by side; an option naming a side means two.
+    {"--compare", "", OptionKind::flag, window | headless, &CommandLineTexts::option_compare,
+     [](const std::string*, Options& o) -> Problem { o.compare = true; return std::nullopt; }},
+    {"--compare-with", "", OptionKind::value, window | headless, &CommandLineTexts::option_compare_with,
+     [](const std::string* v, Options& o) -> Problem {
+       if (!v || (*v != "nl" && *v != "en")) return std::string(command_line_texts().compare_with_values);
+       o.compare = true;
+       o.compare_with = *v;
+       return std::nullopt;
+     }},
+    {"--script-right", "", OptionKind::file, headless, &CommandLineTexts::option_script_right,
+     [](const std::string* v, Options& o) -> Problem { o.script_right = *v; o.compare = true; return std::nullopt; }},
+    {"--shot-left", "", OptionKind::file, headless, &CommandLineTexts::option_shot_left,
+     [](const std::string* v, Options& o) -> Problem { o.shot_left = *v; o.compare = true; return std::nullopt; }},
+    {"--shot-right", "", OptionKind::file, headless, &CommandLineTexts::option_shot_right,
+     [](const std::string* v, Options& o) -> Problem { o.shot_right = *v; o.compare = true; return std::nullopt; }},
 };
 
 const OptionRow* row_named(std::string_view arg) {
@@ -233,6 +249,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
   }
   // The window has no such outputs: better a word now than a file missing later.
   if (!o.headless && !o.help && !o.version && headless_output) return t.headless_only;
+  if (o.compare && (!o.audio.empty() || !o.notes.empty())) return t.compare_no_sound;
   return std::nullopt;
 }
 

@@ -50,6 +50,13 @@ struct Options {
   std::string record_keys;     // --record-keys FILE: what reached the keyboard, as a key script
   bool quiet = false;          // --quiet: no progress line on the terminal
   bool no_config = false;      // --no-config: the settings file is neither read nor written
+  // --compare: two programs side by side; --compare-with names the right
+  // one's edition ("" for the app's own).
+  bool compare = false;
+  std::string compare_with;
+  std::string script_right;    // --script-right FILE: the right side's keys (headless)
+  std::string shot_left;       // --shot-left / --shot-right FILE.png: one side's picture
+  std::string shot_right;
   GivenOnCommandLine given;    // the window's settings the command line gave
   // Where the window keeps what the user chooses in it ("" nowhere), and
   // what the file held at the start.

@@ -1,6 +1,7 @@
 #include "platform/control/timekeeping.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "platform/command_line/options.h"
 #include "platform/platform.h"
@@ -23,6 +24,15 @@ uint64_t ns_until_next_bios_tick(uint64_t ns) {
   // The first nanosecond of the next tick.
   const uint64_t next_tick_ns = static_cast<uint64_t>(((ticks + 1) * tick_e9 + timer_input_hz - 1) / timer_input_hz);
   return std::min(next_tick_ns, day_ns) - ns;
+}
+
+uint64_t local_ns_since_midnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
+  return seconds * 1000000000u + uint64_t(now.tv_nsec);
 }
 
 }  // namespace anglestep

@@ -1,6 +1,6 @@
 #pragma once
 // Time arithmetic of the real-time backends (window, browser): the BIOS clock count from the
-// local time. Pure, so it can be checked without a clock.
+// local time, pure so that it can be checked without a clock; and the one reading of that time.
 
 #include <cstdint>
 
@@ -12,6 +12,9 @@ uint32_t bios_ticks_since_midnight(uint64_t ns);
 // Nanoseconds from that moment until the count next changes (at least 1);
 // the count also changes at midnight, when it starts again from 0.
 uint64_t ns_until_next_bios_tick(uint64_t ns);
+
+// Nanoseconds since local midnight, now: the system's clock in its zone.
+uint64_t local_ns_since_midnight();
 
 // A program that reads the clock again within the same tick is waiting on
 // it: rather than let it spin a thousand times a second, the backend

@@ -12,7 +12,6 @@ namespace anglestep {
 
 namespace {
 
-constexpr size_t picture_size = size_t(screen_width) * screen_height;
 constexpr uint16_t longest_delay_cs = 65535;
 
 GifFileType* as_gif(void* p) { return static_cast<GifFileType*>(p); }
@@ -37,7 +36,7 @@ int to_sink(GifFileType* gif, const GifByteType* data, int size) {
 
 }  // namespace
 
-GifWriter::GifWriter(Sink sink, bool loop) : sink_(std::move(sink)) {
+GifWriter::GifWriter(Sink sink, bool loop, int width) : sink_(std::move(sink)), width_(width) {
   int err = 0;
   GifFileType* gif = EGifOpen(&sink_, to_sink, &err);
   if (!gif) {
@@ -52,7 +51,7 @@ GifWriter::GifWriter(Sink sink, bool loop) : sink_(std::move(sink)) {
     colours[k] = {c.r, c.g, c.b};
   }
   ColorMapObject* map = GifMakeMapObject(16, colours);
-  if (!map || EGifPutScreenDesc(gif, screen_width, screen_height, 4, 0, map) == GIF_ERROR) error_ = gif->Error;
+  if (!map || EGifPutScreenDesc(gif, width_, screen_height, 4, 0, map) == GIF_ERROR) error_ = gif->Error;
   GifFreeMapObject(map);
   if (loop && !error_) {
     // The application extension browsers read as "repeat for ever".
@@ -126,8 +125,8 @@ unsigned GifWriter::choose_values(const Rectangle& r, const uint8_t* pixels) {
   uint32_t was_counts[16] = {}, now_counts[16] = {};
   size_t unchanged = 0;
   for (int y = r.top; y < r.top + r.height; ++y) {
-    const uint8_t* now = pixels + size_t(y) * screen_width + r.left;
-    const uint8_t* was = shown_.data() + size_t(y) * screen_width + r.left;
+    const uint8_t* now = pixels + size_t(y) * width_ + r.left;
+    const uint8_t* was = shown_.data() + size_t(y) * width_ + r.left;
     for (int x = 0; x < r.width; x += 4) {
       const uint8_t n = now[x] & 15, w = was[x];
       ++was_counts[w & 15];
@@ -150,11 +149,11 @@ unsigned GifWriter::choose_values(const Rectangle& r, const uint8_t* pixels) {
   const uint8_t lone_any = prefer_clear ? 1 : 0, bg = static_cast<uint8_t>(background);
   uint8_t* out = frame_.data();
   for (int y = r.top; y < r.top + r.height; ++y, out += r.width) {
-    const uint8_t* now = pixels + size_t(y) * screen_width + r.left;
-    const uint8_t* was = shown_.data() + size_t(y) * screen_width + r.left;
+    const uint8_t* now = pixels + size_t(y) * width_ + r.left;
+    const uint8_t* was = shown_.data() + size_t(y) * width_ + r.left;
     // The neighbours in reading order, across the ends of rows.
-    const uint8_t before_row = y > r.top ? (now[r.width - 1 - screen_width] & 15) : 255;
-    const uint8_t after_row = y + 1 < r.top + r.height ? (now[screen_width] & 15) : 255;
+    const uint8_t before_row = y > r.top ? (now[r.width - 1 - width_] & 15) : 255;
+    const uint8_t after_row = y + 1 < r.top + r.height ? (now[width_] & 15) : 255;
     auto key = [&](uint8_t n, uint8_t w, uint8_t left, uint8_t right) {
       const uint8_t same = static_cast<uint8_t>(n == w);
       const uint8_t lone = static_cast<uint8_t>((left != n) & (right != n) & (lone_any | (n != bg)));
@@ -203,7 +202,7 @@ unsigned GifWriter::choose_values(const Rectangle& r, const uint8_t* pixels) {
     // No transparent: every pixel goes as itself.
     unsigned values = 0;
     for (int y = 0; y < r.height; ++y) {
-      const uint8_t* now = pixels + size_t(y + r.top) * screen_width + r.left;
+      const uint8_t* now = pixels + size_t(y + r.top) * width_ + r.left;
       uint8_t* row = frame_.data() + size_t(y) * r.width;
       for (int x = 0; x < r.width; ++x) values |= row[x] = file_place.of[now[x] & 15];
     }
@@ -326,9 +325,9 @@ namespace {
 
 // The first and one past the last column where two rows differ (0, 0 when
 // they do not).
-std::pair<int, int> differing_columns(const uint8_t* a, const uint8_t* b) {
-  int first = 0, last = screen_width;
-  while (first + 8 <= screen_width) {
+std::pair<int, int> differing_columns(const uint8_t* a, const uint8_t* b, int width) {
+  int first = 0, last = width;
+  while (first + 8 <= width) {
     uint64_t x, y;
     std::memcpy(&x, a + first, 8);
     std::memcpy(&y, b + first, 8);
@@ -338,8 +337,8 @@ std::pair<int, int> differing_columns(const uint8_t* a, const uint8_t* b) {
     }
     first += 8;
   }
-  while (first < screen_width && a[first] == b[first]) ++first;
-  if (first == screen_width) return {0, 0};
+  while (first < width && a[first] == b[first]) ++first;
+  if (first == width) return {0, 0};
   while (last - 8 >= first) {
     uint64_t x, y;
     std::memcpy(&x, a + last - 8, 8);
@@ -362,20 +361,20 @@ void GifWriter::add(const uint8_t* pixels, uint64_t delay_cs) {
   const uint16_t first_delay = static_cast<uint16_t>(std::min<uint64_t>(delay_cs, longest_delay_cs));
   if (shown_.empty()) {
     // The first frame: the whole picture, as it is.
-    shown_.assign(pixels, pixels + picture_size);
-    frame_.resize(picture_size);
+    shown_.assign(pixels, pixels + size_t(width_) * screen_height);
+    frame_.resize(size_t(width_) * screen_height);
     unsigned values = 0;
-    for (size_t i = 0; i < picture_size; ++i) values |= frame_[i] = file_place.of[pixels[i] & 15];
+    for (size_t i = 0; i < size_t(width_) * screen_height; ++i) values |= frame_[i] = file_place.of[pixels[i] & 15];
     for (uint8_t& v : shown_) v &= 15;
-    put_frame({0, 0, screen_width, screen_height}, -1, values, first_delay);
+    put_frame({0, 0, width_, screen_height}, -1, values, first_delay);
   } else {
     // The rectangle that changed.
-    int left = screen_width, right = 0, top = screen_height, bottom = -1;
+    int left = width_, right = 0, top = screen_height, bottom = -1;
     for (int y = 0; y < screen_height; ++y) {
-      const uint8_t* now = pixels + size_t(y) * screen_width;
-      const uint8_t* was = shown_.data() + size_t(y) * screen_width;
-      if (std::memcmp(now, was, screen_width) == 0) continue;
-      const auto [first, last] = differing_columns(now, was);
+      const uint8_t* now = pixels + size_t(y) * width_;
+      const uint8_t* was = shown_.data() + size_t(y) * width_;
+      if (std::memcmp(now, was, size_t(width_)) == 0) continue;
+      const auto [first, last] = differing_columns(now, was, width_);
       if (first == last) continue;
       top = std::min(top, y);
       bottom = y;
@@ -389,8 +388,8 @@ void GifWriter::add(const uint8_t* pixels, uint64_t delay_cs) {
       const Rectangle r{left, top, right - left, bottom - top + 1};
       const unsigned values = choose_values(r, pixels);
       for (int y = r.top; y < r.top + r.height; ++y) {
-        uint8_t* was = shown_.data() + size_t(y) * screen_width + r.left;
-        const uint8_t* now = pixels + size_t(y) * screen_width + r.left;
+        uint8_t* was = shown_.data() + size_t(y) * width_ + r.left;
+        const uint8_t* now = pixels + size_t(y) * width_ + r.left;
         for (int x = 0; x < r.width; ++x) was[x] = now[x] & 15;
       }
       put_frame(r, transparent_, values, first_delay);

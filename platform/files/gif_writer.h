@@ -20,8 +20,9 @@ class GifWriter {
  public:
   // The file's bytes go to `sink` as they are made.
   using Sink = std::function<void(const void* data, size_t size)>;
-  // `loop`: the animation starts again after its last frame.
-  GifWriter(Sink sink, bool loop);
+  // `loop`: the animation starts again after its last frame. `width`: of
+  // the pictures, 480 high (two side by side are twice the one's).
+  GifWriter(Sink sink, bool loop, int width = screen_width);
   ~GifWriter();
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
@@ -69,6 +70,7 @@ class GifWriter {
   std::vector<Stretch> stretches_;
   int transparent_ = -1;
   size_t frames_ = 0;
+  int width_;
 };
 
 }  // namespace anglestep

@@ -11,7 +11,7 @@
 
 namespace anglestep {
 
-std::optional<std::string> check_outputs(const Options& options, const KeyScript& script) {
+std::optional<std::string> check_outputs(const Options& options, const KeyScript& script, const KeyScript* right) {
   struct Output {
     std::string who;  // the option, or the script's line
     std::string path;
@@ -20,11 +20,16 @@ std::optional<std::string> check_outputs(const Options& options, const KeyScript
   std::vector<Output> outputs;
   for (auto [name, path] : {std::pair{"--shot", &options.shot}, {"--notes", &options.notes},
                             {"--audio", &options.audio}, {"--gif", &options.gif},
-                            {"--record-keys", &options.record_keys}, {"--readout", &options.readout}})
+                            {"--record-keys", &options.record_keys}, {"--readout", &options.readout},
+                            {"--shot-left", &options.shot_left}, {"--shot-right", &options.shot_right}})
     if (!path->empty()) outputs.push_back({name, *path, false});
   for (const ScriptStep& step : script)
     if (step.kind == ScriptStep::Kind::shot)
       outputs.push_back({key_script_place(options.script, step.line) + ": shot", std::string(step.text), true});
+  if (right)
+    for (const ScriptStep& step : *right)
+      if (step.kind == ScriptStep::Kind::shot)
+        outputs.push_back({key_script_place(options.script_right, step.line) + ": shot", std::string(step.text), true});
   std::vector<std::string> identities;
   for (const Output& out : outputs) {
     if (auto problem = output_path_problem(out.path))

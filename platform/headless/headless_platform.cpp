@@ -62,6 +62,8 @@ bool HeadlessPlatform::finish_outputs() {
   if (readout_file_.is_open()) {
     end_walk_record();  // the program ended inside a walk
     if (!readout_file_.commit(error)) report_failed_output("--readout: " + error);
+  } else if (pairing_) {
+    end_walk_record();
   }
   if (wav_.is_open()) {
     // A run stopped by a signal may be deep in a long idle, hours ahead in
@@ -91,6 +93,12 @@ void HeadlessPlatform::script_shot(const std::string& file, int line) {
     report_failed_output(*failure);
 }
 
+void HeadlessPlatform::pair(HeadlessPairing& pairing, Side side, ScriptSide first) {
+  pairing_ = &pairing;
+  side_ = side;
+  script_.play_for(script_side(side), first);
+}
+
 void HeadlessPlatform::script_say(std::string_view caption) {
   if (readout_file_.is_open())
     readout_file_.write("{\"event\":\"say\",\"text\":" + json_string(utf8_of_cp437(caption)) + "}\n");
@@ -109,6 +117,7 @@ void HeadlessPlatform::close_display() {
   ++calls_;
   if (display_closed_) return;
   display_closed_ = true;
+  if (pairing_) pairing_->display_closing(side_);
   if (!options_.shot.empty())
     if (auto failure = save_shot("--shot", options_.shot, pixels())) report_failed_output(*failure);
   finish_gif();
@@ -144,19 +153,27 @@ void HeadlessPlatform::show_progress() {
 
 void HeadlessPlatform::walk_began(const WalkStart& start) {
   ++calls_;
-  if (!readout_file_.is_open()) return;
-  readout_file_.write(walk_json(readout_.begin(start)) + "\n");
+  walking_ = true;
+  if (pairing_) pairing_->walk_began(side_);
+  if (!readout_wanted()) return;
+  write_readout(walk_json(readout_.begin(start)));
 }
 
 void HeadlessPlatform::walk_ended() {
   ++calls_;
+  walking_ = false;
   end_walk_record();
+}
+
+void HeadlessPlatform::write_readout(const std::string& record) {
+  if (pairing_) pairing_->readout_record(side_, record);
+  else readout_file_.write(record + "\n");
 }
 
 void HeadlessPlatform::end_walk_record() {
   const WalkRecord* walk = readout_.current();
   if (walk == nullptr) return;
-  readout_file_.write(end_json(*walk, progress_now(*walk, walk_snapshot(), false, speed_)) + "\n");
+  write_readout(end_json(*walk, progress_now(*walk, walk_snapshot(), false, speed_)));
   readout_.end();
 }
 
@@ -204,6 +221,7 @@ uint32_t HeadlessPlatform::clock_ticks() {
   add_units(reads_until_change() * look_units_);
   run_due_ticks();
   record_if_due();
+  tell_pairing();
   answer_signals();
   picture_changed_ = false;
   calls_at_read_ = calls_;
@@ -221,6 +239,7 @@ void HeadlessPlatform::wait_a_moment() {
   if (timer_.installed()) target_cycle = std::min(target_cycle, timer_.next_tick_cycle());
   advance_to(target_cycle);
   record_if_due();
+  tell_pairing();
   answer_signals();
 }
 
@@ -277,6 +296,7 @@ bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   count_looks();
   run_due_ticks();
   record_if_due();
+  tell_pairing();
   answer_signals();
   looks_.allow(1);
   if (pop_key(key)) return true;
@@ -285,7 +305,8 @@ bool HeadlessPlatform::look_serviced(KeyStroke& key) {
   if (state == KeyScriptPlayer::State::finished) {
     request_quit();
     honour_quit();
-  } else if (const uint64_t idle_looks = script_.idle_looks_left(looks_.total())) {
+  } else if (const uint64_t idle_looks = script_.idle_looks_left(looks_.total()); idle_looks && !(pairing_ && walking_)) {
+    // (Two side by side compare every step of their walks.)
     // Long idles go in batches, so that a signal is still answered promptly.
     // A recording stops them at its next frame.
     looks_.allow(static_cast<int64_t>(std::min<uint64_t>({idle_looks, 1u << 16, looks_until_frame()})));

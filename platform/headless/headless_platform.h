@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/compare/sides.h"
 #include "platform/control/look_tally.h"
 #include "platform/control/quit_signals.h"
 #include "platform/files/output_file.h"
@@ -21,12 +22,32 @@
 
 namespace anglestep {
 
+class HeadlessPlatform;
+
+// What one of two programs side by side tells the run of both
+// (headless_compare), from its own thread, while it has the turn.
+class HeadlessPairing {
+ public:
+  // At every service: its time moved on, its walk's snapshot fresh.
+  virtual void serviced(Side side) = 0;
+  virtual void walk_began(Side side) = 0;
+  // A readout record, one JSON line without its end.
+  virtual void readout_record(Side side, const std::string& record) = 0;
+  // The picture as the display closes (where a single run saves --shot).
+  virtual void display_closing(Side side) = 0;
+
+ protected:
+  ~HeadlessPairing() = default;
+};
+
 class HeadlessPlatform final : public Platform, private KeyScriptTarget {
  public:
   // Throws std::runtime_error when the script or an output file is unusable.
   explicit HeadlessPlatform(const Options& options);
   // For tests: a script given as text.
   HeadlessPlatform(const Options& options, std::string_view script_text);
+  // With the script already read, its outputs already checked.
+  HeadlessPlatform(const Options& options, KeyScript script);
   ~HeadlessPlatform() override;
 
   bool display_available() override { return true; }
@@ -65,12 +86,16 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   // When false, console output is kept but not written to standard output.
   void set_echo_console(bool echo) { echo_console_ = echo; }
 
+  // One of two side by side: its script types for `side`, addressed to
+  // `first` until its first `side` line; the pairing is told what it needs.
+  void pair(HeadlessPairing& pairing, Side side, ScriptSide first);
+  uint64_t cycles_since_start() const { return now_cycles() - start_cycles_; }
+  uint64_t looks_done() const { return looks_.total() + looks_.pending(); }
+  bool walking() const { return walking_; }
  protected:
   bool look_serviced(KeyStroke& key) override;
 
  private:
-  // `script`: its outputs already checked.
-  HeadlessPlatform(const Options& options, KeyScript script);
   bool script_key(KeyStroke key) override { return push_key(key); }
   void script_break() override { request_break(); }
   void script_shot(const std::string& file, int line) override;
@@ -89,6 +114,11 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   void log_line(const std::string& line);
   // The --readout end record of the walk under way, if any.
   void end_walk_record();
+  bool readout_wanted() const { return readout_file_.is_open() || pairing_ != nullptr; }
+  void write_readout(const std::string& record);
+  void tell_pairing() {
+    if (pairing_) pairing_->serviced(side_);
+  }
   // Renders the speaker's sound up to a moment, into the --audio file.
   void render_audio_until(uint64_t cycle);
   // At every service: the recording's frame when one is due, the progress line.
@@ -157,6 +187,10 @@ class HeadlessPlatform final : public Platform, private KeyScriptTarget {
   std::string note_log_;
   bool echo_console_ = true;
   bool display_closed_ = false;
+
+  HeadlessPairing* pairing_ = nullptr;
+  Side side_ = Side::left;
+  bool walking_ = false;
 };
 
 }  // namespace anglestep

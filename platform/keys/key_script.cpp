@@ -401,6 +401,22 @@ bool parse_speed_step(std::string_view args, std::string& out, std::string& mess
   return true;
 }
 
+bool parse_side_step(std::string_view args, std::string& out, std::string& message) {
+  std::string_view arg;
+  const CommandLineTexts& t = command_line_texts();
+  if (!single_argument(args, t.script_side_values, t.script_side_values, arg, message)) return false;
+  const ScriptSide side = arg == "left"    ? ScriptSide::left
+                          : arg == "right" ? ScriptSide::right
+                          : arg == "both"  ? ScriptSide::both
+                                           : ScriptSide{};
+  if (side == ScriptSide{}) {
+    message = t.script_side_values;
+    return false;
+  }
+  put_number(out, static_cast<uint64_t>(side));
+  return true;
+}
+
 struct Command {
   std::string_view name;
   ScriptStep::Kind kind;
@@ -413,6 +429,7 @@ constexpr Command commands[] = {
     {"idle", ScriptStep::Kind::idle, false, parse_idle},  {"wait", ScriptStep::Kind::wait, false, parse_wait},
     {"shot", ScriptStep::Kind::shot, false, parse_shot},  {"say", ScriptStep::Kind::say, false, parse_say},
     {"next", ScriptStep::Kind::next, false, parse_next},  {"speed", ScriptStep::Kind::speed, false, parse_speed_step},
+    {"side", ScriptStep::Kind::side, false, parse_side_step},
 };
 
 // The command a line starts with, or null for a blank or comment line
@@ -459,6 +476,7 @@ void KeyScript::iterator::decode() {
     case ScriptStep::Kind::idle: step_.looks = get_number(p); break;
     case ScriptStep::Kind::wait: step_.wait_cycles = get_number(p); break;
     case ScriptStep::Kind::speed: step_.speed = static_cast<uint32_t>(get_number(p)); break;
+    case ScriptStep::Kind::side: step_.side = static_cast<ScriptSide>(get_number(p)); break;
     case ScriptStep::Kind::next: break;
   }
   next_ = p;
@@ -486,6 +504,7 @@ void KeyScript::add(const ScriptStep& step) {
     case ScriptStep::Kind::idle: put_number(bytes_, step.looks); break;
     case ScriptStep::Kind::wait: put_number(bytes_, step.wait_cycles); break;
     case ScriptStep::Kind::speed: put_number(bytes_, step.speed); break;
+    case ScriptStep::Kind::side: put_number(bytes_, static_cast<uint64_t>(step.side)); break;
     case ScriptStep::Kind::next: holds_ = true; break;
   }
   if (step.kind == ScriptStep::Kind::say) captions_ = true;

@@ -7,6 +7,8 @@
 //   idle N           N looks at the keyboard see no key
 //   wait SECONDS     looks see no key until that much virtual time passed
 //   shot FILE.png    save the picture as it stands
+//   side left|right|both  in a run of two programs side by side, which of
+//                    them the keys and shots that follow are for
 //   say "TEXT"       a caption for the class (TEXT as type takes it)
 //   next             hold until the presenter goes on (headless: at once)
 //   speed N|max      the pace from here on, as --speed takes it
@@ -30,9 +32,12 @@ struct ScriptKey {
   bool is_break = false;  // ctrl+break: the break request, not a keystroke
 };
 
+// The programs of a run of two side by side that a step is for.
+enum class ScriptSide : uint8_t { left = 1, right = 2, both = 3 };
+
 // One step as the held script gives it back; its texts point into the script.
 struct ScriptStep {
-  enum class Kind : uint8_t { keys, idle, wait, shot, say, next, speed };
+  enum class Kind : uint8_t { keys, idle, wait, shot, say, next, speed, side };
   Kind kind = Kind::keys;
   bool typed = false;       // keys: `text` holds characters (type), not key pairs (key)
   int line = 0;
@@ -40,6 +45,7 @@ struct ScriptStep {
   uint64_t looks = 0;       // idle
   uint64_t wait_cycles = 0; // wait, in timer input cycles
   uint32_t speed = 0;       // speed: looks a second, 0 for max
+  ScriptSide side = ScriptSide::left;  // side
 
   size_t key_count() const { return typed ? text.size() : text.size() / 2; }
   ScriptKey key(size_t i) const;

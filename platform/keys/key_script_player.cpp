@@ -11,6 +11,12 @@ KeyScriptPlayer::State KeyScriptPlayer::feed(uint64_t looks, uint64_t now_cycles
     KeyScript::iterator it = script_.at(offset_, line_);
     const ScriptStep step = *it;
     ++it;
+    if (step.kind == ScriptStep::Kind::keys && !for_me(false)) {
+      // Keys for the other of two side by side.
+      offset_ = it.offset_in(script_);
+      line_ = step.line;
+      continue;
+    }
     if (step.kind == ScriptStep::Kind::keys) {
       // A long text goes in as the keyboard takes it; its place is kept.
       bool typed = false;
@@ -31,7 +37,9 @@ KeyScriptPlayer::State KeyScriptPlayer::feed(uint64_t looks, uint64_t now_cycles
     switch (step.kind) {
       case ScriptStep::Kind::idle: idle_until_looks_ = looks + step.looks; break;
       case ScriptStep::Kind::wait: wait_until_cycles_ = now_cycles + step.wait_cycles; break;
-      case ScriptStep::Kind::shot: target.script_shot(std::string(step.text), step.line); break;
+      case ScriptStep::Kind::shot:
+        if (for_me(true)) target.script_shot(std::string(step.text), step.line);
+        break;
       case ScriptStep::Kind::say: target.script_say(step.text); break;
       case ScriptStep::Kind::speed: target.script_speed(step.speed); break;
       case ScriptStep::Kind::next:
@@ -42,6 +50,9 @@ KeyScriptPlayer::State KeyScriptPlayer::feed(uint64_t looks, uint64_t now_cycles
           held_since_ = looks;
         }
         ++holds_reached_;
+        break;
+      case ScriptStep::Kind::side:
+        addressed_ = step.side;
         break;
       case ScriptStep::Kind::keys: break;
     }
@@ -58,6 +69,7 @@ bool KeyScriptPlayer::go_on(uint64_t looks) {
 
 void KeyScriptPlayer::restart(size_t stop_at) {
   offset_ = 0;
+  addressed_ = first_;
   line_ = 0;
   key_index_ = 0;
   idle_until_looks_ = 0;

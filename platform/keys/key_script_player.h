@@ -41,6 +41,15 @@ class KeyScriptPlayer {
   KeyScriptPlayer() = default;
   explicit KeyScriptPlayer(KeyScript script) : script_(std::move(script)) {}
 
+  // Which program of two side by side this player types for, and which the
+  // script's steps are for until its first `side` line. Keys and shots for
+  // the other are passed over; idles and waits hold both. A shot for both
+  // is the left one's. A single run plays the left side.
+  void play_for(ScriptSide plays, ScriptSide first) {
+    plays_ = plays;
+    first_ = addressed_ = first;
+  }
+
   enum class State {
     typed,     // a step typed keys or a break: the program looks next
     holding,   // an idle, a wait or a presenter's hold holds the script
@@ -70,6 +79,14 @@ class KeyScriptPlayer {
   void restart(size_t stop_at);
 
  private:
+  bool for_me(bool shot) const {
+    if (shot && addressed_ == ScriptSide::both) return plays_ == ScriptSide::left;
+    return (static_cast<unsigned>(addressed_) & static_cast<unsigned>(plays_)) != 0;
+  }
+
+  ScriptSide plays_ = ScriptSide::left;
+  ScriptSide addressed_ = ScriptSide::left;
+  ScriptSide first_ = ScriptSide::left;
   KeyScript script_;
   size_t offset_ = 0;     // where the next step starts in the held script
   int line_ = 0;          // the line of the step before it

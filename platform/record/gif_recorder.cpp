@@ -7,16 +7,15 @@
 
 namespace anglestep {
 
-namespace {
-constexpr size_t picture_size = size_t(screen_width) * screen_height;
-}  // namespace
 
 GifRecorder::GifRecorder(const GifSettings& settings, const PresentedFrame& start, GifWriter::Sink sink)
     : settings_(settings),
       start_(start),
       next_cycles_(start.cycles),
       next_looks_(start.looks),
-      writer_(std::move(sink), settings.loop) {}
+      writer_(std::move(sink), settings.loop, settings.width) {}
+
+size_t GifRecorder::picture_size() const { return size_t(settings_.width) * screen_height; }
 
 uint64_t GifRecorder::slot_of(const PresentedFrame& frame) const {
   if (settings_.steps) return (frame.looks - start_.looks) / settings_.steps;
@@ -35,9 +34,9 @@ void GifRecorder::present(const PresentedFrame& frame) {
                                                           static_cast<uint64_t>(settings_.fps) - 1) /
                                                          static_cast<uint64_t>(settings_.fps));
   }
-  if (!pending_.empty() && std::memcmp(pending_.data(), frame.pixels, picture_size) == 0) return;
+  if (!pending_.empty() && std::memcmp(pending_.data(), frame.pixels, picture_size()) == 0) return;
   if (!pending_.empty()) writer_.add(pending_.data(), slot_cs(slot) - slot_cs(pending_slot_));
-  pending_.assign(frame.pixels, frame.pixels + picture_size);
+  pending_.assign(frame.pixels, frame.pixels + picture_size());
   pending_slot_ = slot;
 }
 
@@ -46,7 +45,7 @@ bool GifRecorder::finish(const PresentedFrame& last, std::string& error) {
   finished_ = true;
   const uint64_t end_slot = slot_of(last);
   uint64_t last_slot = end_slot;
-  if (!pending_.empty() && std::memcmp(pending_.data(), last.pixels, picture_size) == 0) {
+  if (!pending_.empty() && std::memcmp(pending_.data(), last.pixels, picture_size()) == 0) {
     last_slot = pending_slot_;  // the last picture has been showing since then
   } else if (!pending_.empty() && end_slot > pending_slot_) {
     writer_.add(pending_.data(), slot_cs(end_slot) - slot_cs(pending_slot_));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/gif_writer.h"
+#include "platform/platform.h"
 #include "platform/record/presented_frame.h"
 
 namespace anglestep {
@@ -20,6 +21,7 @@ struct GifSettings {
   int fps = 25;
   uint64_t steps = 0;  // 0: slots by time; else by this many looks
   bool loop = true;
+  int width = screen_width;  // of the frames, 480 high
 };
 
 class GifRecorder {
@@ -50,6 +52,7 @@ class GifRecorder {
 
  private:
   uint64_t slot_of(const PresentedFrame& frame) const;
+  size_t picture_size() const;
   // Where slot `slot` starts, in hundredths of a second of the animation.
   uint64_t slot_cs(uint64_t slot) const { return slot * 100 / static_cast<uint64_t>(settings_.fps); }
 

@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include "platform/keys/bios_keys.h"
+#include "platform/text/cp437.h"
+
 namespace anglestep {
 namespace {
 
@@ -67,6 +70,17 @@ KeyDescription describe_sdl_key(SDL_Scancode scancode, uint16_t modifiers) {
   return {pc_key(scancode),
           {(modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0},
           (modifiers & KMOD_NUM) != 0};
+}
+
+std::vector<KeyStroke> keystrokes_of_text(const char* utf8, uint8_t first_scan) {
+  std::vector<KeyStroke> strokes;
+  bool first = true;
+  for (const char32_t c : decode_utf8(utf8)) {
+    if (const std::optional<uint8_t> byte = cp437_from_unicode(c))
+      strokes.push_back({*byte, first && first_scan != 0 ? first_scan : bios_keystroke_for_character(*byte).scan});
+    first = false;
+  }
+  return strokes;
 }
 
 }  // namespace anglestep

@@ -29,15 +29,6 @@ namespace {
 // The longest the line editor's wait sleeps before it looks around again.
 constexpr int input_wait_ms = 50;
 
-uint64_t local_ns_since_midnight() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
-  return seconds * 1000000000u + uint64_t(now.tv_nsec);
-}
-
 uint32_t read_local_clock() { return bios_ticks_since_midnight(local_ns_since_midnight()); }
 
 }  // namespace
@@ -246,16 +237,7 @@ void SdlPlatform::text_input(const char* utf8) {
   drop_text_ = false;
   text_scan_ = 0;
   if (drop) return;
-  bool first = true;
-  for (const char32_t c : decode_utf8(utf8)) {
-    const std::optional<uint8_t> byte = cp437_from_unicode(c);
-    if (byte) {
-      // The first character came from the key just pressed; others (from an
-      // input method) take the key that types them on a US layout.
-      push_key({*byte, first && scan != 0 ? scan : bios_keystroke_for_character(*byte).scan});
-    }
-    first = false;
-  }
+  for (const KeyStroke& key : keystrokes_of_text(utf8, scan)) push_key(key);
 }
 
 // ---- the key script ----

@@ -1,0 +1,98 @@
+#pragma once
+// One of two programs side by side in a window, as the program sees its
+// machine: real time, keys handed over by the window's thread, its walk
+// paced by the pair's one clock (StepGate). It owns no window and no sound
+// device: the window's thread presents its picture while it is held at a
+// look or a wait (picture_lock() is its own while its program runs), and
+// its note player's ticks run from the clock, silent.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/compare/sides.h"
+#include "platform/compare/step_gate.h"
+#include "platform/control/look_pacer.h"
+#include "platform/control/look_tally.h"
+#include "platform/platform.h"
+#include "platform/sound/player_timer.h"
+
+namespace anglestep {
+
+class PairedSide final : public Platform {
+ public:
+  // `speed`: the looks a second outside a walk (the walk goes by the gate).
+  PairedSide(Side side, StepGate& gate, uint32_t speed);
+  ~PairedSide() override;
+
+  // Runs `program` on this side (from its own thread) with the picture
+  // lock held while it runs; its exit status.
+  int run(const std::function<int(Platform&)>& program);
+
+  // From the window's thread: a keystroke, the break, the end.
+  void give_key(KeyStroke key);
+  void give_break();
+  void end();
+  // Held while the program runs between looks and waits: the window's
+  // thread takes it to read the picture.
+  std::mutex& picture_lock() { return picture_mutex_; }
+  bool display_open() const { return display_open_; }
+  // Whether the picture changed since the last call (with picture_lock()).
+  bool take_picture_changed() {
+    const bool changed = picture_changed_;
+    picture_changed_ = false;
+    return changed;
+  }
+  bool ended() const { return ended_; }
+
+  bool display_available() override { return true; }
+  void open_display() override { display_open_ = true; }
+  void close_display() override { display_open_ = false; }
+  void write_console(std::string_view text) override;
+  void wait_for_input() override;
+  uint32_t clock_ticks() override;
+  void install_player_timer(PlayerTicker* ticker) override { timer_.install(ticker, cycles_now()); }
+  void uninstall_player_timer() override { timer_.uninstall(); }
+  void set_speaker_divisor(uint16_t) override {}
+  void set_speaker_on(bool) override {}
+  void wait_a_moment() override;
+  void walk_began(const WalkStart& start) override;
+  void walk_ended() override;
+
+ protected:
+  bool look_serviced(KeyStroke& key) override;
+
+ private:
+  uint64_t counter() const;
+  uint64_t cycles_now() const;
+  // Takes what the window's thread handed over; true when a key waits.
+  bool take_inbox();
+  bool inbox_waiting() const;
+  // Lets go of the picture while it sleeps `how_long` or until a key comes.
+  void sleep(std::chrono::milliseconds how_long);
+  void due_work();
+
+  Side side_;
+  StepGate& gate_;
+  uint64_t counter_base_;
+  LookPacer pacer_;
+  LookTally looks_{looks_before_service_};
+  PlayerTimer timer_;
+  bool walking_ = false;
+  std::atomic<bool> display_open_{false};
+  std::atomic<bool> ended_{false};
+
+  std::mutex picture_mutex_;
+  mutable std::mutex inbox_mutex_;
+  std::condition_variable inbox_changed_;
+  std::vector<KeyStroke> inbox_;
+  bool break_given_ = false;
+  bool end_given_ = false;
+  uint32_t last_clock_ = 0;
+  bool clock_read_ = false;
+};
+
+}  // namespace anglestep

@@ -1,0 +1,362 @@
+#include "platform/sdl/sdl_compare_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/command_line/command_line_texts.h"
+#include "platform/compare/turn_taking.h"
+#include "platform/control/quit_signals.h"
+#include "platform/files/output_check.h"
+#include "platform/files/output_file.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace anglestep {
+
+// A key script's steps for one side, typed into it from the window's thread.
+class SdlCompareWindow::ScriptTyper final : public KeyScriptTarget {
+ public:
+  ScriptTyper(SdlCompareWindow& window, Side side) : window_(window), side_(side) {}
+  bool script_key(KeyStroke key) override {
+    window_.sides_[side_index(side_)]->give_key(key);
+    if (window_.recorder_) window_.recorder_->key(keyboard_of(side_), key, window_.cycles_now());
+    return true;
+  }
+  void script_break() override {
+    window_.sides_[side_index(side_)]->give_break();
+    if (window_.recorder_) window_.recorder_->break_request(keyboard_of(side_), window_.cycles_now());
+  }
+  void script_shot(const std::string&, int) override {}
+
+ private:
+  static KeyboardSide keyboard_of(Side side) { return side == Side::left ? KeyboardSide::left : KeyboardSide::right; }
+  SdlCompareWindow& window_;
+  Side side_;
+};
+
+SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
+    : options_(options),
+      title_(std::move(title)),
+      gate_(options.speed),
+      hotkeys_(options.speed),
+      shown_(size_t(side_by_side_width) * screen_height, 0),
+      converted_(size_t(side_by_side_width), 0) {
+  const CommandLineTexts& words = command_line_texts();
+  // What the window of one has and this one not: better a word now than a
+  // file or a strip missing later.
+  std::string lacking;
+  for (const auto& [given, option] : {std::pair{!options_.gif.empty(), "--gif"}, {options_.readout_strip && options_.given.readout_strip, "--readout-strip"}})
+    if (given) lacking += (lacking.empty() ? "" : words.and_word) + std::string(option);
+  if (!lacking.empty()) throw std::runtime_error(fill(words.compare_window_lacks, {lacking}));
+  const KeyScript steps = load_key_script(options_.script);
+  for (Side side : {Side::left, Side::right}) {
+    sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed);
+    scripts_[side_index(side)] = KeyScriptPlayer(steps);
+    scripts_[side_index(side)].play_for(script_side(side), ScriptSide::left);
+  }
+  if (!options_.record_keys.empty()) {
+    if (auto problem = check_outputs(options_, steps)) throw std::runtime_error(*problem);
+    recorder_ = std::make_unique<SideRecorder>(title_);
+  }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(fill(words.window_failed, {SDL_GetError()}));
+  SDL_Rect usable{0, 0, 1 << 15, 1 << 15};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
+  if (usable.w < needed_width || usable.h < needed_height) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error(fill(words.compare_does_not_fit, {std::to_string(needed_width),
+                                                               std::to_string(needed_height), std::to_string(usable.w),
+                                                               std::to_string(usable.h)}));
+  }
+  const int fits = std::max(1, std::min(usable.w / needed_width, usable.h / needed_height));
+  scale_ = std::min(options_.scale > 0 ? options_.scale : 1, fits);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, needed_width * scale_,
+                             needed_height * scale_,
+                             SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  // Straight to the window's surface, as the window of one: no GL texture,
+  // and only the rows that changed go to the display.
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
+    const std::string why = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error(fill(words.window_failed, {why}));
+  }
+  SDL_StartTextInput();
+}
+
+SdlCompareWindow::~SdlCompareWindow() {
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlCompareWindow::gets_keys(Side side) const {
+  if (sides_[side_index(side)]->ended()) return false;
+  return keyboard_reaches(keyboard_, side);
+}
+
+uint64_t SdlCompareWindow::cycles_now() const {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_).count() *
+      timer_input_hz / 1000000);
+}
+
+void SdlCompareWindow::give(KeyStroke key) {
+  for (Side side : {Side::left, Side::right})
+    if (gets_keys(side)) sides_[side_index(side)]->give_key(key);
+  if (recorder_) recorder_->key(keyboard_, key, cycles_now());
+}
+
+bool SdlCompareWindow::finish_outputs() {
+  if (!recorder_) return true;
+  std::string error;
+  if (write_output(options_.record_keys, recorder_->finish(), error)) return true;
+  std::fprintf(stderr, "%s: --record-keys: %s\n", title_.c_str(), error.c_str());
+  return false;
+}
+
+void SdlCompareWindow::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+        shown_all_ = false;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SDL_SetModState(KMOD_NONE);
+      break;
+    case SDL_KEYDOWN:
+      key_down(event.key);
+      break;
+    case SDL_KEYUP:
+      drop_text_ = false;
+      text_scan_ = 0;
+      break;
+    case SDL_TEXTINPUT:
+      text_input(event.text.text);
+      break;
+    // In the pictures' own pixels: the window's less where they are shown,
+    // over their scale.
+    case SDL_MOUSEBUTTONDOWN:
+      pressed_ = true;
+      moved_away_ = false;
+      press_x_ = (event.button.x - shown_left_) / shown_scale_;
+      press_y_ = (event.button.y - shown_top_) / shown_scale_;
+      press_ms_ = event.button.timestamp;
+      break;
+    case SDL_MOUSEMOTION:
+      if (pressed_ && (std::abs((event.motion.x - shown_left_) / shown_scale_ - press_x_) > tap_slack_px ||
+                       std::abs((event.motion.y - shown_top_) / shown_scale_ - press_y_) > tap_slack_px))
+        moved_away_ = true;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (pressed_)
+        if (const auto side = tapped(press_x_, press_y_, press_ms_, (event.button.x - shown_left_) / shown_scale_,
+                                     (event.button.y - shown_top_) / shown_scale_, event.button.timestamp,
+                                     moved_away_))
+          keyboard_ = *side == Side::left ? KeyboardSide::left : KeyboardSide::right;
+      pressed_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlCompareWindow::key_down(const SDL_KeyboardEvent& key) {
+  const SDL_Keymod mods = static_cast<SDL_Keymod>(key.keysym.mod);
+  const bool ctrl_only = (mods & KMOD_CTRL) && !(mods & (KMOD_ALT | KMOD_SHIFT | KMOD_GUI));
+  if (ctrl_only && (key.keysym.scancode == SDL_SCANCODE_LEFT || key.keysym.scancode == SDL_SCANCODE_RIGHT)) {
+    // Left, both (linked), right: the arrows move the keyboard along.
+    keyboard_ = move_keyboard(keyboard_, key.keysym.scancode == SDL_SCANCODE_LEFT);
+    drop_text_ = true;
+    return;
+  }
+  const HotkeyOutcome o =
+      hotkeys_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
+  if (o.action == KeyAction::modifier) return;
+  if (o.pause_changed) gate_.hold(hotkeys_.paused());
+  text_scan_ = o.action == KeyAction::text ? o.stroke.scan : 0;
+  const bool unknown_key = o.action == KeyAction::none && !o.taken && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
+  drop_text_ = o.action != KeyAction::text && !unknown_key;
+  switch (o.action) {
+    case KeyAction::keystroke: give(o.stroke); break;
+    case KeyAction::break_request:
+      for (Side side : {Side::left, Side::right})
+        if (gets_keys(side)) sides_[side_index(side)]->give_break();
+      if (recorder_) recorder_->break_request(keyboard_, cycles_now());
+      break;
+    case KeyAction::single_step:
+      while (hotkeys_.take_step()) gate_.single_step();
+      break;
+    case KeyAction::slower:
+    case KeyAction::faster:
+      gate_.set_speed(hotkeys_.speed());
+      break;
+    case KeyAction::toggle_fullscreen: {
+      const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlCompareWindow::text_input(const char* utf8) {
+  const bool drop = drop_text_ || hotkeys_.paused();
+  const uint8_t scan = text_scan_;
+  drop_text_ = false;
+  text_scan_ = 0;
+  if (drop) return;
+  for (const KeyStroke& key : keystrokes_of_text(utf8, scan)) give(key);
+}
+
+void SdlCompareWindow::feed_script() {
+  // The script's idles count looks at the speed, on the window's clock.
+  const uint64_t cycles = cycles_now();
+  const uint64_t speed = options_.speed == 0 ? max_speed_equivalent : options_.speed;
+  const uint64_t looks = static_cast<uint64_t>(static_cast<unsigned __int128>(cycles) * speed / timer_input_hz);
+  for (Side side : {Side::left, Side::right}) {
+    ScriptTyper target(*this, side);
+    if (!sides_[side_index(side)]->ended()) scripts_[side_index(side)].feed(looks, cycles, target);
+  }
+}
+
+void SdlCompareWindow::present() {
+  // Both walks at their gate, neither side with keys still to take.
+  Present record{};
+  bool changed = false;
+  int changed_top = screen_height, changed_bottom = -1;
+  {
+    std::unique_lock<std::mutex> left(sides_[0]->picture_lock(), std::defer_lock);
+    std::unique_lock<std::mutex> right(sides_[1]->picture_lock(), std::defer_lock);
+    // A walk let through the gate that has not taken its steps yet is
+    // waiting for its picture: let it take them, and look again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    std::chrono::milliseconds busy_limit(20);
+    for (;;) {
+      const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      record.settled = gate_.settle(std::max(left_ms, std::chrono::milliseconds(0)), busy_limit);
+      busy_limit = std::chrono::milliseconds(0);
+      std::lock(left, right);
+      if (!record.settled || gate_.settle(std::chrono::milliseconds(0), std::chrono::milliseconds(0))) break;
+      left.unlock();
+      right.unlock();
+    }
+    for (Side side : {Side::left, Side::right}) {
+      PairedSide& s = *sides_[side_index(side)];
+      if (!s.take_picture_changed()) continue;
+      // Only the rows that changed are converted and sent.
+      const size_t offset = side == Side::left ? 0 : size_t(screen_width);
+      for (int y = 0; y < screen_height; ++y) {
+        uint8_t* shown_row = shown_.data() + size_t(y) * side_by_side_width + offset;
+        const uint8_t* row = s.pixels() + size_t(y) * screen_width;
+        if (std::memcmp(shown_row, row, screen_width) == 0) continue;
+        std::memcpy(shown_row, row, screen_width);
+        changed_top = std::min(changed_top, y);
+        changed_bottom = std::max(changed_bottom, y);
+      }
+      changed = true;
+    }
+    for (Side side : {Side::left, Side::right}) {
+      record.walking[side_index(side)] = gate_.walking(side);
+      record.steps[side_index(side)] = sides_[side_index(side)]->walk_snapshot().steps;
+    }
+  }
+  const auto now = std::chrono::steady_clock::now();
+  gate_.advance(now - last_advance_);
+  last_advance_ = now;
+  // Nothing new to show: no work, as in the window of one.
+  if (!changed && shown_all_ && shown_keyboard_ == keyboard_) return;
+  shown_keyboard_ = keyboard_;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->format->BytesPerPixel != 4) return;
+  const PackedPalette colours =
+      packed_palette(surface->format->Rshift, surface->format->Gshift, surface->format->Bshift, surface->format->Amask);
+  // At the window's whole scale, in its middle (a larger or full-screen window).
+  const int scale = std::max(1, std::min(surface->w / needed_width, surface->h / needed_height));
+  const int left = std::max(0, (surface->w - needed_width * scale) / 2);
+  const int top = std::max(0, (surface->h - needed_height * scale) / 2);
+  shown_left_ = left;
+  shown_top_ = top;
+  shown_scale_ = scale;
+  if (!shown_all_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    changed_top = 0;
+    changed_bottom = screen_height - 1;
+  }
+  SDL_LockSurface(surface);
+  for (int y = changed_top; y <= changed_bottom; ++y) {
+    convert_indices(shown_.data() + size_t(y) * side_by_side_width, side_by_side_width, colours, converted_.data());
+    for (int r = 0; r < scale; ++r) {
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                              size_t(top + y * scale + r) * surface->pitch) + left;
+      if (scale == 1) {
+        std::memcpy(out, converted_.data(), size_t(side_by_side_width) * 4);
+        continue;
+      }
+      for (int x = 0; x < side_by_side_width; ++x)
+        for (int k = 0; k < scale; ++k) out[x * scale + k] = converted_[size_t(x)];
+    }
+  }
+  SDL_UnlockSurface(surface);
+  std::vector<SDL_Rect> sent;
+  if (changed_bottom >= changed_top)
+    sent.push_back({left, top + changed_top * scale, side_by_side_width * scale,
+                    (changed_bottom - changed_top + 1) * scale});
+  // The band under the pictures: bright under the one with the keyboard.
+  for (Side side : {Side::left, Side::right}) {
+    const Uint32 colour = gets_keys(side) ? SDL_MapRGB(surface->format, 0x55, 0xFF, 0xFF)
+                                          : SDL_MapRGB(surface->format, 0x30, 0x30, 0x30);
+    const SDL_Rect band{left + (side == Side::left ? 0 : screen_width * scale), top + (screen_height + 2) * scale,
+                        screen_width * scale, (band_height - 2) * scale};
+    SDL_FillRect(surface, &band, colour);
+    sent.push_back(band);
+  }
+  if (!shown_all_) sent.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+  SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+  shown_all_ = true;
+  if (on_present) on_present(record);
+}
+
+int SdlCompareWindow::run(const std::function<int(Platform&, Side)>& program) {
+  started_ = last_advance_ = std::chrono::steady_clock::now();
+  std::array<int, 2> status{0, 0};
+  std::array<std::thread, 2> threads;
+  for (Side side : {Side::left, Side::right})
+    threads[side_index(side)] = std::thread([&, side] {
+      PairedSide& s = *sides_[side_index(side)];
+      try {
+        status[side_index(side)] = s.run([&](Platform& p) { return program(p, side); });
+      } catch (...) {
+        status[side_index(side)] = 2;
+      }
+    });
+  const auto frame = std::chrono::microseconds(1000000 / 60);
+  auto next = std::chrono::steady_clock::now();
+  while (!(sides_[0]->ended() && sides_[1]->ended())) {
+    SDL_Event event;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(1, wait.count())))) handle(event);
+    while (SDL_PollEvent(&event)) handle(event);
+    if (closed_ || quit_signal_received())
+      for (auto& s : sides_) s->end();
+    feed_script();
+    if (std::chrono::steady_clock::now() >= next) {
+      present();
+      next += frame;
+      if (next < std::chrono::steady_clock::now()) next = std::chrono::steady_clock::now() + frame;
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  present();
+  return status[0] != 0 ? status[0] : status[1];
+}
+
+}  // namespace anglestep

@@ -1,0 +1,201 @@
+// Two programs side by side in one window on the tests' X server: walks
+// begun together show the same step count at every present, each side's
+// picture is the one a single run of its keys draws at that step, and a
+// screen too small for two pictures is said in one line.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "platform/compare/keyboard_focus.h"
+#include "platform/sdl/sdl_compare_window.h"
+#include "program/program.h"
+#include "tests/headless_run.h"
+#include "tests/process/process.h"
+#include "tests/process/run_helpers.h"
+#include "tests/temp_folder.h"
+#include "tests/process/xvfb.h"
+
+namespace anglestep {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A missing X server skips the test, except where the tests must all run.
+#define NEED_X_SERVER(server)                                                         \
+  do {                                                                                \
+    if (!(server).running()) {                                                        \
+      if (std::getenv("CI")) FAIL() << (server).problem();                            \
+      GTEST_SKIP() << (server).problem();                                             \
+    }                                                                                 \
+  } while (0)
+
+int run_english(Platform& platform) {
+  Console con(platform);
+  try {
+    run_program(con, edition_en());
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return 0;
+}
+
+// A single headless run of a walk of `angle` stopped after `steps` steps:
+// its picture (the idle that gives that many steps is found by trying).
+std::vector<uint8_t> single_run_at(const std::string& angle, uint64_t steps) {
+  for (uint64_t idle = steps > 2 ? steps - 2 : 0; idle <= steps + 1; ++idle) {
+    auto run = testing::run_program_headless(edition_en(), "key x\ntype \"" + angle + "\\r.\\r\"\nidle " +
+                                                               std::to_string(idle) + "\n");
+    if (run->platform->walk_snapshot().steps == steps)
+      return std::vector<uint8_t>(run->platform->pixels(), run->platform->pixels() + screen_width * screen_height);
+  }
+  ADD_FAILURE() << "no single run of " << angle << " stops at " << steps << " steps";
+  return {};
+}
+
+std::vector<uint8_t> half_of(const std::vector<uint8_t>& wide, Side side) {
+  std::vector<uint8_t> half(size_t(screen_width) * screen_height);
+  const size_t offset = side == Side::left ? 0 : screen_width;
+  for (int y = 0; y < screen_height; ++y)
+    std::copy_n(wide.begin() + y * side_by_side_width + offset, screen_width, half.begin() + y * screen_width);
+  return half;
+}
+
+TEST(CompareWindow, WalksBegunTogetherAreInStepAtEveryPresentAndEachPictureIsTheSingleRuns) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  testing::TempFolder folder;
+  const fs::path keys = fs::path(folder.path()) / "both.keys";
+  // The answers typed apart, their Enter keys linked: the walks begin together.
+  testing::write_file(keys, "side both\nkey x\ntype \"60.5\"\nside right\ntype \"0001\"\nside both\ntype \"\\r.\\r\"\n");
+  Options options;
+  options.compare = true;
+  options.no_config = true;
+  options.script = keys.string();
+  options.scale = 1;
+  SdlCompareWindow window(options, "anglestep-en");
+  int together = 0;
+  std::vector<std::string> out_of_step;
+  std::vector<uint8_t> last_shown;
+  uint64_t last_steps = 0;
+  window.on_present = [&](const SdlCompareWindow::Present& p) {
+    if (!(p.walking[0] && p.walking[1])) return;
+    ++together;
+    if (p.steps[0] != p.steps[1])
+      out_of_step.push_back(std::to_string(p.steps[0]) + " against " + std::to_string(p.steps[1]));
+    last_shown = window.shown();
+    last_steps = p.steps[0];
+    if (together == 40) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  };
+  window.run([](Platform& platform, Side) { return run_english(platform); });
+  EXPECT_GE(together, 40);
+  EXPECT_TRUE(out_of_step.empty()) << out_of_step.size() << " presents out of step, the first " << out_of_step[0];
+  ASSERT_GT(last_steps, 100u);
+  EXPECT_EQ(half_of(last_shown, Side::left), single_run_at("60.5", last_steps));
+  EXPECT_EQ(half_of(last_shown, Side::right), single_run_at("60.50001", last_steps));
+}
+
+void push(SDL_Event event) { SDL_PushEvent(&event); }
+
+void push_key(SDL_Scancode key, uint16_t modifiers) {
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.keysym.scancode = key;
+  down.key.keysym.mod = modifiers;
+  push(down);
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  push(up);
+}
+
+// A press and its release (SDL stamps the time as it takes them: how
+// long a press was held is the table test's); `drag` moves it on the way.
+void push_press(int x, int y, int drag) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.x = x;
+  down.button.y = y;
+  push(down);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = x + drag;
+  motion.motion.y = y;
+  if (drag) push(motion);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.x = x + drag;
+  push(up);
+}
+
+// Ctrl+Right, Ctrl+Left and taps as the window gets them from SDL.
+TEST(CompareWindow, CtrlArrowsAndTapsMoveTheKeyboard) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  Options options;
+  options.compare = true;
+  options.no_config = true;
+  options.scale = 1;
+  SdlCompareWindow window(options, "anglestep-en");
+  std::vector<KeyboardSide> seen;
+  bool pushed = false;
+  window.on_present = [&](const SdlCompareWindow::Present&) {
+    seen.push_back(window.keyboard());
+    if (pushed) return;
+    pushed = true;
+    // Each step's fault would end elsewhere than on both: a tap on the
+    // right picture (right), Ctrl+Right at the end (stays), a press on the
+    // left one dragged away (no tap), Ctrl+Left (both), Ctrl+Shift+Left (no move).
+    push_press(900, 200, 0);
+    push_key(SDL_SCANCODE_RIGHT, KMOD_RCTRL);
+    push_press(100, 100, 30);
+    push_key(SDL_SCANCODE_LEFT, KMOD_LCTRL);
+    push_key(SDL_SCANCODE_LEFT, KMOD_LCTRL | KMOD_LSHIFT);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+  };
+  window.run([](Platform& platform, Side) { return run_english(platform); });
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), KeyboardSide::left);
+  EXPECT_EQ(window.keyboard(), KeyboardSide::both);
+}
+
+TEST(CompareWindow, ASmallScreenIsSaidInOneLineAndNothingStarts) {
+  testing::Xvfb server(800, 600);
+  NEED_X_SERVER(server);
+  const testing::ProcessResult r = testing::run_process(
+      {ANGLESTEP_BIN_NL, "--compare", "--no-config"},
+      {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "anglestep-nl: twee beelden naast elkaar vragen 1280 x 488 pixels scherm; dit scherm heeft 800 x 600\n");
+}
+
+TEST(CompareWindow, WhatOnlyTheWindowOfOneHasIsSaidInOneLineBeforeAnyWindow) {
+  testing::TempFolder folder;
+  const std::string gif = (fs::path(folder.path()) / "two.gif").string();
+  const testing::ProcessResult r = testing::run_process(
+      {ANGLESTEP_BIN_EN, "--compare", "--no-config", "--gif", gif, "--readout-strip"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "anglestep-en: --gif and --readout-strip: the window of two programs side by side has none (headless, "
+            "--gif records both)\n");
+  EXPECT_FALSE(fs::exists(gif));
+}
+
+}  // namespace
+}  // namespace anglestep
