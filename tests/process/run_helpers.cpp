@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <thread>
 
@@ -89,6 +91,15 @@ std::string find_window(Child& child, const std::string& xdotool, const std::str
         return !id.empty();
       },
       child.exit_fd(), Clock::now() + stage_limit);
+  if (id.empty()) {
+    // Not found: what the server has, for the failure's report.
+    std::string all, tree;
+    run_tool({xdotool, "search", "--pid", std::to_string(child.pid())}, {"DISPLAY=" + display}, &all);
+    const std::string xwininfo = find_program("xwininfo");
+    if (!xwininfo.empty()) run_tool({xwininfo, "-root", "-tree"}, {"DISPLAY=" + display}, &tree);
+    std::cerr << "no visible window of pid " << child.pid() << " on " << display << " (running: " << child.running()
+              << "); its windows, visible or not: [" << all << "]\n" << tree << "\n";
+  }
   return id;
 }
 

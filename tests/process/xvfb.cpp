@@ -342,6 +342,41 @@ std::string XWatch::property(unsigned long window, const std::string& name) {
   return text;
 }
 
+namespace {
+
+bool manager_takes_windows(Display* d) {
+  void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return false;
+  const auto create = reinterpret_cast<decltype(&XCreateSimpleWindow)>(::dlsym(lib, "XCreateSimpleWindow"));
+  const auto map = reinterpret_cast<decltype(&XMapWindow)>(::dlsym(lib, "XMapWindow"));
+  const auto destroy = reinterpret_cast<decltype(&XDestroyWindow)>(::dlsym(lib, "XDestroyWindow"));
+  if (!create || !map || !destroy) return false;
+  Xlib& xlib = xlib_functions();
+  const Window probe = create(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+  xlib.select_input(d, probe, StructureNotifyMask);
+  map(d, probe);
+  xlib.sync(d, False);
+  bool framed = false, mapped = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(framed && mapped) && std::chrono::steady_clock::now() < deadline) {
+    if (xlib.pending(d) == 0) {
+      pollfd p{xlib.connection_number(d), POLLIN, 0};
+      ::poll(&p, 1, 100);
+      continue;
+    }
+    XEvent event;
+    xlib.next_event(d, &event);
+    if (event.type == ReparentNotify && event.xreparent.window == probe) framed = true;
+    if (event.type == MapNotify && event.xmap.window == probe) mapped = true;
+  }
+  destroy(d, probe);
+  xlib.sync(d, False);
+  ::dlclose(lib);
+  return framed && mapped;
+}
+
+}  // namespace
+
 void Xvfb::start_window_manager() {
   const std::string openbox = find_program("openbox");
   if (openbox.empty() || !xlib_functions().loaded) {
@@ -386,6 +421,12 @@ void Xvfb::start_window_manager() {
     xlib_functions().next_event(d, &event);
     if (event.type == PropertyNotify) ready = managing();
   }
+  // The manager says it manages before it has taken its first request: a
+  // window mapped then could wait unseen for as long as its start takes
+  // (its fonts and theme, on a busy machine many seconds), and SDL waits for
+  // its window to be mapped. A window of our own, mapped and seen framed,
+  // says the manager takes requests.
+  if (ready && !manager_takes_windows(d)) ready = false;
   xlib_functions().close_display(d);
   if (!ready) {
     problem_ = "openbox did not start";
