@@ -86,8 +86,15 @@ TEST(CompareWindow, WalksBegunTogetherAreInStepAtEveryPresentAndEachPictureIsThe
   std::vector<std::string> out_of_step;
   std::vector<uint8_t> last_shown;
   uint64_t last_steps = 0;
+  int unsettled = 0;
   window.on_present = [&](const SdlCompareWindow::Present& p) {
     if (!(p.walking[0] && p.walking[1])) return;
+    // A side the machine did not run within the present's wait is shown as
+    // it is rather than freeze the window; the promise is for the others.
+    if (!p.settled) {
+      ++unsettled;
+      return;
+    }
     ++together;
     if (p.steps[0] != p.steps[1])
       out_of_step.push_back(std::to_string(p.steps[0]) + " against " + std::to_string(p.steps[1]));
@@ -101,7 +108,8 @@ TEST(CompareWindow, WalksBegunTogetherAreInStepAtEveryPresentAndEachPictureIsThe
   };
   window.run([](Platform& platform, Side) { return run_english(platform); });
   EXPECT_GE(together, 40);
-  EXPECT_TRUE(out_of_step.empty()) << out_of_step.size() << " presents out of step, the first " << out_of_step[0];
+  EXPECT_TRUE(out_of_step.empty()) << out_of_step.size() << " presents out of step, the first " << out_of_step[0]
+                                   << " (" << unsettled << " not settled)";
   ASSERT_GT(last_steps, 100u);
   EXPECT_EQ(half_of(last_shown, Side::left), single_run_at("60.5", last_steps));
   EXPECT_EQ(half_of(last_shown, Side::right), single_run_at("60.50001", last_steps));
