@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import {
-  differingPixels, headlessPicture, keysOption, startProgram, startSite, withPage,
+  differingPixels, headlessPicture, keysOption, startProgram, startSite, videoFrame, withPage,
 } from './support.mjs';
 
 let site;
@@ -99,33 +99,6 @@ function magnifierDiffers(page, left, top) {
   }, [left, top]);
 }
 
-// The first frame of a downloaded video: how many pixels are lit in the
-// box [x0, y0, x1, y1) (a lossy video keeps no exact colour, but dark
-// stays dark).
-function videoLit(page, bytes, box) {
-  return page.evaluate(async ({ base64, box }) => {
-    const video = document.createElement('video');
-    video.muted = true;
-    const shown = new Promise((resolve, reject) => {
-      video.requestVideoFrameCallback(resolve);
-      setTimeout(() => reject(new Error('the video shows no frame')), 10000);
-    });
-    video.src = `data:video/webm;base64,${base64}`;
-    await video.play();
-    await shown;
-    const canvas = document.createElement('canvas');
-    canvas.width = video.videoWidth;
-    canvas.height = video.videoHeight;
-    const ctx = canvas.getContext('2d');
-    ctx.drawImage(video, 0, 0);
-    const [x0, y0, x1, y1] = box;
-    const data = ctx.getImageData(x0, y0, x1 - x0, y1 - y0).data;
-    let lit = 0;
-    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 192) ++lit;
-    return lit;
-  }, { base64: bytes.toString('base64'), box });
-}
-
 const walk = (angle) => keysOption(`key x\ntype "${angle}"\n`);
 
 // Dots and radii, both editions: at 5 steps a second the halo and the
@@ -173,8 +146,8 @@ for (const { edition, angle } of SLOW) {
         await page.click('#record');
         const [video] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
         const bytes = readFileSync(await video.path());
-        assert.equal(await videoLit(page, bytes, countBox), 0);
-        assert.ok(await videoLit(page, bytes, [0, 0, 640, 16]) > 0, 'the video shows the picture');
+        assert.equal((await videoFrame(page, bytes, countBox)).lit, 0);
+        assert.ok((await videoFrame(page, bytes, [0, 0, 640, 16])).lit > 0, 'the video shows the picture');
 
         // Ctrl+Insert takes them away, and brings them back.
         await page.keyboard.press('Control+Insert');
@@ -211,30 +184,52 @@ test('at 100 steps a second the marks are off until Ctrl+Insert; Ctrl+Delete mag
     }
   });
 
-test('a pointer held on the picture magnifies what is under it; a tap only takes the focus', { timeout: 60000 }, async () => {
-  await withPage(site.url, {}, async (page) => {
-    await page.goto(`${site.url}anglestep-en.html?${keysOption('key x\n')}`);
-    await startProgram(page);
-    await dataset(page, 'keys', 'played');
-    await dataset(page, 'rest', 'prompt');  // the angle's prompt, top left
-    await dataset(page, 'marks', 'none');
-    const [x, y] = [100, 8];
-    const r = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
-    const cx = r.left + ((x + 0.5) * r.width) / 640;
-    const cy = r.top + ((y + 0.5) * r.height) / 480;
+// A mouse and a finger (a touch screen), pressed at picture pixel x, y.
+const POINTERS = [
+  {
+    how: 'a mouse',
+    options: {},
+    tap: (page, x, y) => page.mouse.click(x, y),
+    press: async (page, x, y) => { await page.mouse.move(x, y); await page.mouse.down(); },
+    release: (page) => page.mouse.up(),
+  },
+  {
+    how: 'a finger',
+    options: { hasTouch: true },
+    tap: (page, x, y) => page.touchscreen.tap(x, y),
+    press: async (page, x, y) => {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+      page.touch = cdp;
+    },
+    release: (page) => page.touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+  },
+];
+for (const { how, options, tap, press, release } of POINTERS) {
+  test(`${how} held on the picture magnifies what is under it; a tap only takes the focus`, { timeout: 60000 }, async () => {
+    await withPage(site.url, options, async (page) => {
+      await page.goto(`${site.url}anglestep-en.html?${keysOption('key x\n')}`);
+      await startProgram(page);
+      await dataset(page, 'keys', 'played');
+      await dataset(page, 'rest', 'prompt');  // the angle's prompt, top left
+      await dataset(page, 'marks', 'none');
+      const [x, y] = [100, 8];
+      const r = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+      const cx = r.left + ((x + 0.5) * r.width) / 640;
+      const cy = r.top + ((y + 0.5) * r.height) / 480;
 
-    await page.evaluate(() => document.activeElement.blur());
-    await page.mouse.click(cx, cy);
-    await dataset(page, 'pointer', 'tap');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-    assert.equal(await page.getAttribute('html', 'data-marks'), 'none');
+      await page.evaluate(() => document.activeElement.blur());
+      await tap(page, cx, cy);
+      await dataset(page, 'pointer', 'tap');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+      assert.equal(await page.getAttribute('html', 'data-marks'), 'none');
 
-    await page.mouse.move(cx, cy);
-    await page.mouse.down();
-    await dataset(page, 'marks', 'shown');
-    assert.equal(await magnifierDiffers(page, x - 24, 0), 0);
-    await page.mouse.up();
-    await dataset(page, 'marks', 'none');
-    assert.equal(await page.getAttribute('html', 'data-pointer'), 'hold');
+      await press(page, cx, cy);
+      await dataset(page, 'marks', 'shown');
+      assert.equal(await magnifierDiffers(page, x - 24, 0), 0);
+      await release(page);
+      await dataset(page, 'marks', 'none');
+      assert.equal(await page.getAttribute('html', 'data-pointer'), 'hold');
+    });
   });
-});
+}
