@@ -28,8 +28,8 @@ constexpr Hotkey hotkeys[] = {
     // The program takes Ctrl with Home and End as any other key.
     {PcKey::home, false, KeyAction::teaching_speed, true},
     {PcKey::end, false, KeyAction::full_speed, true},
-    {PcKey::insert, false, KeyAction::toggle_walk_marks, false},  // drawn in the window
-    {PcKey::del, false, KeyAction::toggle_magnifier, false},
+    {PcKey::insert, false, KeyAction::toggle_walk_marks, true},  // drawn over the picture
+    {PcKey::del, false, KeyAction::toggle_magnifier, true},
     {PcKey::up, false, KeyAction::nudge_up, false},  // the page has buttons for these
     {PcKey::down, false, KeyAction::nudge_down, false},
 };

@@ -32,8 +32,8 @@ enum class KeyAction {
   toggle_fill,        // Ctrl+F8 (the window only): the picture as large as the screen allows, or in whole multiples
   teaching_speed,     // Ctrl+Home: 2 steps a second, pressed again the speed before
   full_speed,         // Ctrl+End: max, pressed again the speed before
-  toggle_magnifier,   // Ctrl+Delete (the window only): the arc round the newest point four times larger
-  toggle_walk_marks,  // Ctrl+Insert (the window only): the halo round the newest point and the step count in large type on / off
+  toggle_magnifier,   // Ctrl+Delete: the arc round the newest point four times larger
+  toggle_walk_marks,  // Ctrl+Insert: the halo round the newest point and the step count in large type on / off
   nudge_up,           // Ctrl+Up (the window only; Shift: finer): type the next angle up for the user
   nudge_down,         // Ctrl+Down (the window only; Shift: finer): the next angle down
   show_presets,       // Ctrl+F2 (the window only): show or hide the list of angles to try

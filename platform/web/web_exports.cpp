@@ -139,4 +139,18 @@ EMSCRIPTEN_KEEPALIVE const char* anglestep_web_note_log() {
   return log.c_str();
 }
 
+// A pointer on the picture: page_pointer_* kind, picture pixels. 1 when a
+// release made a tap.
+EMSCRIPTEN_KEEPALIVE int anglestep_web_pointer(int kind, int x, int y) {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  return platform && platform->pointer(kind, x, y) ? 1 : 0;
+}
+
+// RGBA bytes of the 640 x 480 layer over the picture when it changed since
+// the last call, else 0.
+EMSCRIPTEN_KEEPALIVE const uint8_t* anglestep_web_marks() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  return platform ? platform->marks_if_changed() : nullptr;
+}
+
 }  // extern "C"

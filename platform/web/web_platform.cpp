@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <utility>
@@ -308,6 +309,43 @@ const uint8_t* WebPlatform::frame_if_changed() {
   convert_indices(pixels(), static_cast<size_t>(screen_width) * screen_height, palette_rgba_,
                   reinterpret_cast<uint32_t*>(rgba_.data()));
   return rgba_.data();
+}
+
+// ---- the marks for the back of the room ----
+
+bool WebPlatform::pointer(int kind, int x, int y) {
+  const uint64_t ms = static_cast<uint64_t>(now_ms());
+  if (kind == page_pointer_down) pointer_.down(ms, x, y);
+  else if (kind == page_pointer_move) pointer_.move(x, y);
+  else return pointer_.up(ms);
+  return false;
+}
+
+const uint8_t* WebPlatform::marks_if_changed() {
+  PageMarks marks;
+  const bool walking = readout_.current() != nullptr;
+  const WalkSnapshot& walk = walk_snapshot();
+  marks.steps = walk.steps;
+  marks.point_x = static_cast<int>(std::lround(walk.point_x));
+  marks.point_y = static_cast<int>(std::lround(walk.point_y));
+  marks.halo_and_count = walking && hotkeys_.walk_marks_shown();
+  marks.magnifier = walking && hotkeys_.magnifier_shown();
+  marks.held = pointer_.held(static_cast<uint64_t>(now_ms()));
+  if (marks.held) marks.held_x = pointer_.x(), marks.held_y = pointer_.y();
+  if (!marks.halo_and_count) marks.steps = 0;  // nothing tells them
+  if (!marks.halo_and_count && !marks.magnifier) marks.point_x = marks.point_y = 0;
+  // The magnifier shows the picture: drawn again when that changed.
+  const bool magnifying = marks.held || marks.magnifier;
+  const bool picture_moved =
+      magnifying && !(marks_picture_.size() == pixels_.size() && std::equal(pixels_.begin(), pixels_.end(), marks_picture_.begin()));
+  if (marks_shown_ == marks && !picture_moved) return nullptr;
+  marks_shown_ = marks;
+  if (magnifying) marks_picture_.assign(pixels_.begin(), pixels_.end());
+  const std::vector<uint8_t> layer = page_marks_layer(pixels(), marks);
+  marks_rgba_.resize(layer.size() * 4);
+  auto* out = reinterpret_cast<uint32_t*>(marks_rgba_.data());
+  for (size_t i = 0; i < layer.size(); ++i) out[i] = layer[i] == PageMarks::clear ? 0 : palette_rgba_[layer[i] & 0x0F];
+  return marks_rgba_.data();
 }
 
 // ---- the readout ----

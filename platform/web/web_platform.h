@@ -14,6 +14,7 @@
 #include "platform/control/hotkey_machine.h"
 #include "platform/control/look_pacer.h"
 #include "platform/control/look_tally.h"
+#include "platform/control/pointer_hold.h"
 #include "platform/control/timekeeping.h"
 #include "platform/command_line/options.h"
 #include "platform/text/palette.h"
@@ -24,6 +25,7 @@
 #include "platform/web/audio_feed.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/link_script.h"
+#include "platform/web/page_marks.h"
 #include "platform/web/page_bits.h"
 #include "readout/labels.h"
 #include "readout/walk_readout.h"
@@ -109,6 +111,14 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // and the steps of a walk that ended.
   const std::string* mirror_if_changed();
   std::string take_mirror_news();
+  // A pointer on the picture (page_pointer_* kind, picture pixels): held
+  // there, it shows the magnifier under it. True when a release made a tap
+  // (the page's own: the picture takes the focus).
+  bool pointer(int kind, int x, int y);
+  // The layer over the picture (RGBA, transparent where the picture shows
+  // through: the halo, the step count, the magnifier) when it changed
+  // since the last call, else nullptr.
+  const uint8_t* marks_if_changed();
 
  protected:
   bool look_serviced(KeyStroke& key) override;
@@ -191,6 +201,10 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::string mirror_news_;
   bool prompt_said_ = false;  // the log region had the prompt waiting now
   std::vector<uint8_t> presented_;  // the indices last converted for the page
+  PointerHold pointer_;
+  std::optional<PageMarks> marks_shown_;
+  std::vector<uint8_t> marks_picture_;  // the picture the magnifier showed
+  std::vector<uint8_t> marks_rgba_;
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };
 

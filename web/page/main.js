@@ -17,6 +17,7 @@ import { createMirror } from './mirror.js';
 import { keepOffline } from './offline.js';
 import { loadProgram } from './loader.js';
 import { createPicture } from './picture.js';
+import { createMarks } from './marks.js';
 import { createReadout } from './readout.js';
 import { createRecording } from './recording.js';
 import { AUDIO_LEAD, createSound } from './sound.js';
@@ -85,6 +86,7 @@ function start(config) {
 
   app.layout = createLayout(app);
   app.picture = createPicture(app);
+  app.marks = createMarks(app);
   app.mirror = createMirror(app);
   app.recording = createRecording(app);
   app.links = createLinks(app);

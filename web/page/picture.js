@@ -19,6 +19,7 @@ export function createPicture(app) {
       image.data.set(Module.HEAPU8.subarray(at, at + WIDTH * HEIGHT * 4));
       context.putImageData(image, 0, 0);
     }
+    app.marks.update();
     app.readout.update();
     app.mirror.update();
   }

@@ -9,7 +9,7 @@ import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
 import {
-  cells, keysOption, siteFolder, startProgram, startSite, waitForInk, waitForRestAfterLink, withPage,
+  cells, keysOption, siteFolder, startProgram, startSite, videoFrame, waitForInk, waitForRestAfterLink, withPage,
 } from './support.mjs';
 
 const require = createRequire(import.meta.url);
@@ -20,34 +20,6 @@ before(async () => {
   site = await startSite();
 });
 after(() => site.server.close());
-
-// The downloaded video played in the page: its size, and how many pixels
-// of the first frame it shows are lit in the box [x0, y0, x1, y1) (a lossy
-// video keeps no exact colour, but lit stays lit).
-function videoFrame(page, bytes, box) {
-  return page.evaluate(async ({ base64, box }) => {
-    const video = document.createElement('video');
-    video.muted = true;
-    const shown = new Promise((resolve, reject) => {
-      video.requestVideoFrameCallback(resolve);
-      setTimeout(() => reject(new Error('the video shows no frame')), 10000);
-      video.onerror = () => reject(new Error(`the video does not play: ${video.error && video.error.message}`));
-    });
-    video.src = `data:video/webm;base64,${base64}`;
-    await video.play();
-    await shown;
-    const canvas = document.createElement('canvas');
-    canvas.width = video.videoWidth;
-    canvas.height = video.videoHeight;
-    const ctx = canvas.getContext('2d');
-    ctx.drawImage(video, 0, 0);
-    const [x0, y0, x1, y1] = box;
-    const data = ctx.getImageData(x0, y0, x1 - x0, y1 - y0).data;
-    let lit = 0;
-    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 192) ++lit;
-    return { width: video.videoWidth, height: video.videoHeight, lit };
-  }, { base64: bytes.toString('base64'), box });
-}
 
 // The page's budget: every request it makes, from the address to a walk
 // drawn, counted as gzip -9 of what was sent; and the server sends it so.

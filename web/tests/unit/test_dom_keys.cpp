@@ -175,7 +175,8 @@ TEST(DomKeys, HotkeysAreTheWindowsExceptTheBrowsersAndTheWindowsOwn) {
   const Named keys[] = {{"Enter", PcKey::enter}, {"F1", PcKey::f1},  {"F2", PcKey::f2},   {"F3", PcKey::f3},
                         {"F4", PcKey::f4},       {"F5", PcKey::f5},  {"F6", PcKey::f6},   {"F7", PcKey::f7},
                         {"F8", PcKey::f8},       {"F9", PcKey::f9},  {"F10", PcKey::f10}, {"F11", PcKey::f11},
-                        {"F12", PcKey::f12}};
+                        {"F12", PcKey::f12},     {"Home", PcKey::home}, {"End", PcKey::end},
+                        {"Insert", PcKey::insert}, {"Delete", PcKey::del}};
   for (const Named& k : keys)
     for (const int mods : std::initializer_list<int>{none, shift, ctrl, alt, ctrl | shift, alt | shift, ctrl | alt}) {
       const KeyAction window =
