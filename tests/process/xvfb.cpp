@@ -354,14 +354,20 @@ bool manager_takes_windows(Display* d) {
   Xlib& xlib = xlib_functions();
   const Window probe = create(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
   xlib.select_input(d, probe, StructureNotifyMask);
-  map(d, probe);
-  xlib.sync(d, False);
   bool framed = false, mapped = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto asked = std::chrono::steady_clock::time_point{};
   while (!(framed && mapped) && std::chrono::steady_clock::now() < deadline) {
+    // A request that came while the manager was still starting is dropped:
+    // asked again until one is taken.
+    if (!framed && std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(250)) {
+      map(d, probe);
+      xlib.sync(d, False);
+      asked = std::chrono::steady_clock::now();
+    }
     if (xlib.pending(d) == 0) {
       pollfd p{xlib.connection_number(d), POLLIN, 0};
-      ::poll(&p, 1, 100);
+      ::poll(&p, 1, 50);
       continue;
     }
     XEvent event;
