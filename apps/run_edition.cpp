@@ -6,13 +6,20 @@
 namespace anglestep {
 
 int run_edition(Platform& platform, const Edition& edition) {
-  Console con(platform);
-  try {
-    run_program(con, edition);
-  } catch (const ProgramExit& exit) {
-    return exit.status;
+  for (;;) {
+    {
+      Console con(platform);
+      try {
+        run_program(con, edition);
+        return 0;
+      } catch (const ProgramExit& exit) {
+        return exit.status;
+      } catch (const ProgramRestart&) {
+        // The console goes first: its player lets go of the timer.
+      }
+    }
+    platform.begin_again();
   }
-  return 0;
 }
 
 }  // namespace anglestep

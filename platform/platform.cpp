@@ -42,9 +42,24 @@ void Platform::report_failed_output(const std::string& message) {
 }
 
 void Platform::honour_quit() {
+  if (restart_requested_ && !quit_requested_) {
+    restart_requested_ = false;
+    throw ProgramRestart{};
+  }
   if (!quit_requested_ || quit_handled_ || !quit_handler_) return;
   quit_handled_ = true;
   quit_handler_();
+}
+
+void Platform::begin_again() {
+  pixels_.fill(0);
+  picture_changed_ = true;
+  walk_snapshot_ = WalkSnapshot{};
+  text_grid_ = TextGrid{};
+  looks_before_service_ = 1;
+  typing_ = false;
+  key_head_ = key_tail_ = 0;
+  break_requested_ = false;
 }
 
 }  // namespace anglestep

@@ -65,6 +65,11 @@ class PlayerTicker {
   ~PlayerTicker() = default;
 };
 
+// Thrown from a look, a wait or a clock read when the backend wants the
+// program run again from its start (a presenter going back in a lesson):
+// the run-and-catch around the program starts it anew after begin_again().
+struct ProgramRestart {};
+
 class Platform {
  public:
   Platform();
@@ -206,6 +211,9 @@ class Platform {
   // and does not return (it ends the program).
   void set_quit_handler(std::function<void()> handler) { quit_handler_ = std::move(handler); }
   bool quit_requested() const { return quit_requested_; }
+  // The program unwound with ProgramRestart: the machine as it was at the
+  // start (picture, text, keys), for the program to run again.
+  virtual void begin_again();
 
   // ---- outputs ----
   // Puts the run's outputs in place once the program has ended. False when
@@ -227,7 +235,10 @@ class Platform {
   bool keys_waiting() const { return key_head_ != key_tail_; }
   void request_break() { break_requested_ = true; }
   void request_quit() { quit_requested_ = true; }
-  // Calls the quit handler when an end was requested (and not yet handled).
+  // The program starts again at the next look, wait or clock read.
+  void request_restart() { restart_requested_ = true; }
+  // Calls the quit handler when an end was requested (and not yet handled);
+  // else throws ProgramRestart when a restart was.
   void honour_quit();
 
   std::array<uint8_t, screen_width * screen_height> pixels_{};
@@ -248,6 +259,7 @@ class Platform {
   bool break_requested_ = false;
   bool quit_requested_ = false;
   bool quit_handled_ = false;
+  bool restart_requested_ = false;
   bool output_failed_ = false;
   std::function<void()> quit_handler_;
 };

@@ -139,7 +139,9 @@ Keys in the window (they never reach the program):
                       last decimal place (Shift: a tenth of that), in the
                       walk's style: during a walk or at an empty angle prompt
   PageDown            during a lesson (--lesson, or a script that holds with
-                      next): go on at a hold; PageUp is kept from the program
+                      next): go on at a hold
+  PageUp              during a lesson: back to the hold before, its picture
+                      as it was there
   Ctrl+Break          stop the program (Ctrl+Scroll Lock does the same);
                       during a walk it stops at the program's next key
   Pause               pause the program until the next key

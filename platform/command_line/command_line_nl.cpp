@@ -157,8 +157,9 @@ Toetsen in het venster (ze bereiken het programma nooit):
                       daarvan), in de stijl van de wandeling: tijdens een
                       wandeling of bij een lege vraag om de hoek
   PageDown            tijdens een les (--lesson, of een script dat met next
-                      pauzeert): gaat verder bij een pauze; PageUp bereikt het
-                      programma dan niet
+                      pauzeert): gaat verder bij een pauze
+  PageUp              tijdens een les: terug naar de pauze ervoor, met het
+                      beeld zoals het daar was
   Ctrl+Break          stopt het programma (Ctrl+Scroll Lock doet hetzelfde);
                       tijdens een wandeling bij de volgende toets
   Pause               pauzeert het programma tot de volgende toets

@@ -106,7 +106,13 @@ void SdlAudio::set_on(bool on) {
 }
 
 void SdlAudio::run_owed_ticks(uint64_t now_cycles) {
-  if (!device_ && !held_) timer_.run_due(player_cycles(now_cycles));
+  if ((!device_ || replaying_) && !held_) timer_.run_due(player_cycles(now_cycles));
+}
+
+void SdlAudio::replay(bool on) {
+  if (on == replaying_) return;
+  replaying_ = on;
+  if (device_ && !held_) SDL_PauseAudioDevice(device_, on ? 1 : 0);
 }
 
 void SdlAudio::hold(bool held, uint64_t now_cycles) {
@@ -116,7 +122,7 @@ void SdlAudio::hold(bool held, uint64_t now_cycles) {
   else held_cycles_ += now_cycles - held_since_;
   // A paused device plays silence and asks for no samples, so its ticks
   // wait too.
-  if (device_) SDL_PauseAudioDevice(device_, held ? 1 : 0);
+  if (device_) SDL_PauseAudioDevice(device_, held || replaying_ ? 1 : 0);
 }
 
 void SDLCALL SdlAudio::fill_callback(void* self, Uint8* stream, int bytes) {

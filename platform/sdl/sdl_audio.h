@@ -46,6 +46,9 @@ class SdlAudio {
   // Held (the Pause key): no ticks run and the speaker is silent; let go,
   // the sound goes on where it stopped.
   void hold(bool held, uint64_t now_cycles);
+  // A replay: the device silent, the ticks run by run_owed_ticks() on the
+  // replay's own clock; let go, the device takes them over again.
+  void replay(bool on);
 
  private:
   static void SDLCALL fill_callback(void* self, Uint8* stream, int bytes);
@@ -56,6 +59,7 @@ class SdlAudio {
 
   SDL_AudioDeviceID device_ = 0;
   bool held_ = false;
+  bool replaying_ = false;
   uint64_t held_since_ = 0;
   uint64_t held_cycles_ = 0;
   bool subsystem_ = false;

@@ -29,8 +29,6 @@ namespace {
 // The longest the line editor's wait sleeps before it looks around again.
 constexpr int input_wait_ms = 50;
 
-uint32_t read_local_clock() { return bios_ticks_since_midnight(local_ns_since_midnight()); }
-
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options, std::string title)
@@ -79,6 +77,11 @@ uint64_t SdlPlatform::cycles_at(uint64_t counter_value) const {
 // ---- events ----
 
 void SdlPlatform::pump(int wait_ms) {
+  if (replaying_ && wait_ms > 0) {
+    // The wait passes at once.
+    replay_counter_ += ticks_in_ms(static_cast<uint64_t>(wait_ms));
+    wait_ms = 0;
+  }
   if (!video_) {
     if (wait_ms > 0) sleep_ms(wait_ms);
     return;
@@ -251,7 +254,10 @@ bool SdlPlatform::lesson_took(const KeyDescription& key) {
     script_.go_on(looks_.total());
     return true;
   }
-  if (plain && key.key == PcKey::pgup) return true;
+  if (plain && key.key == PcKey::pgup) {
+    go_back();
+    return true;
+  }
   // Until the script has played, a slip at the keyboard must not derail
   // it: the window's own keys still work, the rest goes nowhere.
   if (!script_.steps_left() && !script_.held()) return false;
@@ -263,6 +269,57 @@ bool SdlPlatform::lesson_took(const KeyDescription& key) {
   notices_.lesson_key_dropped(ms_at(counter()));
   notices_changed();
   return true;
+}
+
+void SdlPlatform::go_back() {
+  // The hold before the one waiting, or the last one left.
+  const size_t reached = script_.holds_reached();
+  const size_t passed = script_.held() ? reached - 1 : reached;
+  if (passed == 0 || replaying_) return;
+  replay_to_ = passed - 1;
+  request_restart();
+}
+
+void SdlPlatform::end_replay() {
+  const uint64_t virtual_now = replay_counter_;
+  replaying_ = false;
+  const uint64_t real = SDL_GetPerformanceCounter();
+  skipped_ticks_ = virtual_now > real ? virtual_now - real : 0;
+  const uint64_t now = counter();
+  audio_.replay(false);
+  pacer_.set_speed(hotkeys_.speed(), now);
+  pacer_.resumed(now);
+  next_pump_ticks_ = now;
+  picture_changed_ = true;
+  notices_changed();
+}
+
+void SdlPlatform::begin_again() {
+  Platform::begin_again();
+  script_.restart(replay_to_);
+  const uint64_t now = counter();
+  replay_day_ns_ = day_ns();
+  replaying_ = true;
+  replay_counter_ = replay_from_counter_ = now;
+  // Silent: the device plays nothing and the player ticks on virtual time.
+  audio_.replay(true);
+  // As the run began: the script sets its own speeds and captions again.
+  hotkeys_.set_speed(options_.speed);
+  pacer_.set_speed(hotkeys_.speed(), counter());
+  caption_.clear();
+  after_walk_ = false;
+  any_key_taken_ = false;
+  presets_shown_ = false;
+  readout_ = WalkReadout{};
+  strip_due_ = true;
+  notices_changed();
+}
+
+uint64_t SdlPlatform::day_ns() const {
+  if (!replaying_) return local_ns_since_midnight();
+  const uint64_t ns = static_cast<uint64_t>(static_cast<unsigned __int128>(replay_counter_ - replay_from_counter_) *
+                                            1000000000u / counter_hz_);
+  return (replay_day_ns_ + ns) % (86400ull * 1000000000u);
 }
 
 SdlPlatform::AnglePlace SdlPlatform::angle_place() const {
@@ -355,15 +412,25 @@ void SdlPlatform::script_shot(const std::string& file, int line) {
 
 void SdlPlatform::do_due_work(uint64_t now) {
   if (quit_signal_received() || x_window_lost()) request_quit();
-  present_if_due(now);
+  // A replay shows only where it ends.
+  if (!replaying_) present_if_due(now);
   audio_.run_owed_ticks(cycles_at(now));
   if (!keys_waiting()) script_.feed(looks_.total(), cycles_at(now), *this);
+  if (replaying_ && script_.held()) end_replay();
   timing_.report_if_due(now, looks_.total());
 }
 
-void SdlPlatform::sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SdlPlatform::sleep_ms(int ms) {
+  if (replaying_) replay_counter_ += ticks_in_ms(static_cast<uint64_t>(ms));
+  else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 void SdlPlatform::sleep_until(uint64_t target) {
+  if (replaying_) {
+    replay_counter_ = std::max(replay_counter_, target);
+    do_due_work(counter());
+    return;
+  }
   // Long sleeps (a slow speed) go in slices, so the window stays alive.
   for (;;) {
     const uint64_t now = counter();
@@ -391,6 +458,10 @@ void SdlPlatform::hold_while_paused() {
 
 bool SdlPlatform::look_serviced(KeyStroke& key) {
   const uint64_t looked = looks_.take();
+  if (replaying_) {
+    // Each look its share of a second of virtual time, as headless has it.
+    replay_counter_ += looked * counter_hz_ / (speed() == 0 ? max_speed_equivalent : speed());
+  }
   uint64_t now = counter();
   if (now >= next_pump_ticks_) {
     pump(0);
@@ -454,7 +525,7 @@ void SdlPlatform::wait_for_input() {
 }
 
 uint32_t SdlPlatform::clock_ticks() {
-  const uint64_t day_ns = local_ns_since_midnight();
+  const uint64_t day_ns = this->day_ns();
   uint32_t ticks = bios_ticks_since_midnight(day_ns);
   if (const uint64_t wait_ns = clock_wait_.sleep_ns(ticks, day_ns, 0)) {
     // Asleep on events and due work, at least a millisecond.
@@ -464,7 +535,7 @@ uint32_t SdlPlatform::clock_ticks() {
     next_pump_ticks_ = now + ticks_in_ms(1);
     do_due_work(now);
     if (paused()) hold_while_paused();
-    ticks = read_local_clock();
+    ticks = bios_ticks_since_midnight(this->day_ns());
   } else {
     do_due_work(counter());
   }

@@ -52,6 +52,7 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   void walk_began(const WalkStart& start) override;
   void walk_ended() override;
   bool finish_outputs() override;
+  void begin_again() override;
 
   // Looks per second now (0: max); the window keys change it.
   uint32_t speed() const { return pacer_.speed(); }
@@ -78,7 +79,10 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   bool look_serviced(KeyStroke& key) override;
 
  private:
-  uint64_t counter() const { return SDL_GetPerformanceCounter(); }
+  // Real time, less what replays skipped; during a replay, its own virtual time.
+  uint64_t counter() const { return replaying_ ? replay_counter_ : SDL_GetPerformanceCounter() + skipped_ticks_; }
+  // Nanoseconds since midnight, on the same clock.
+  uint64_t day_ns() const;
   uint64_t cycles_at(uint64_t counter_value) const;
   uint64_t ticks_in_ms(uint64_t ms) const { return counter_hz_ * ms / 1000; }
 
@@ -136,6 +140,17 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // A key the presenter's keys take, or one a lesson keeps from the
   // program while it plays: true when it goes no further.
   bool lesson_took(const KeyDescription& key);
+  // PageUp: the program again from its start, played silently at full
+  // speed in virtual time up to the hold before this one, where it shows.
+  void go_back();
+  // The replay reached its hold: real time and sound go on from there.
+  void end_replay();
+  size_t replay_to_ = 0;  // the hold the replay stops at
+  bool replaying_ = false;
+  uint64_t replay_counter_ = 0;
+  uint64_t replay_from_counter_ = 0;  // where the virtual time began
+  uint64_t replay_day_ns_ = 0;        // the time of day it began at
+  uint64_t skipped_ticks_ = 0;        // virtual time the replays put ahead of the real
   // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
   void nudge(int direction, bool finer);
   // Where an angle typed for the user goes: how it must be typed there.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/gif_read.h"
+#include "platform/text/palette.h"
 #include "tests/png_read.h"
 #include "tests/process/process.h"
 #include "tests/process/run_helpers.h"
@@ -128,6 +129,89 @@ TEST_F(WindowLessons, ALessonGoesOnAtEachPageDownAndItsRecordingReplaysToTheSame
   }
   const std::string readout = close_and_replay(child, window, ANGLESTEP_BIN_EN, keys, gif);
   EXPECT_EQ(typed_angles(readout), (std::vector<std::string>{"90", "72", "60.5", "60.5"}));
+}
+
+// PageUp goes back to the hold before: the program runs again from its
+// start, out of sight, and the window shows the picture it had there. The
+// expectation is a headless run of the lesson cut after that hold's `next`:
+// where the figure has closed, the picture the window holds at it.
+TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBefore) {
+  const std::string lesson = testing::read_file(fs::path(ANGLESTEP_SOURCE_DIR) / "lessons" / "en" / "closing.keys");
+  // The picture headless gives at hold `hold` (from 1), as the window's colours.
+  auto picture_at_hold = [&](int hold) {
+    size_t cut = 0;
+    for (int n = 0; n < hold; ++n) cut = lesson.find("\nnext\n", cut) + 6;
+    const fs::path script = folder.path() / fs::path("to-hold-" + std::to_string(hold) + ".keys");
+    const fs::path shot = folder.path() / fs::path("hold-" + std::to_string(hold) + ".png");
+    testing::write_file(script, lesson.substr(0, cut));
+    const testing::ProcessResult r =
+        testing::run_process({ANGLESTEP_BIN_EN, "--headless", "--script", script.string(), "--shot", shot.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const testing::IndexedImage png = testing::read_indexed_png(shot.string());
+    EXPECT_TRUE(png.ok);
+    std::vector<uint32_t> rgb;
+    for (const uint8_t i : png.indices) {
+      const Rgb& c = palette_rgb[i];
+      rgb.push_back(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    }
+    return rgb;
+  };
+  const std::vector<uint32_t> at_hold[] = {{}, picture_at_hold(1), picture_at_hold(2), picture_at_hold(3)};
+  ASSERT_FALSE(HasFailure());
+  // The speed's notices go at once: nothing but the picture over it.
+  std::vector<std::string> environment = env();
+  environment.push_back("ANGLESTEP_NOTICE_MS=0");
+  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "1", "--no-config", "--lesson", "closing"}, environment);
+  const std::string window = testing::find_window(child, xdotool, display);
+  ASSERT_FALSE(window.empty()) << child.err();
+  auto wait_for_picture = [&](int hold) {
+    std::optional<testing::Screenshot> last;
+    const bool seen = testing::wait_for_screen(
+        child, xwd, display, window,
+        [&](const testing::Screenshot& s) { return area(s, 0, 0, 640, 480) == at_hold[hold]; }, testing::stage_limit,
+        &last);
+    // Where the last look differed, to tell what the window showed instead.
+    int left = 640, top = 480, right = -1, bottom = -1;
+    if (!seen && last) {
+      const std::vector<uint32_t> shown = area(*last, 0, 0, 640, 480);
+      for (size_t i = 0; i < shown.size() && i < at_hold[hold].size(); ++i)
+        if (shown[i] != at_hold[hold][i]) {
+          const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_TRUE(seen) << "the window never showed the picture of hold " << hold << "; it differed within " << left
+                      << "," << top << " to " << right << "," << bottom;
+  };
+  // On to the fourth hold, each reached in turn: its caption comes just
+  // before it holds.
+  std::vector<uint32_t> caption;
+  for (int hold = 1; hold <= 4; ++hold) {
+    SCOPED_TRACE("forward to hold " + std::to_string(hold));
+    bool over_title = true;
+    while (over_title && !HasFailure()) caption = wait_for_caption(child, window, caption, over_title);
+    ASSERT_FALSE(HasFailure());
+    if (hold == 4) break;
+    // The step count the slow walk shows in large type over the picture
+    // is put away, for this walk and the rest.
+    if (hold == 1) {
+      ASSERT_EQ(type(window, {"key", "ctrl+Insert"}), 0);
+    }
+    wait_for_picture(hold);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(type(window, {"key", "Next"}), 0);
+  }
+  // Back twice, then on again: each hold's own picture.
+  const std::pair<const char*, int> steps[] = {{"Prior", 3}, {"Prior", 2}, {"Next", 3}};
+  for (const auto& [key, hold] : steps) {
+    SCOPED_TRACE(std::string(key) + " to hold " + std::to_string(hold));
+    ASSERT_EQ(type(window, {"key", key}), 0);
+    wait_for_picture(hold);
+    ASSERT_FALSE(HasFailure());
+  }
+  EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
+  EXPECT_TRUE(child.wait_for(milliseconds(10000)));
+  EXPECT_EQ(child.status(), 0) << child.err();
 }
 
 // Angles typed for the user, by a nudge (Ctrl+Up, Ctrl+Shift+Down) or from
