@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/command_line/command_line_texts.h"
 #include "platform/control/timekeeping.h"
+#include "platform/keys/bios_keys.h"
 #include "platform/files/picture_name.h"
 #include "platform/text/cp437.h"
 #include "platform/web/page_bridge.h"
@@ -319,6 +321,7 @@ void WebPlatform::walk_began(const WalkStart& start) {
 
 void WebPlatform::walk_ended() {
   readout_.end();
+  after_walk_ = true;
   mirror_news_ += "w" + std::to_string(walk_snapshot().steps) + "\n";
   prompt_said_ = false;
 }
@@ -421,6 +424,9 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
     mirror_news_ += "a" + text_row() + "\n";
     prompt_said_ = false;
   }
+  // The key that ends the title's wait leaves the first prompt empty.
+  after_walk_ = !any_key_taken_ && !typing_;
+  any_key_taken_ = true;
   link_keys_.took(looks_.total(), key, typing_);
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
@@ -473,6 +479,11 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
       request_break();
       run_keys_.break_request(looks_done(), now_cycles());
       break;
+    case KeyAction::nudge_up:
+    case KeyAction::nudge_down:
+      nudge(o.action == KeyAction::nudge_up ? 1 : -1, event.shift);
+      action |= page_key_action_wake;
+      break;
     case KeyAction::toggle_fullscreen: action |= page_key_action_fullscreen; break;
     case KeyAction::save_picture: action |= page_key_action_save; break;
     case KeyAction::toggle_readout: action |= page_key_action_readout; break;
@@ -488,6 +499,25 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     default: break;
   }
   return action;
+}
+
+AnglePlace WebPlatform::angle_place() const {
+  if (keys_waiting()) return AnglePlace::elsewhere;
+  if (readout_.current() != nullptr) return AnglePlace::walk;
+  if (after_walk_) return AnglePlace::empty_prompt;
+  if (!any_key_taken_) return AnglePlace::title;
+  return AnglePlace::elsewhere;
+}
+
+void WebPlatform::nudge(int direction, bool finer) {
+  const AngleNudge n = nudge_keys(readout_.last(), angle_place(), direction, finer);
+  if (n.result != AngleNudge::Result::typed) {
+    const CommandLineTexts& t = command_line_texts();
+    mirror_news_ += std::string("n") + nudge_refusal(n.result, t) + "\n";
+    return;
+  }
+  for (const char c : n.text) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
+  after_walk_ = false;
 }
 
 }  // namespace anglestep

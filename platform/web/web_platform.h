@@ -24,6 +24,7 @@
 #include "platform/web/audio_feed.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/link_script.h"
+#include "readout/angle_nudge.h"
 #include "platform/web/page_bits.h"
 #include "readout/labels.h"
 #include "readout/walk_readout.h"
@@ -106,7 +107,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // is typed at it, UTF-8) when it changed since the last call, else
   // nullptr; and what the page's log region is to say since the last
   // call, one a line: "p" and a prompt, "a" and the line as answered, "w"
-  // and the steps of a walk that ended.
+  // and the steps of a walk that ended, "n" and a notice (why a nudge
+  // typed nothing).
   const std::string* mirror_if_changed();
   std::string take_mirror_news();
 
@@ -132,6 +134,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // The timer cycle a speaker change belongs to: its tick's, or now.
   uint64_t stamp() const;
   void tell_rest(PageRest rest);
+  // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
+  void nudge(int direction, bool finer);
+  AnglePlace angle_place() const;
   // The link's script gives its keys at this look, if it is their time, and
   // says how many looks may pass before it must be asked again.
   int64_t play_link_script(int64_t batch);
@@ -190,6 +195,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::string mirror_;
   std::string mirror_news_;
   bool prompt_said_ = false;  // the log region had the prompt waiting now
+  bool any_key_taken_ = false;
+  bool after_walk_ = false;  // a walk ended (or the title did) and no key was taken since
   std::vector<uint8_t> presented_;  // the indices last converted for the page
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };

@@ -74,6 +74,15 @@ function start(config) {
       el.messages.appendChild(p);
       return p;
     },
+    // The moment's notice (why a nudge typed nothing): one at a time.
+    notify(line) {
+      let p = document.getElementById('notice');
+      if (!p) {
+        p = app.say(line);
+        p.id = 'notice';
+      }
+      p.textContent = line;
+    },
   };
   const setState = (state) => { root.dataset.state = state; };
 
