@@ -142,6 +142,13 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   int64_t play_link_script(int64_t batch);
   bool script_key(KeyStroke key) override { return push_key(key); }
   void script_break() override;
+  void script_say(std::string_view caption) override;
+  void script_speed(uint32_t speed) override;
+  // A script with a hold is a lesson: the presenter's keys are the page's.
+  bool script_presented() const override { return script_.script().holds(); }
+  // PageDown / PageUp and the keys a lesson keeps from the program: true
+  // when the key goes no further.
+  bool lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning);
   // The looks done so far, the one the program sleeps in counted.
   uint64_t looks_done() const { return looks_.total() + looks_.pending(); }
   void script_shot(const std::string&, int) override {}  // a link's script has none
@@ -196,6 +203,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::string mirror_news_;
   bool prompt_said_ = false;  // the log region had the prompt waiting now
   bool any_key_taken_ = false;
+  bool lesson_held_ = false;  // the page was told the script holds
   bool after_walk_ = false;  // a walk ended (or the title did) and no key was taken since
   std::vector<uint8_t> presented_;  // the indices last converted for the page
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes

@@ -53,6 +53,7 @@ export function createControls(app) {
   explore.setAttribute('role', 'toolbar');
   explore.setAttribute('aria-label', text.explore);
   el.speed.after(explore);
+  el.explore = explore;
   for (const c of HOTKEY_CONTROLS) {
     add(c.id, text[c.label || c.id], () => app.keys.send(c.key, c.code, c.modifiers), { into: c.explore ? explore : el.controls });
   }

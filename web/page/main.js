@@ -7,11 +7,13 @@
 //
 // What tests and tools may watch, on <html>: data-state (loading, ready,
 // running, ended, failed), data-rest (running, prompt, paused) and
-// data-keys="played" once a link's key script has been played out.
+// data-keys="played" once a link's key script has been played out, and
+// data-lesson (held, playing) while a lesson plays.
 import { rest as REST } from './bits.js';
 import { createControls } from './controls.js';
 import { createKeys } from './keys.js';
 import { createLayout } from './layout.js';
+import { createLessons } from './lessons.js';
 import { createLinks } from './links.js';
 import { createMirror } from './mirror.js';
 import { keepOffline } from './offline.js';
@@ -99,6 +101,7 @@ function start(config) {
   app.links = createLinks(app);
   app.keys = createKeys(app);
   app.controls = createControls(app);
+  app.lessons = createLessons(app);
   app.readout = createReadout(app);
   app.sound = createSound(app);
   // Touch screens get the keys at once; elsewhere they come on demand.
@@ -130,6 +133,7 @@ function start(config) {
     el.console.textContent = '';
     again.hidden = true;
     app.mirror.reset();
+    app.lessons.reset();
     app.controls.setEnded(false);
     setState('running');
     app.state.running = true;
@@ -226,6 +230,9 @@ function start(config) {
     linkScriptDone() {
       root.dataset.keys = 'played';
     },
+    lessonHeld(held) {
+      app.lessons.held(held);
+    },
     optionProblem(line) {
       app.say(line, 'problem');
     },
@@ -266,6 +273,7 @@ function start(config) {
       // What is wrong with the address is said on the cover already.
       const problems = Module.UTF8ToString(Module._anglestep_web_address_problems());
       for (const line of problems.split('\n').filter((l) => l)) app.say(line, 'problem');
+      app.lessons.fillMenu();
       app.sound.ready.then(() => {
         app.state.loaded = true;
         setState('ready');
