@@ -25,6 +25,16 @@ AngleNudge nudged_angle(std::string_view answer, int direction, bool finer);
 // Where an angle typed for the user goes.
 enum class AnglePlace { title, walk, empty_prompt, elsewhere };
 
+// The place, from what the backend knows: typed keys still waiting, a walk
+// under way, a walk (or the title) ended with no key taken since, any key
+// taken at all.
+inline AnglePlace angle_place_of(bool keys_waiting, bool walking, bool after_walk, bool any_key_taken) {
+  if (keys_waiting) return AnglePlace::elsewhere;
+  if (walking) return AnglePlace::walk;
+  if (after_walk) return AnglePlace::empty_prompt;
+  return any_key_taken ? AnglePlace::elsewhere : AnglePlace::title;
+}
+
 // The keys a person would press there: a key to end the title's wait or
 // the walk, the angle, Enter, and the style ("." for dots, nothing for
 // radii). Shared by the window and the page, so both type the same.

@@ -522,11 +522,7 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
 }
 
 AnglePlace WebPlatform::angle_place() const {
-  if (keys_waiting()) return AnglePlace::elsewhere;
-  if (readout_.current() != nullptr) return AnglePlace::walk;
-  if (after_walk_) return AnglePlace::empty_prompt;
-  if (!any_key_taken_) return AnglePlace::title;
-  return AnglePlace::elsewhere;
+  return angle_place_of(keys_waiting(), readout_.current() != nullptr, after_walk_, any_key_taken_);
 }
 
 void WebPlatform::nudge(int direction, bool finer) {
