@@ -4,6 +4,7 @@
 
 #include "console/keyboard.h"
 #include "console/number_reader.h"
+#include "readout/readout.h"
 
 namespace anglestep {
 namespace {
@@ -71,6 +72,20 @@ AngleNudge nudged_angle(std::string_view answer, int direction, bool finer) {
   if (point > 0) text += "." + magnitude.substr(magnitude.size() - point);
   if (text.size() > answer_capacity) return {AngleNudge::Result::too_long, {}};
   return {AngleNudge::Result::typed, text};
+}
+
+std::string angle_keys(AnglePlace place, std::string_view angle, bool dots) {
+  std::string keys = place == AnglePlace::title ? "x" : place == AnglePlace::walk ? "\r" : "";
+  keys += std::string(angle) + "\r" + (dots ? "." : "") + "\r";
+  return keys;
+}
+
+AngleNudge nudge_keys(const WalkRecord* last, AnglePlace place, int direction, bool finer) {
+  if (last == nullptr || place == AnglePlace::elsewhere || place == AnglePlace::title)
+    return {AngleNudge::Result::not_here, {}};
+  AngleNudge n = nudged_angle(last->typed, direction, finer);
+  if (n.result == AngleNudge::Result::typed) n.text = angle_keys(place, n.text, last->dots);
+  return n;
 }
 
 }  // namespace anglestep

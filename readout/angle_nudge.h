@@ -9,8 +9,10 @@
 
 namespace anglestep {
 
+struct WalkRecord;
+
 struct AngleNudge {
-  enum class Result { typed, zero, too_long };
+  enum class Result { typed, zero, too_long, not_here };
   Result result = Result::typed;
   std::string text;  // the angle to type (code page 437), when typed
 };
@@ -19,5 +21,36 @@ struct AngleNudge {
 // (direction +1) or down (-1), a tenth of that when `finer`. Never 0,
 // which would end the program; never longer than an answer may be.
 AngleNudge nudged_angle(std::string_view answer, int direction, bool finer);
+
+// Where an angle typed for the user goes.
+enum class AnglePlace { title, walk, empty_prompt, elsewhere };
+
+// The place, from what the backend knows: typed keys still waiting, a walk
+// under way, a walk (or the title) ended with no key taken since, any key
+// taken at all.
+inline AnglePlace angle_place_of(bool keys_waiting, bool walking, bool after_walk, bool any_key_taken) {
+  if (keys_waiting) return AnglePlace::elsewhere;
+  if (walking) return AnglePlace::walk;
+  if (after_walk) return AnglePlace::empty_prompt;
+  return any_key_taken ? AnglePlace::elsewhere : AnglePlace::title;
+}
+
+// The keys a person would press there: a key to end the title's wait or
+// the walk, the angle, Enter, and the style ("." for dots, nothing for
+// radii). Shared by the window and the page, so both type the same.
+std::string angle_keys(AnglePlace place, std::string_view angle, bool dots);
+
+// Ctrl+Up / Ctrl+Down after the walk `last` (nullptr: none yet) at
+// `place`: when typed, `text` holds the keys to press (angle_keys).
+AngleNudge nudge_keys(const WalkRecord* last, AnglePlace place, int direction, bool finer);
+
+// Why a nudge typed nothing, in the words of the edition's table (any
+// table with the three nudge texts: the readout knows no edition).
+template <class Texts>
+const char* nudge_refusal(AngleNudge::Result result, const Texts& t) {
+  return result == AngleNudge::Result::zero ? t.nudge_zero
+         : result == AngleNudge::Result::too_long ? t.nudge_too_long
+                                                  : t.nudge_not_here;
+}
 
 }  // namespace anglestep

@@ -1,6 +1,7 @@
 // The angle a nudge types: one unit of the answer's last decimal place up
 // or down (a tenth of it with Shift), as a plain decimal, worked out by hand.
 #include "readout/angle_nudge.h"
+#include "readout/readout.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,37 @@ TEST(AngleNudge, NeitherZeroNorLongerThanAnAnswer) {
       EXPECT_LE(n.text.size(), 255u) << c.answer;
     }
   }
+}
+
+// The keys a nudge presses, the window's and the page's alike: a key to end
+// the walk, the angle, Enter and the walk's own style; nothing where no
+// angle is asked (the title, a line being typed, before any walk).
+TEST(AngleNudge, TheKeysAPersonWouldPressWhereTheAngleGoes) {
+  const WalkRecord dots(1, "60.5", 60.5, WalkStyle::dots, 0, 220);
+  const WalkRecord radii(1, "60.5", 60.5, WalkStyle::radii, 0, 220);
+  const WalkRecord one(1, "1", 1, WalkStyle::dots, 0, 220);
+  struct Case {
+    const WalkRecord* last;
+    AnglePlace place;
+    int direction;
+    Result result;
+    std::string keys;
+  } cases[] = {
+      {&dots, AnglePlace::walk, 1, Result::typed, "\r60.6\r.\r"},
+      {&radii, AnglePlace::walk, -1, Result::typed, "\r60.4\r\r"},
+      {&dots, AnglePlace::empty_prompt, 1, Result::typed, "60.6\r.\r"},
+      {&dots, AnglePlace::title, 1, Result::not_here, ""},
+      {&dots, AnglePlace::elsewhere, 1, Result::not_here, ""},
+      {nullptr, AnglePlace::empty_prompt, 1, Result::not_here, ""},
+      {&one, AnglePlace::walk, -1, Result::zero, ""},
+  };
+  for (const Case& c : cases) {
+    const AngleNudge n = nudge_keys(c.last, c.place, c.direction, false);
+    EXPECT_EQ(n.result, c.result) << c.keys;
+    EXPECT_EQ(n.text, c.keys);
+  }
+  // A preset typed at the title first ends its wait.
+  EXPECT_EQ(angle_keys(AnglePlace::title, "137.5", true), "x137.5\r.\r");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "apps/app_main.h"
 #include "apps/run_edition.h"
 #include "platform/command_line/options.h"
+#include "platform/keys/key_script.h"
+#include "platform/keys/lessons.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/url_options.h"
 #include "platform/web/web_platform.h"
@@ -20,6 +22,14 @@ int run_app(int, char**, const Edition& edition, const char* name, const char* l
   // page has shown on its cover already.
   UrlSettings settings = read_url_options(page_address());
   settings.options.language = language;
+  // ?lesson=NAME plays a shipped lesson as the link's keys (an unknown
+  // name the cover has named already).
+  if (const auto lesson = settings.page.find("lesson"); lesson != settings.page.end()) {
+    if (const Lesson* found = find_lesson(edition_lessons(), lesson->second)) {
+      ScriptError error;  // the tests play every shipped lesson: none is bad
+      if (!parse_key_script(found->text, settings.keys, error)) settings.keys = {};
+    }
+  }
   const Options& options = settings.options;
 
   int status = 0;

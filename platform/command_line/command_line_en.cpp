@@ -348,6 +348,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .url_option_bad_edition = "edition takes en or nl",
     .url_option_bad_embed = "embed takes 1 or 0",
     .url_options_keys_and_lesson = "keys and lesson do not go together; neither is used",
+    .url_option_no_lesson = "lesson: no lesson %1 (the lessons: %2)",
     .url_options_more = "and %1 more problems with the address",
 };
 

@@ -370,6 +370,7 @@ SIGTERM (143) of SIGHUP (129).
     .url_option_bad_edition = "edition verwacht en of nl",
     .url_option_bad_embed = "embed verwacht 1 of 0",
     .url_options_keys_and_lesson = "keys en lesson gaan niet samen; geen van beide wordt gebruikt",
+    .url_option_no_lesson = "lesson: geen les %1 (de lessen: %2)",
     .url_options_more = "en nog %1 problemen met het adres",
 };
 

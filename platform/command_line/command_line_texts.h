@@ -218,6 +218,7 @@ struct CommandLineTexts {
   const char* url_option_bad_edition;
   const char* url_option_bad_embed;
   const char* url_options_keys_and_lesson;
+  const char* url_option_no_lesson;  // %1: the name asked for, %2: the lessons
   const char* url_options_more;  // %1: how many more problems the address has
 };
 

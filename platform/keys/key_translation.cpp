@@ -30,8 +30,9 @@ constexpr Hotkey hotkeys[] = {
     {PcKey::end, false, KeyAction::full_speed, true},
     {PcKey::insert, false, KeyAction::toggle_walk_marks, true},  // drawn over the picture
     {PcKey::del, false, KeyAction::toggle_magnifier, true},
-    {PcKey::up, false, KeyAction::nudge_up, false},  // the page has buttons for these
-    {PcKey::down, false, KeyAction::nudge_down, false},
+    // The page has buttons for these too: some systems keep Ctrl with the arrows.
+    {PcKey::up, false, KeyAction::nudge_up, true},
+    {PcKey::down, false, KeyAction::nudge_down, true},
 };
 
 }  // namespace

@@ -34,8 +34,8 @@ enum class KeyAction {
   full_speed,         // Ctrl+End: max, pressed again the speed before
   toggle_magnifier,   // Ctrl+Delete: the arc round the newest point four times larger
   toggle_walk_marks,  // Ctrl+Insert: the halo round the newest point and the step count in large type on / off
-  nudge_up,           // Ctrl+Up (the window only; Shift: finer): type the next angle up for the user
-  nudge_down,         // Ctrl+Down (the window only; Shift: finer): the next angle down
+  nudge_up,           // Ctrl+Up (Shift: finer): type the next angle up for the user
+  nudge_down,         // Ctrl+Down (Shift: finer): the next angle down
   show_presets,       // Ctrl+F2 (the window only): show or hide the list of angles to try
 };
 

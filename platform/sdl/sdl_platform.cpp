@@ -322,19 +322,11 @@ uint64_t SdlPlatform::day_ns() const {
   return (replay_day_ns_ + ns) % (86400ull * 1000000000u);
 }
 
-SdlPlatform::AnglePlace SdlPlatform::angle_place() const {
-  if (keys_waiting()) return AnglePlace::elsewhere;
-  if (readout_.current() != nullptr) return AnglePlace::walk;
-  if (after_walk_) return AnglePlace::empty_prompt;
-  if (!any_key_taken_) return AnglePlace::title;
-  return AnglePlace::elsewhere;
+AnglePlace SdlPlatform::angle_place() const {
+  return angle_place_of(keys_waiting(), readout_.current() != nullptr, after_walk_, any_key_taken_);
 }
 
-void SdlPlatform::type_angle(AnglePlace place, const std::string& angle, bool dots) {
-  // A key to end the title's wait or the walk, the angle, and the style
-  // ("." for dots, nothing for radii).
-  std::string keys = place == AnglePlace::title ? "x" : place == AnglePlace::walk ? "\r" : "";
-  keys += angle + "\r" + (dots ? "." : "") + "\r";
+void SdlPlatform::type_keys(const std::string& keys) {
   for (const char c : keys) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
   after_walk_ = false;
 }
@@ -346,15 +338,9 @@ void SdlPlatform::refuse_angle(const char* why) {
 }
 
 void SdlPlatform::nudge(int direction, bool finer) {
-  const CommandLineTexts& t = command_line_texts();
-  const WalkRecord* walk = readout_.last();
-  const AnglePlace place = angle_place();
-  if (walk == nullptr || place == AnglePlace::elsewhere || place == AnglePlace::title)
-    return refuse_angle(t.nudge_not_here);
-  const AngleNudge n = nudged_angle(walk->typed, direction, finer);
-  if (n.result == AngleNudge::Result::zero) return refuse_angle(t.nudge_zero);
-  if (n.result == AngleNudge::Result::too_long) return refuse_angle(t.nudge_too_long);
-  type_angle(place, n.text, walk->dots);
+  const AngleNudge n = nudge_keys(readout_.last(), angle_place(), direction, finer);
+  if (n.result == AngleNudge::Result::typed) return type_keys(n.text);
+  refuse_angle(nudge_refusal(n.result, command_line_texts()));
 }
 
 bool SdlPlatform::preset_took(const KeyDescription& key) {
@@ -374,7 +360,7 @@ bool SdlPlatform::preset_took(const KeyDescription& key) {
     return true;
   }
   const WalkRecord* walk = readout_.last();
-  type_angle(place, std::string(preset_angles[index]), walk == nullptr || walk->dots);
+  type_keys(angle_keys(place, preset_angles[index], walk == nullptr || walk->dots));
   return true;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/window/window_geometry.h"
+#include "readout/angle_nudge.h"
 #include "readout/labels.h"
 #include "readout/strip_picture.h"
 #include "readout/walk_readout.h"
@@ -154,10 +155,9 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
   void nudge(int direction, bool finer);
   // Where an angle typed for the user goes: how it must be typed there.
-  enum class AnglePlace { title, walk, empty_prompt, elsewhere };
   AnglePlace angle_place() const;
   // The angle and the style typed as a person would, for `place`.
-  void type_angle(AnglePlace place, const std::string& angle, bool dots);
+  void type_keys(const std::string& keys);
   void refuse_angle(const char* why);
   // A digit while the presets show: types that one. True when it did.
   bool preset_took(const KeyDescription& key);

@@ -53,6 +53,10 @@ EM_JS(void, js_link_script_done, (), {
   if (Module.anglestepPage) Module.anglestepPage.linkScriptDone();
 });
 
+EM_JS(void, js_lesson_held, (int held), {
+  if (Module.anglestepPage) Module.anglestepPage.lessonHeld(held !== 0);
+});
+
 // The address's options one after another, each ended by a NUL (a NUL
 // inside a value parts it too, and the parts are read as options of their
 // own); first the size, then the bytes.
@@ -98,6 +102,7 @@ void page_ended(int status) { js_ended(status); }
 void page_paused_changed(bool paused) { js_paused_changed(paused ? 1 : 0); }
 void page_rest_changed(int rest) { js_rest_changed(rest); }
 void page_link_script_done() { js_link_script_done(); }
+void page_lesson_held(bool held) { js_lesson_held(held ? 1 : 0); }
 std::vector<std::string> page_address() {
   const int size = js_address_size();
   std::vector<std::string> pairs;

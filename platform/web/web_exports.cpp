@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/command_line/command_line_texts.h"
+#include "platform/keys/lessons.h"
+#include "platform/text/printable.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/url_options.h"
 #include "platform/web/web_platform.h"
@@ -118,8 +121,21 @@ EMSCRIPTEN_KEEPALIVE const char* anglestep_web_mirror_news() {
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_address_problems() {
   static std::string lines;
   lines.clear();
-  for (const std::string& line : anglestep::read_url_options(anglestep::page_address()).problems) lines += line + "\n";
+  const anglestep::UrlSettings settings = anglestep::read_url_options(anglestep::page_address());
+  for (const std::string& line : settings.problems) lines += line + "\n";
+  if (const auto lesson = settings.page.find("lesson");
+      lesson != settings.page.end() && !anglestep::find_lesson(anglestep::edition_lessons(), lesson->second)) {
+    lines += anglestep::fill(anglestep::command_line_texts().url_option_no_lesson,
+                             {anglestep::quoted_excerpt(lesson->second), anglestep::lesson_names(anglestep::edition_lessons())}) + "\n";
+  }
   return lines.c_str();
+}
+
+// The edition's lessons, one a line: the name, a blank, the title (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_lessons() {
+  static std::string list;
+  list = anglestep::lesson_list(anglestep::edition_lessons());
+  return list.c_str();
 }
 
 // The run so far (or, once it has ended, the whole run) as a key script to

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/command_line/command_line_texts.h"
 #include "platform/control/timekeeping.h"
+#include "platform/keys/bios_keys.h"
 #include "platform/files/picture_name.h"
 #include "platform/text/cp437.h"
 #include "platform/web/page_bridge.h"
@@ -357,6 +359,7 @@ void WebPlatform::walk_began(const WalkStart& start) {
 
 void WebPlatform::walk_ended() {
   readout_.end();
+  after_walk_ = true;
   mirror_news_ += "w" + std::to_string(walk_snapshot().steps) + "\n";
   prompt_said_ = false;
 }
@@ -428,6 +431,18 @@ std::string WebPlatform::run_script() const {
   return so_far.finish(looks_done(), now_cycles(), in_look_);
 }
 
+void WebPlatform::script_say(std::string_view caption) {
+  mirror_news_ += "s" + utf8_of_cp437(caption) + "\n";
+}
+
+void WebPlatform::script_speed(uint32_t speed) {
+  // As the speed keys change it, for this run only.
+  hotkeys_.set_speed(speed);
+  pacer_.set_speed(hotkeys_.speed(), now_us());
+  looks_.allow(pacer_.batch());
+  page_speed_changed(hotkeys_.speed());
+}
+
 void WebPlatform::script_break() {
   request_break();
   run_keys_.break_request(looks_done(), now_cycles());
@@ -459,6 +474,9 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
     mirror_news_ += "a" + text_row() + "\n";
     prompt_said_ = false;
   }
+  // The key that ends the title's wait leaves the first prompt empty.
+  after_walk_ = !any_key_taken_ && !typing_;
+  any_key_taken_ = true;
   link_keys_.took(looks_.total(), key, typing_);
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
@@ -473,6 +491,13 @@ int64_t WebPlatform::play_link_script(int64_t batch) {
     page_link_script_done();
     return batch;
   }
+  // A lesson opens at its first hold as a link opens at its end: what came
+  // before in virtual time, from there on real time.
+  if (script_.held() != lesson_held_) {
+    lesson_held_ = script_.held();
+    if (lesson_held_) end_fast_forward();
+    page_lesson_held(lesson_held_);
+  }
   // An idle ends on its very look; anything else is asked at every look.
   const uint64_t idle = script_.idle_looks_left(looks_.total());
   return idle > 0 ? std::min<int64_t>(batch, static_cast<int64_t>(std::min<uint64_t>(idle, 1u << 30))) : 1;
@@ -481,7 +506,7 @@ int64_t WebPlatform::play_link_script(int64_t batch) {
 void WebPlatform::wait_for_input() {
   run_due_ticks();
   if (!keys_waiting()) {
-    if (!script_finished_ && !script_.waiting(now_cycles())) {
+    if (!script_finished_ && !script_.waiting(now_cycles()) && !script_.held()) {
       yield_if_frame_due();  // the link's next keys come at the next look
     } else {
       tell_rest(PageRest::prompt);
@@ -494,6 +519,7 @@ void WebPlatform::wait_for_input() {
 
 int WebPlatform::key_down(const DomKeyEvent& event) {
   const DomKeyMeaning meaning = translate_dom_key(event);
+  if (lesson_took(event, meaning)) return page_key_action_swallow | page_key_action_wake;
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
   int action = meaning.swallow ? page_key_action_swallow : 0;
   // A sleep that waits for keys ends for a key the program gets, a break
@@ -511,6 +537,11 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
       request_break();
       run_keys_.break_request(looks_done(), now_cycles());
       break;
+    case KeyAction::nudge_up:
+    case KeyAction::nudge_down:
+      nudge(o.action == KeyAction::nudge_up ? 1 : -1, event.shift);
+      action |= page_key_action_wake;
+      break;
     case KeyAction::toggle_fullscreen: action |= page_key_action_fullscreen; break;
     case KeyAction::save_picture: action |= page_key_action_save; break;
     case KeyAction::toggle_readout: action |= page_key_action_readout; break;
@@ -526,6 +557,41 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     default: break;
   }
   return action;
+}
+
+AnglePlace WebPlatform::angle_place() const {
+  return angle_place_of(keys_waiting(), readout_.current() != nullptr, after_walk_, any_key_taken_);
+}
+
+void WebPlatform::nudge(int direction, bool finer) {
+  const AngleNudge n = nudge_keys(readout_.last(), angle_place(), direction, finer);
+  if (n.result != AngleNudge::Result::typed) {
+    const CommandLineTexts& t = command_line_texts();
+    mirror_news_ += std::string("n") + nudge_refusal(n.result, t) + "\n";
+    return;
+  }
+  for (const char c : n.text) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
+  after_walk_ = false;
+}
+
+bool WebPlatform::lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning) {
+  if (!script_presented() || meaning.modifier) return false;
+  const bool plain = !event.ctrl && !event.alt && !event.shift && !event.meta;
+  if (plain && event.key == "PageDown") {
+    // With no hold waiting, the press is no command.
+    script_.go_on(looks_.total());
+    return true;
+  }
+  if (plain && event.key == "PageUp") return true;
+  // Until the script has played, a slip at the keyboard must not derail
+  // it: the page's own keys still work, the rest goes nowhere.
+  if (!script_.steps_left() && !script_.held()) return false;
+  const KeyAction a = key_decision(meaning).action;
+  if (a != KeyAction::keystroke && a != KeyAction::none && a != KeyAction::pause && a != KeyAction::nudge_up &&
+      a != KeyAction::nudge_down)
+    return false;
+  mirror_news_ += std::string("n") + command_line_texts().lesson_keys_notice + "\n";
+  return true;
 }
 
 }  // namespace anglestep

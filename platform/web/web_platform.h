@@ -26,6 +26,7 @@
 #include "platform/web/dom_keys.h"
 #include "platform/web/link_script.h"
 #include "platform/web/page_marks.h"
+#include "readout/angle_nudge.h"
 #include "platform/web/page_bits.h"
 #include "readout/labels.h"
 #include "readout/walk_readout.h"
@@ -108,7 +109,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // is typed at it, UTF-8) when it changed since the last call, else
   // nullptr; and what the page's log region is to say since the last
   // call, one a line: "p" and a prompt, "a" and the line as answered, "w"
-  // and the steps of a walk that ended.
+  // and the steps of a walk that ended, "n" and a notice (why a nudge
+  // typed nothing).
   const std::string* mirror_if_changed();
   std::string take_mirror_news();
   // A pointer on the picture (page_pointer_* kind, picture pixels): held
@@ -142,11 +144,21 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // The timer cycle a speaker change belongs to: its tick's, or now.
   uint64_t stamp() const;
   void tell_rest(PageRest rest);
+  // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
+  void nudge(int direction, bool finer);
+  AnglePlace angle_place() const;
   // The link's script gives its keys at this look, if it is their time, and
   // says how many looks may pass before it must be asked again.
   int64_t play_link_script(int64_t batch);
   bool script_key(KeyStroke key) override { return push_key(key); }
   void script_break() override;
+  void script_say(std::string_view caption) override;
+  void script_speed(uint32_t speed) override;
+  // A script with a hold is a lesson: the presenter's keys are the page's.
+  bool script_presented() const override { return script_.script().holds(); }
+  // PageDown / PageUp and the keys a lesson keeps from the program: true
+  // when the key goes no further.
+  bool lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning);
   // The looks done so far, the one the program sleeps in counted.
   uint64_t looks_done() const { return looks_.total() + looks_.pending(); }
   void script_shot(const std::string&, int) override {}  // a link's script has none
@@ -200,6 +212,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::string mirror_;
   std::string mirror_news_;
   bool prompt_said_ = false;  // the log region had the prompt waiting now
+  bool any_key_taken_ = false;
+  bool lesson_held_ = false;  // the page was told the script holds
+  bool after_walk_ = false;  // a walk ended (or the title did) and no key was taken since
   std::vector<uint8_t> presented_;  // the indices last converted for the page
   PointerHold pointer_;
   std::optional<PageMarks> marks_shown_;

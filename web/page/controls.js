@@ -10,6 +10,12 @@ export const HOTKEY_CONTROLS = [
   { id: 'step', key: 'F9', code: 'F9', modifiers: modifier.ctrl },
   { id: 'slower', key: 'F11', code: 'F11', modifiers: modifier.ctrl },
   { id: 'faster', key: 'F12', code: 'F12', modifiers: modifier.ctrl },
+  // Beside the speed they change (and off the main bar, so that it keeps
+  // its rows); some systems keep Ctrl with the arrows for themselves.
+  { id: 'teaching-speed', label: 'teachingSpeed', key: 'Home', code: 'Home', modifiers: modifier.ctrl, explore: true },
+  { id: 'full-speed', label: 'fullSpeed', key: 'End', code: 'End', modifiers: modifier.ctrl, explore: true },
+  { id: 'angle-up', label: 'angleUp', key: 'ArrowUp', code: 'ArrowUp', modifiers: modifier.ctrl, explore: true },
+  { id: 'angle-down', label: 'angleDown', key: 'ArrowDown', code: 'ArrowDown', modifiers: modifier.ctrl, explore: true },
   { id: 'save', key: 'F10', code: 'F10', modifiers: modifier.ctrl },
   { id: 'show-readout', label: 'readout', key: 'F6', code: 'F6', modifiers: modifier.ctrl },
   { id: 'fullscreen', key: 'Enter', code: 'Enter', modifiers: modifier.alt },
@@ -42,7 +48,15 @@ export function createControls(app) {
     return b;
   }
   el.controls.setAttribute('aria-label', text.controls);
-  for (const c of HOTKEY_CONTROLS) add(c.id, text[c.label || c.id], () => app.keys.send(c.key, c.code, c.modifiers));
+  const explore = document.createElement('div');
+  explore.id = 'explore';
+  explore.setAttribute('role', 'toolbar');
+  explore.setAttribute('aria-label', text.explore);
+  el.speed.after(explore);
+  el.explore = explore;
+  for (const c of HOTKEY_CONTROLS) {
+    add(c.id, text[c.label || c.id], () => app.keys.send(c.key, c.code, c.modifiers), { into: c.explore ? explore : el.controls });
+  }
   add('copy-link', text.copyLink, () => app.links.copyLink(), { keepAtEnd: true });
   add('save-keys', text.saveKeys, () => app.recording.saveKeys(), { keepAtEnd: true });
   if (app.recording.available) add('record', text.record, () => app.recording.toggleRecording());
@@ -51,7 +65,7 @@ export function createControls(app) {
   // At the end every control that speaks to the program is off; at a new
   // start they come back.
   function setEnded(ended) {
-    for (const b of document.querySelectorAll('#controls button, #keypad button')) {
+    for (const b of document.querySelectorAll('#controls button, #explore button, #keypad button')) {
       if (!b.dataset.keep) b.disabled = ended;
     }
   }

@@ -18,7 +18,10 @@ export function createLinks(app) {
     params.set('speed', app.state.speed === 0 ? 'max' : String(app.state.speed));
     if (query.has('speaker')) params.set('speaker', query.get('speaker'));
     if (query.has('embed')) params.set('embed', query.get('embed'));
-    const script = app.state.running ? Module.UTF8ToString(Module._anglestep_web_walk_script()) : '';
+    // During a lesson, the lesson itself.
+    const lesson = app.lessons.name && app.root.dataset.lesson ? app.lessons.name : '';
+    const script = app.state.running && !lesson ? Module.UTF8ToString(Module._anglestep_web_walk_script()) : '';
+    if (lesson) params.set('lesson', lesson);
     if (script) params.set('keys', script);
     const url = `${window.location.href.split(/[?#]/)[0]}?${params.toString()}`;
     line = app.say('', 'link');

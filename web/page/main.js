@@ -7,11 +7,13 @@
 //
 // What tests and tools may watch, on <html>: data-state (loading, ready,
 // running, ended, failed), data-rest (running, prompt, paused) and
-// data-keys="played" once a link's key script has been played out.
+// data-keys="played" once a link's key script has been played out, and
+// data-lesson (held, playing) while a lesson plays.
 import { rest as REST } from './bits.js';
 import { createControls } from './controls.js';
 import { createKeys } from './keys.js';
 import { createLayout } from './layout.js';
+import { createLessons } from './lessons.js';
 import { createLinks } from './links.js';
 import { createMirror } from './mirror.js';
 import { keepOffline } from './offline.js';
@@ -75,6 +77,15 @@ function start(config) {
       el.messages.appendChild(p);
       return p;
     },
+    // The moment's notice (why a nudge typed nothing): one at a time.
+    notify(line) {
+      let p = document.getElementById('notice');
+      if (!p) {
+        p = app.say(line);
+        p.id = 'notice';
+      }
+      p.textContent = line;
+    },
   };
   const setState = (state) => { root.dataset.state = state; };
 
@@ -92,6 +103,7 @@ function start(config) {
   app.links = createLinks(app);
   app.keys = createKeys(app);
   app.controls = createControls(app);
+  app.lessons = createLessons(app);
   app.readout = createReadout(app);
   app.sound = createSound(app);
   // Touch screens get the keys at once; elsewhere they come on demand.
@@ -123,6 +135,7 @@ function start(config) {
     el.console.textContent = '';
     again.hidden = true;
     app.mirror.reset();
+    app.lessons.reset();
     app.controls.setEnded(false);
     setState('running');
     app.state.running = true;
@@ -219,6 +232,9 @@ function start(config) {
     linkScriptDone() {
       root.dataset.keys = 'played';
     },
+    lessonHeld(held) {
+      app.lessons.held(held);
+    },
     optionProblem(line) {
       app.say(line, 'problem');
     },
@@ -259,6 +275,7 @@ function start(config) {
       // What is wrong with the address is said on the cover already.
       const problems = Module.UTF8ToString(Module._anglestep_web_address_problems());
       for (const line of problems.split('\n').filter((l) => l)) app.say(line, 'problem');
+      app.lessons.fillMenu();
       app.sound.ready.then(() => {
         app.state.loaded = true;
         setState('ready');

@@ -47,7 +47,8 @@ export function createMirror(app) {
 
   // At the page's frames: the line when it changed, and what is news.
   // Each news line is a letter and the words: p a prompt, a an answer,
-  // w the end of a walk (the words are its steps).
+  // w the end of a walk (the words are its steps), n a notice, s a
+  // lesson's caption (empty: none any more).
   function update() {
     const at = Module._anglestep_web_mirror();
     if (at) show(Module.UTF8ToString(at));
@@ -57,6 +58,11 @@ export function createMirror(app) {
       if (item[0] === 'p') tell(words);
       else if (item[0] === 'a') tell(text.answered(words));
       else if (item[0] === 'w') tell(text.walkEnded(words));
+      else if (item[0] === 's') app.lessons.say(words);
+      else if (item[0] === 'n') {
+        tell(words);
+        app.notify(words);
+      }
     }
   }
 

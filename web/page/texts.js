@@ -17,8 +17,11 @@ export const TEXTS = {
     picture: 'The program\'s picture, 640 by 480: the title, then the prompts at the top left and ' +
              'the walk of a point round a circle in steps of the angle typed.',
     controls: 'Controls',
+    explore: 'Speed and angle',
+    lessons: 'Lessons', next: 'Next',
     keypad: 'On-screen keys',
     pause: 'Pause', resume: 'Resume', step: 'Step', slower: 'Slower', faster: 'Faster',
+    teachingSpeed: 'Teaching speed', fullSpeed: 'Full speed', angleUp: 'Angle up', angleDown: 'Angle down',
     save: 'Save picture', fullscreen: 'Full screen', copyLink: 'Copy link', keys: 'Keys',
     saveKeys: 'Save key script',
     record: 'Record', stopRecording: 'Stop recording',
@@ -51,8 +54,11 @@ export const TEXTS = {
     picture: 'Het beeld van het programma, 640 bij 480: de titel, daarna de vragen linksboven en ' +
              'de wandeling van een punt rond een cirkel in stappen van de ingetypte hoek.',
     controls: 'Bediening',
+    explore: 'Tempo en hoek',
+    lessons: 'Lessen', next: 'Volgende',
     keypad: 'Toetsen op het scherm',
     pause: 'Pauze', resume: 'Verder', step: 'Stap', slower: 'Langzamer', faster: 'Sneller',
+    teachingSpeed: 'Lestempo', fullSpeed: 'Volle snelheid', angleUp: 'Hoek hoger', angleDown: 'Hoek lager',
     save: 'Beeld bewaren', fullscreen: 'Volledig scherm', copyLink: 'Link kopiëren', keys: 'Toetsen',
     saveKeys: 'Toetsscript bewaren',
     record: 'Opnemen', stopRecording: 'Opname stoppen',

@@ -175,7 +175,7 @@ test('the controls are buttons with names, reached by Tab, with the focus shown'
     await page.goto(`${site.url}anglestep-en.html`);
     await startProgram(page);
     const reached = [];
-    for (let i = 0; i < 12; ++i) {
+    for (let i = 0; i < 20; ++i) {
       await page.keyboard.press('Tab');
       reached.push(await page.evaluate(() => {
         const e = document.activeElement;
@@ -183,8 +183,8 @@ test('the controls are buttons with names, reached by Tab, with the focus shown'
       }));
     }
     const names = reached.map((r) => r.name);
-    for (const name of ['Pause', 'Step', 'Slower', 'Faster', 'Save picture', 'Full screen', 'Copy link', 'Save key script',
-                      'Record', 'Keys']) {
+    for (const name of ['Pause', 'Step', 'Slower', 'Faster', 'Teaching speed', 'Full speed', 'Angle up', 'Angle down',
+                      'Save picture', 'Full screen', 'Copy link', 'Save key script', 'Record', 'Keys']) {
       assert.ok(names.includes(name), `${name} is reached by Tab: ${names}`);
     }
     const controls = reached.filter((r) => r.tag === 'BUTTON' || r.tag === 'A');

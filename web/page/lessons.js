@@ -1,0 +1,63 @@
+// The lessons: a menu of the edition's own (each a ?lesson= address), and
+// while one plays its caption under the mirror and a Next control. Next is
+// PageDown, the presenter's clicker's key, through the program's key path.
+export function createLessons(app) {
+  const { el, text, query, root } = app;
+  const name = query.get('lesson') || '';
+
+  // First in the bar, its room kept for the whole lesson, so that the
+  // picture keeps its size as the captions come and go.
+  const caption = document.createElement('p');
+  caption.id = 'caption';
+  caption.hidden = !name;
+  el.bar.prepend(caption);
+
+  const menu = document.createElement('details');
+  menu.id = 'lessons';
+  const summary = document.createElement('summary');
+  summary.textContent = text.lessons;
+  const list = document.createElement('ul');
+  menu.append(summary, list);
+  el.explore.appendChild(menu);
+
+  // Shown only while a lesson may hold, so that the bar keeps its rows otherwise.
+  const next = app.controls.add('next', text.next, () => app.keys.send('PageDown', 'PageDown', 0), { into: el.explore });
+  next.hidden = !name;
+  next.disabled = true;
+
+  // The program's list, once it has loaded: "name title" a line.
+  function fillMenu() {
+    list.textContent = '';
+    for (const line of Module.UTF8ToString(Module._anglestep_web_lessons()).split('\n').filter((l) => l)) {
+      const [lesson, ...title] = line.split(' ');
+      const params = new URLSearchParams();
+      params.set('lesson', lesson);
+      if (query.has('embed')) params.set('embed', query.get('embed'));
+      const a = document.createElement('a');
+      a.href = `?${params.toString()}`;
+      a.textContent = title.join(' ') || lesson;
+      if (lesson === name) a.setAttribute('aria-current', 'page');
+      const li = document.createElement('li');
+      li.appendChild(a);
+      list.appendChild(li);
+    }
+  }
+
+  function say(line) {
+    caption.textContent = line;
+    if (line) app.mirror.tell(line);
+  }
+
+  function held(isHeld) {
+    root.dataset.lesson = isHeld ? 'held' : 'playing';
+    next.disabled = !isHeld;
+  }
+
+  function reset() {
+    say('');
+    delete root.dataset.lesson;
+    next.disabled = true;
+  }
+
+  return { name, fillMenu, say, held, reset };
+}
