@@ -1,25 +1,20 @@
 #include "platform/keys/key_script.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <optional>
 
 #include "platform/command_line/command_line_texts.h"
-#include "platform/control/quit_signals.h"
 #include "platform/keys/bios_keys.h"
+#include "platform/keys/key_script_form.h"
 #include "platform/command_line/options.h"
 #include "platform/text/cp437.h"
 #include "platform/text/printable.h"
 
 namespace anglestep {
 namespace {
+
+using namespace script_form;
 
 constexpr uint64_t max_idle_looks = 1000000000000ull;
 // Keeps virtual time far from wrapping however many waits a script holds.
@@ -134,47 +129,6 @@ bool parse_quoted(std::string_view s, bool typed_text, std::string& bytes, std::
   }
   rest = s.substr(i + 1);
   return true;
-}
-
-// The held form. A step is a byte of its kind (and whether its keys are
-// typed characters), its line as the distance from the step before, and
-// then its argument: a number in 7-bit groups, or a text as a 4-byte length
-// and its bytes.
-constexpr uint8_t typed_flag = 0x80;
-
-void put_number(std::string& out, uint64_t n) {
-  while (n >= 0x80) {
-    out.push_back(static_cast<char>((n & 0x7F) | 0x80));
-    n >>= 7;
-  }
-  out.push_back(static_cast<char>(n));
-}
-
-uint64_t get_number(const char*& at) {
-  uint64_t n = 0;
-  for (int shift = 0;; shift += 7) {
-    const auto b = static_cast<uint8_t>(*at++);
-    n |= static_cast<uint64_t>(b & 0x7F) << shift;
-    if ((b & 0x80) == 0) return n;
-  }
-}
-
-// A text's length goes before it, so room is made and filled in after.
-size_t open_text(std::string& out) {
-  out.append(4, '\0');
-  return out.size();
-}
-
-void close_text(std::string& out, size_t start) {
-  const auto n = static_cast<uint32_t>(out.size() - start);
-  for (int k = 0; k < 4; ++k) out[start - 4 + k] = static_cast<char>((n >> (8 * k)) & 0xFF);
-}
-
-uint32_t get_length(const char*& at) {
-  uint32_t n = 0;
-  for (int k = 0; k < 4; ++k) n |= static_cast<uint32_t>(static_cast<uint8_t>(at[k])) << (8 * k);
-  at += 4;
-  return n;
 }
 
 // The text in double quotes that type and say take, into `out`.
@@ -449,67 +403,6 @@ const Command* command_of(std::string_view& line, std::string& message) {
 
 }  // namespace
 
-ScriptKey ScriptStep::key(size_t i) const {
-  if (typed) return {bios_keystroke_for_character(static_cast<uint8_t>(text[i])), false};
-  const KeyStroke stroke{static_cast<uint8_t>(text[2 * i]), static_cast<uint8_t>(text[2 * i + 1])};
-  return {stroke, stroke.character == 0 && stroke.scan == 0};
-}
-
-void KeyScript::iterator::decode() {
-  if (at_ == end_) return;
-  const char* p = at_;
-  const auto head = static_cast<uint8_t>(*p++);
-  step_ = ScriptStep();
-  step_.kind = static_cast<ScriptStep::Kind>(head & ~typed_flag);
-  step_.typed = (head & typed_flag) != 0;
-  line_ += static_cast<int>(get_number(p));
-  step_.line = line_;
-  switch (step_.kind) {
-    case ScriptStep::Kind::keys:
-    case ScriptStep::Kind::say:
-    case ScriptStep::Kind::shot: {
-      const uint32_t n = get_length(p);
-      step_.text = std::string_view(p, n);
-      p += n;
-      break;
-    }
-    case ScriptStep::Kind::idle: step_.looks = get_number(p); break;
-    case ScriptStep::Kind::wait: step_.wait_cycles = get_number(p); break;
-    case ScriptStep::Kind::speed: step_.speed = static_cast<uint32_t>(get_number(p)); break;
-    case ScriptStep::Kind::side: step_.side = static_cast<ScriptSide>(get_number(p)); break;
-    case ScriptStep::Kind::next: break;
-  }
-  next_ = p;
-}
-
-KeyScript::iterator& KeyScript::iterator::operator++() {
-  at_ = next_;
-  decode();
-  return *this;
-}
-
-void KeyScript::add(const ScriptStep& step) {
-  bytes_.push_back(static_cast<char>(static_cast<uint8_t>(step.kind) | (step.typed ? typed_flag : 0)));
-  put_number(bytes_, static_cast<uint64_t>(step.line - last_line_));
-  last_line_ = step.line;
-  switch (step.kind) {
-    case ScriptStep::Kind::keys:
-    case ScriptStep::Kind::say:
-    case ScriptStep::Kind::shot: {
-      const size_t start = open_text(bytes_);
-      bytes_.append(step.text);
-      close_text(bytes_, start);
-      break;
-    }
-    case ScriptStep::Kind::idle: put_number(bytes_, step.looks); break;
-    case ScriptStep::Kind::wait: put_number(bytes_, step.wait_cycles); break;
-    case ScriptStep::Kind::speed: put_number(bytes_, step.speed); break;
-    case ScriptStep::Kind::side: put_number(bytes_, static_cast<uint64_t>(step.side)); break;
-    case ScriptStep::Kind::next: holds_ = true; break;
-  }
-  if (step.kind == ScriptStep::Kind::say) captions_ = true;
-}
-
 bool KeyScriptParser::line_done(std::string_view line) {
   ++number_;
   // An editor's byte-order mark is no command.
@@ -584,74 +477,6 @@ bool parse_key_script(std::string_view text, KeyScript& script, ScriptError& err
   KeyScriptParser parser;
   if (!parser.add(text) || !parser.finish()) {
     error = parser.error();
-    return false;
-  }
-  script = parser.take();
-  return true;
-}
-
-std::string key_script_place(const std::string& name, int line) {
-  const CommandLineTexts& t = command_line_texts();
-  const std::string script = name.empty() ? t.script_unnamed : name == "-" ? t.script_stdin : printable_path(name);
-  return fill(t.script_place, {script, std::to_string(line)});
-}
-
-bool read_key_script(const std::string& name, KeyScript& script, std::string& error) {
-  const CommandLineTexts& t = command_line_texts();
-  const std::string named = name == "-" ? t.script_named_stdin : fill(t.script_named, {printable_path(name)});
-  const bool from_stdin = name == "-";
-  const int fd = from_stdin ? 0 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    error = fill(t.script_cannot_read, {named, from_stdin ? t.script_closed : std::strerror(errno)});
-    return false;
-  }
-  auto refuse = [&](const std::string& why) {
-    if (!from_stdin) ::close(fd);
-    error = fill(t.script_cannot_read, {named, why});
-    return false;
-  };
-  if (from_stdin && (::fcntl(0, F_GETFL) & O_ACCMODE) == O_WRONLY) return refuse(t.script_closed);
-  if (S_ISDIR(st.st_mode)) return refuse(t.is_folder);
-  const std::string too_large = fill(t.script_too_large, {std::to_string(max_key_script_bytes >> 20)});
-  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > max_key_script_bytes) return refuse(too_large);
-  // A pipe may keep the run waiting for its writer: a quit signal must still
-  // end it. The signals are held but while ppoll() waits, so that one cannot
-  // slip in between the look at the flag and the wait.
-  sigset_t quit_set, before;
-  sigemptyset(&quit_set);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quit_set, sig);
-  sigprocmask(SIG_BLOCK, &quit_set, &before);
-  // Parsed as it comes: only the held form and the line under way are kept.
-  // A device or a pipe tells no size: read no more than the limit and one byte.
-  KeyScriptParser parser;
-  uint64_t read = 0;
-  bool parsed = true;
-  std::string why;
-  std::string chunk(size_t{1} << 16, '\0');
-  while (why.empty() && parsed) {
-    if (quit_signal_received()) {
-      why = t.script_interrupted;
-      break;
-    }
-    pollfd p{fd, POLLIN, 0};
-    if (::ppoll(&p, 1, nullptr, &before) < 0) {
-      if (errno != EINTR) why = std::strerror(errno);
-      continue;
-    }
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n < 0) why = std::strerror(errno);
-    if (n <= 0) break;
-    read += static_cast<uint64_t>(n);
-    if (read > max_key_script_bytes) why = too_large;
-    else parsed = parser.add(std::string_view(chunk.data(), static_cast<size_t>(n)));
-  }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  if (!why.empty()) return refuse(why);
-  if (!from_stdin) ::close(fd);
-  if (!parsed || !parser.finish()) {
-    error = key_script_place(name, parser.error().line) + ": " + parser.error().message;
     return false;
   }
   script = parser.take();
