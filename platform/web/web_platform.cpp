@@ -317,7 +317,7 @@ void WebPlatform::script_speed(uint32_t speed) {
   // As the speed keys change it, for this run only.
   hotkeys_.set_speed(speed);
   pacer_.set_speed(hotkeys_.speed(), now_us());
-  looks_.allow(pacer_.batch());
+  allow_looks(pacer_.batch());
   page_speed_changed(hotkeys_.speed());
 }
 
@@ -329,6 +329,7 @@ void WebPlatform::script_break() {
 bool WebPlatform::look_serviced(KeyStroke& key) {
   in_look_ = true;
   const uint64_t looks = looks_.take();
+  keep_walk_pixel();
   if (fast_forward_) {
     // A link's keys at full speed: each look takes its share of a second
     // of virtual time, as in a headless run.
@@ -340,11 +341,12 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   } else {
     yield_if_frame_due();
   }
+  if (gated_walk_ && !fast_forward_) wait_at_gate();
   hold_while_paused();
   run_due_ticks();
   pacer_.resumed(now_us());
   // A held program sees every look, so that a single step is one look.
-  looks_.allow(play_link_script(hotkeys_.paused() ? 1 : pacer_.batch()));
+  allow_looks(play_link_script(hotkeys_.paused() ? 1 : pacer_.batch()));
   in_look_ = false;
   if (!pop_key(key)) return false;
   // Enter at a prompt: the answer as it stands on the line.
@@ -359,6 +361,32 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
   return true;
+}
+
+void WebPlatform::allow_looks(int64_t batch) { looks_.allow(gated_walk_ ? 1 : batch); }
+
+void WebPlatform::wait_at_gate() {
+  const uint64_t keys = keys_given_;
+  while (page_steps_allowed(walk_snapshot().steps) < 1 && keys == keys_given_ && !keys_waiting()) {
+    run_due_ticks();
+    page_sleep(rest_wait_ms, true);
+  }
+  last_yield_us_ = now_us();
+}
+
+void WebPlatform::keep_walk_pixel() {
+  if (!walk_followed_) return;
+  const WalkSnapshot& walk = walk_snapshot();
+  if (walk.steps == walk_pixels_.size()) return;  // a look between steps
+  // A step missed, or more kept than a comparison needs: no more.
+  constexpr size_t kept_steps = size_t{1} << 20;
+  if (walk.steps != walk_pixels_.size() + 1 || walk_pixels_.size() >= kept_steps) {
+    walk_followed_ = false;
+    return;
+  }
+  const auto x = static_cast<uint32_t>(std::lrint(walk.point_x)) & 0xFFFF;
+  const auto y = static_cast<uint32_t>(std::lrint(walk.point_y)) & 0xFFFF;
+  walk_pixels_.push_back(x | y << 16);
 }
 
 int64_t WebPlatform::play_link_script(int64_t batch) {
@@ -396,6 +424,7 @@ void WebPlatform::wait_for_input() {
 }
 
 int WebPlatform::key_down(const DomKeyEvent& event) {
+  ++keys_given_;
   const DomKeyMeaning meaning = translate_dom_key(event);
   if (lesson_took(event, meaning)) return page_key_action_swallow | page_key_action_wake;
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
@@ -429,7 +458,7 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     case KeyAction::teaching_speed:
     case KeyAction::full_speed:
       pacer_.set_speed(hotkeys_.speed(), now_us());
-      looks_.allow(pacer_.batch());
+      allow_looks(pacer_.batch());
       page_speed_changed(hotkeys_.speed());
       break;
     default: break;

@@ -121,6 +121,13 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // through: the halo, the step count, the magnifier) when it changed
   // since the last call, else nullptr.
   const uint8_t* marks_if_changed();
+  // Beside another program (the page's side-by-side view): every step of
+  // a walk is looked at, and its point's pixel kept (x + 65536 y, from the
+  // walk's first step), so that the page can tell where two walks part.
+  void follow_steps() { follow_steps_ = true; }
+  const std::vector<uint32_t>& walk_pixels() const { return walk_pixels_; }
+  // Walks begun so far (a new one starts a new comparison).
+  uint64_t walks_begun() const { return walks_begun_; }
 
  protected:
   bool look_serviced(KeyStroke& key) override;
@@ -220,6 +227,18 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::optional<PageMarks> marks_shown_;
   std::vector<uint8_t> marks_picture_;  // the picture the magnifier showed
   std::vector<uint8_t> marks_rgba_;
+  // Lets `batch` looks pass, or one while every step is followed.
+  void allow_looks(int64_t batch);
+  void keep_walk_pixel();
+  // Beside another program: waits until the one clock of both walks lets
+  // this walk take its next step, or a key comes.
+  void wait_at_gate();
+  uint64_t keys_given_ = 0;  // key events from the page so far
+  bool follow_steps_ = false;
+  bool gated_walk_ = false;     // a walk under way beside another: every step looked at
+  bool walk_followed_ = false;  // and no step of it missed
+  uint64_t walks_begun_ = 0;
+  std::vector<uint32_t> walk_pixels_;
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };
 

@@ -71,10 +71,21 @@ const uint8_t* WebPlatform::marks_if_changed() {
 void WebPlatform::walk_began(const WalkStart& start) {
   readout_.begin(start);
   returns_told_ = 0;
+  ++walks_begun_;
+  if (follow_steps_) {
+    walk_pixels_.clear();
+    gated_walk_ = walk_followed_ = true;
+    // From the walk's first step on, every look is serviced.
+    looks_.take();
+    looks_.allow(1);
+  }
 }
 
 void WebPlatform::walk_ended() {
   readout_.end();
+  keep_walk_pixel();
+  if (gated_walk_) page_walk_stopped();
+  gated_walk_ = walk_followed_ = false;
   after_walk_ = true;
   mirror_news_ += "w" + std::to_string(walk_snapshot().steps) + "\n";
   prompt_said_ = false;
