@@ -1,7 +1,7 @@
 // The one clock of two walks side by side: a count of steps that moves on
 // with the page's frames at the one speed (the slower of the two sides'),
-// stands still while either side is paused (a hold holds both) and moves
-// by one for a single step. A walking side may take the steps the count
+// stands still while held (the pair's Pause, or either program paused)
+// and moves by one for a single step. A walking side may take the steps the count
 // gained since its walk began, and waits there until the count moves on;
 // both wait at the same count, so that two walks begun together show the
 // same step count at every frame. Walks begun within half a second of each
@@ -16,8 +16,9 @@ export function createGate(sides) {
   let count = 0;
   let last = 0;
   let frame = 0;
+  let holding = false;
   const walkers = sides.map(() => ({ walking: false, start: 0, began: -Infinity }));
-  const held = () => sides.some((s) => s.paused());
+  const held = () => holding || sides.some((s) => s.paused());
   const speed = () => Math.min(...sides.map((s) => s.speed() || MAX_SPEED));
   const wakeAll = () => { for (const s of sides) s.wake(); };
 
@@ -49,6 +50,15 @@ export function createGate(sides) {
     },
     stopped(i) {
       walkers[i].walking = false;
+      if (!walkers.some((w) => w.walking)) holding = false;
+    },
+    walking: () => walkers.some((w) => w.walking),
+    holding: () => holding,
+    // Held, both walks go up to the same step and wait there.
+    hold(h) {
+      holding = h;
+      count = Math.floor(count);
+      wakeAll();
     },
     // A single step while held: both walks take one more.
     step() {

@@ -9,6 +9,7 @@ export const COMPARE_TEXTS = {
     keysTo: { left: 'Keys go to the left program.', both: 'Keys go to both programs.', right: 'Keys go to the right program.' },
     hint: 'Ctrl+← Ctrl+→ or a tap: where the keys go',
     apart: (n) => `apart after ${n} steps`,
+    held: 'Both walks held: Pause goes on, Ctrl+F9 one step',
   },
   nl: {
     keyboard: 'Toetsen naar',
@@ -19,5 +20,6 @@ export const COMPARE_TEXTS = {
     keysTo: { left: 'Toetsen gaan naar het linkerprogramma.', both: 'Toetsen gaan naar beide programma\'s.', right: 'Toetsen gaan naar het rechterprogramma.' },
     hint: 'Ctrl+← Ctrl+→ of een tik: waar de toetsen heen gaan',
     apart: (n) => `uit elkaar na ${n} stappen`,
+    held: 'Beide stil: Pause gaat verder, Ctrl+F9 één stap',
   },
 };

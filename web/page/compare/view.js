@@ -27,6 +27,7 @@ html[data-pair="down"] #pair{flex-direction:column}
 #compare-readout h2{font-size:inherit;margin:0;color:#ff5}
 #compare-readout p{margin:0;min-height:1.4em}
 #apart{grid-column:1/3;color:#5ff}
+#held{margin:0;color:#ff5}
 `;
 
 function attach(app) {
@@ -61,9 +62,23 @@ function attach(app) {
     { wake: () => app.pacing.wake(), paused: () => root.dataset.rest === 'paused', speed: () => app.state.speed },
     { wake: right.wake, paused: () => right.state.rest === 'paused', speed: () => right.state.speed },
   ]);
+  const heldLine = document.createElement('p');
+  heldLine.id = 'held';
+  heldLine.hidden = true;
+  heldLine.textContent = words.held;
+  strip.appendChild(heldLine);
+  function hold(h) {
+    gate.hold(h);
+    heldLine.hidden = !h;
+    root.dataset.held = h ? '1' : '0';
+    app.controls.button('pause').textContent = h ? app.text.resume : app.text.pause;
+  }
   [window.Module.anglestepPage, right.page].forEach((page, i) => {
     page.stepsAllowed = (steps) => gate.allowed(i, steps);
-    page.walkStopped = () => gate.stopped(i);
+    page.walkStopped = () => {
+      gate.stopped(i);
+      if (!gate.walking() && !heldLine.hidden) hold(false);
+    };
   });
 
   const compare = {
@@ -88,7 +103,13 @@ function attach(app) {
         focus.move(key === 'ArrowLeft');
         return ACTION.swallow;
       }
-      if (modifiers === MODIFIER.ctrl && key === 'F9') gate.step();
+      // While a walk runs, Pause and the single step are the pair's: they
+      // hold and step both walks, wherever the keyboard is.
+      if (gate.walking() && ((key === 'Pause' && !modifiers) || (key === 'F9' && modifiers === MODIFIER.ctrl))) {
+        if (key === 'F9' && gate.holding()) gate.step();
+        else hold(key === 'F9' || !gate.holding());
+        return ACTION.swallow;
+      }
       let action = focus.reaches('left') ? sendLeft(key, code, modifiers) : 0;
       if (focus.reaches('right')) {
         const taken = right.send(key, code, modifiers);
