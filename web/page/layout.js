@@ -37,8 +37,10 @@ export function createLayout(app) {
       const beside = document.fullscreenElement === el.stage ? width > height
         : getComputedStyle(el.app).getPropertyValue('--beside').trim() === '1';
       [across, down] = app.compare.arrange(beside);
+      // Beside each other the strip under them keeps its room; one above
+      // the other (a phone) it comes after them, where the page scrolls.
       width -= GAP * across;
-      height -= GAP * down + app.compare.strip.offsetHeight;
+      height -= GAP * down + (across > 1 ? app.compare.strip.offsetHeight : 0);
     }
     const ratio = window.devicePixelRatio || 1;
     const largest = Math.max(0.1, Math.min(width / (WIDTH * across), height / (HEIGHT * down)));
