@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { headlessPicture, nativeFolder, siteFolder, startProgram, startSite, withPage } from './support.mjs';
+import { differingPixels, headlessPicture, nativeFolder, siteFolder, startProgram, startSite, withPage } from './support.mjs';
 
 const DESKTOP = { viewport: { width: 1280, height: 720 } };
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -29,33 +29,12 @@ const box = (page, id) => page.evaluate((i) => {
 const keyboard = (page) => page.getAttribute('html', 'data-keyboard');
 const framed = (page) => page.evaluate(() => ['frame', 'frame-right'].map((id) => document.getElementById(id).hasAttribute('data-keys')));
 
-// How many pixels of the canvas `id` differ from the PNG.
-function differing(page, id, png) {
-  return page.evaluate(async ({ id, base64 }) => {
-    const img = new Image();
-    img.src = `data:image/png;base64,${base64}`;
-    await img.decode();
-    const other = document.createElement('canvas');
-    other.width = 640;
-    other.height = 480;
-    const ctx = other.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    const want = ctx.getImageData(0, 0, 640, 480).data;
-    const have = document.getElementById(id).getContext('2d').getImageData(0, 0, 640, 480).data;
-    let differ = 0;
-    for (let i = 0; i < want.length; i += 4) {
-      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) ++differ;
-    }
-    return differ;
-  }, { id, base64: png.toString('base64') });
-}
-
 // Waits until the canvas shows the headless run's picture of `script`.
 async function waitForPicture(page, id, edition, script) {
   const png = headlessPicture(edition, script);
   const deadline = Date.now() + 15000;
   let differ;
-  while ((differ = await differing(page, id, png)) !== 0 && Date.now() < deadline) await page.waitForTimeout(100);
+  while ((differ = await differingPixels(page, png, id)) !== 0 && Date.now() < deadline) await page.waitForTimeout(100);
   assert.equal(differ, 0, `${id}: the picture of a headless ${edition} run of ${JSON.stringify(script)}`);
 }
 
@@ -199,11 +178,16 @@ test('linked, two walks keep in step: one pause holds both, a single step steps 
       await page.keyboard.press('Control+ArrowLeft');
       await page.keyboard.press('Pause');
       assert.equal(await page.getAttribute('html', 'data-held'), '1');
-      await page.waitForFunction(() => {
-        const [a, b] = ['left', 'right'].map((side) => /(\d+)/.exec(document.querySelector(`#compare-${side} p:nth-of-type(2)`).textContent));
-        return a && b && a[1] === b[1];
-      }, null, { timeout: 5000 });
-      const held = await stepsShown(page);
+      // Held, both go up to the same step (a side a frame behind catches
+      // up) and stay there.
+      let held = await stepsShown(page);
+      for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
+        await page.waitForTimeout(500);
+        const now = await stepsShown(page);
+        if (now[0] === now[1] && now[0] === held[0] && now[0] > 0) break;
+        held = now;
+      }
+      assert.equal(held[0], held[1], `in step: ${held}`);
       await page.waitForTimeout(700);
       assert.deepEqual(await stepsShown(page), held, 'nothing moves while held');
       await page.keyboard.press('Control+F9');
