@@ -25,10 +25,10 @@ export function createKeys(app) {
   // One key event into the program (both programs' side-by-side view
   // decides which); returns the program's verdict.
   function send(key, code, modifiers) {
-    if (!app.state.running) return 0;
     return app.compare ? app.compare.send(key, code, modifiers, sendHere) : sendHere(key, code, modifiers);
   }
   function sendHere(key, code, modifiers) {
+    if (!app.state.running) return 0;
     const action = keyInto(Module, key, code, modifiers);
     if (action & ACTION.fullscreen) app.layout.toggleFullscreen();
     if (action & ACTION.save) app.recording.savePicture();
@@ -56,7 +56,7 @@ export function createKeys(app) {
       return;
     }
     if (control && plain && (event.key === 'Enter' || event.key === ' ')) return;
-    if (!app.state.running) {
+    if (!app.state.running && !(app.compare && app.compare.right.state.running)) {
       if (root.dataset.state === 'ready' && !control) app.requestStart();
       return;
     }

@@ -8,11 +8,13 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { differingPixels, headlessPicture, nativeFolder, siteFolder, startProgram, startSite, withPage } from './support.mjs';
 
+const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const DESKTOP = { viewport: { width: 1280, height: 720 } };
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -88,6 +90,12 @@ test('a desktop: two pictures at one scale, the keyboard to the left, both and t
       await page.keyboard.press('Control+ArrowRight');
       assert.equal(await keyboard(page), 'right');
       assert.deepEqual(await framed(page), [false, true]);
+      // The speed is the pair's: changed from the right, the left's changes too.
+      const speed = await page.textContent('#speed');
+      await page.keyboard.press('Control+F11');
+      await page.waitForFunction((before) => document.getElementById('speed').textContent !== before, speed);
+      await page.keyboard.press('Control+F12');
+      await page.waitForFunction((before) => document.getElementById('speed').textContent === before, speed);
       await page.keyboard.press('x');
       await page.keyboard.type('45\r.\r');
       await waitForPicture(page, 'screen-right', 'en', 'key x\ntype "45\\r.\\r"\nidle 3000\n');
@@ -215,3 +223,21 @@ test('opened from the disk, the side-by-side view runs both programs', { timeout
     await waitForPicture(page, 'screen-right', 'nl', 'key x\ntype "90\\r.\\r"\nidle 3000\n');
   });
 });
+
+test('the side-by-side view has no accessibility violations, and the log names what the right says',
+  { timeout: 60000 }, async () => {
+    await withPage(site.url, PHONE, async (page) => {
+      await page.goto(`${site.url}anglestep-nl.html?with=en`);
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      await page.tap('#start');
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+      await page.tap('#keys-both');
+      await page.keyboard.press('x');
+      await page.keyboard.type('90\r.\r');
+      await page.waitForFunction(() => [...document.querySelectorAll('#log p')].some((p) => /^Rechts: /.test(p.textContent)),
+        null, { timeout: 20000 });
+      await page.addScriptTag({ path: AXE });
+      const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+      assert.deepEqual(result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+    });
+  });

@@ -20,13 +20,21 @@ export function createSide(app, words, edition) {
   canvas.setAttribute('role', 'img');
   canvas.setAttribute('aria-label', words.rightPicture);
   canvas.lang = edition;
+  // The marks for the back of the room, over the picture, as on the left.
+  const marks = document.createElement('canvas');
+  marks.id = 'marks-right';
+  marks.width = WIDTH;
+  marks.height = HEIGHT;
+  marks.setAttribute('aria-hidden', 'true');
   const screenText = document.createElement('pre');
   screenText.id = 'console-right';
   screenText.hidden = true;
-  frame.append(canvas, screenText);
+  frame.append(canvas, marks, screenText);
 
   const context = canvas.getContext('2d', { alpha: false });
   const image = context ? context.createImageData(WIDTH, HEIGHT) : null;
+  const marksContext = marks.getContext('2d');
+  const marksImage = marksContext ? marksContext.createImageData(WIDTH, HEIGHT) : null;
   const state = { running: false, ended: false, rest: 'running' };
   let program = null;
   let pending = false;
@@ -39,7 +47,22 @@ export function createSide(app, words, edition) {
       image.data.set(program.HEAPU8.subarray(at, at + WIDTH * HEIGHT * 4));
       context.putImageData(image, 0, 0);
     }
+    const marksAt = marksImage ? program._anglestep_web_marks() : 0;
+    if (marksAt) {
+      marksImage.data.set(program.HEAPU8.subarray(marksAt, marksAt + WIDTH * HEIGHT * 4));
+      marksContext.putImageData(marksImage, 0, 0);
+    }
+    tellNews();
     app.compare.update();
+  }
+  // What the log region is to say of the right's text screen, named so.
+  function tellNews() {
+    const news = program.UTF8ToString(program._anglestep_web_mirror_news()).split('\n').filter((l) => l);
+    for (const item of news) {
+      const said = item.slice(1);
+      const line = { p: said, a: app.text.answered(said), w: app.text.walkEnded(said), n: said }[item[0]];
+      if (line) app.mirror.tell(`${words.sides.right}: ${line}`);
+    }
   }
   function presentSoon() {
     if (pending) return;

@@ -68,7 +68,12 @@ export function createSummary(app, words, right) {
     if (now - lastAt < CALM_UPDATE_MS) return;
     lastAt = now;
     const at = right.module._anglestep_web_readout();
-    if (at) rightLines = right.module.UTF8ToString(at).split('\n').filter((l) => l);
+    if (at) {
+      rightLines = right.module.UTF8ToString(at).split('\n').filter((l) => l);
+      // The right's walk news for the log region, named so ("!" kept, "-" may give way).
+      const news = right.module.UTF8ToString(right.module._anglestep_web_readout_news()).split('\n').filter((l) => l);
+      for (const line of news) app.mirror.tell(`${words.sides.right}: ${line.slice(1)}`, line[0] === '!');
+    }
     show(columns[0], [...document.querySelectorAll('#readout-lines p')].map((p) => p.textContent));
     show(columns[1], rightLines);
   }

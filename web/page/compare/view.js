@@ -12,11 +12,15 @@ import { createSide } from './side.js';
 import { createSummary } from './summary.js';
 import { COMPARE_TEXTS } from './texts.js';
 
+// Ctrl and these change the speed: Slower, Faster, Teaching speed, Full speed.
+const SPEED_KEYS = ['F11', 'F12', 'Home', 'End'];
+
 const STYLE = `
 #pair{display:flex;gap:12px;padding:6px;align-items:center;justify-content:center}
 html[data-pair="down"] #pair{flex-direction:column}
 #frame-right{position:relative;flex:none}
-#screen-right{display:block;width:100%;height:100%;image-rendering:crisp-edges;image-rendering:pixelated;user-select:none;touch-action:manipulation}
+#screen-right,#marks-right{display:block;width:100%;height:100%;image-rendering:crisp-edges;image-rendering:pixelated;user-select:none;touch-action:manipulation}
+#marks-right{position:absolute;inset:0;pointer-events:none}
 #console-right{position:absolute;inset:0;margin:0;overflow:auto;white-space:pre-wrap;font:14px/1.3 monospace}
 #pair>[data-keys]{outline:3px solid #ff5;outline-offset:3px}
 #compare-strip{display:flex;flex-wrap:wrap;gap:4px 1em;align-items:center;justify-content:center;padding:4px}
@@ -110,10 +114,12 @@ function attach(app) {
         else hold(key === 'F9' || !gate.holding());
         return ACTION.swallow;
       }
-      let action = focus.reaches('left') ? sendLeft(key, code, modifiers) : 0;
-      if (focus.reaches('right')) {
+      // The speed is the pair's too.
+      const both = modifiers === MODIFIER.ctrl && SPEED_KEYS.includes(key);
+      let action = both || focus.reaches('left') ? sendLeft(key, code, modifiers) : 0;
+      if (both || focus.reaches('right')) {
         const taken = right.send(key, code, modifiers);
-        if (!focus.reaches('left') && taken & ACTION.fullscreen) app.layout.toggleFullscreen();
+        if (!both && !focus.reaches('left') && taken & ACTION.fullscreen) app.layout.toggleFullscreen();
         action |= taken & ACTION.swallow;
       }
       return action;
