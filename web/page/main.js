@@ -224,6 +224,7 @@ function start(config) {
       el.console.hidden = false;
       app.controls.setEnded(true);
       app.readout.ended();
+      if (app.compare) app.compare.refresh();
       app.mirror.show(text.programEnded);
       app.mirror.tell(text.programEnded);
       again.hidden = false;

@@ -29,7 +29,7 @@ const box = (page, id) => page.evaluate((i) => {
   return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
 }, id);
 const keyboard = (page) => page.getAttribute('html', 'data-keyboard');
-const framed = (page) => page.evaluate(() => ['frame', 'frame-right'].map((id) => document.getElementById(id).hasAttribute('data-keys')));
+const framed = (page) => page.evaluate(() => ['frame-left', 'frame-right'].map((id) => document.getElementById(id).hasAttribute('data-keys')));
 
 // Waits until the canvas shows the headless run's picture of `script`.
 async function waitForPicture(page, id, edition, script) {
@@ -239,5 +239,32 @@ test('the side-by-side view has no accessibility violations, and the log names w
       await page.addScriptTag({ path: AXE });
       const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
       assert.deepEqual(result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+    });
+  });
+
+test('the left program ended, the right runs on and still takes its keys; Start again runs the left anew',
+  { timeout: 60000 }, async () => {
+    await withPage(site.url, DESKTOP, async (page) => {
+      await page.goto(`${site.url}anglestep-en.html?compare=1`);
+      await startProgram(page);
+      await page.keyboard.press('x');
+      await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
+      await page.keyboard.type('0\r');
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ended');
+      assert.match(await page.textContent('#compare-left'), /The program has ended\./);
+      // (The focus is on Start again, which takes Enter: a click on the
+      // right picture gives it the keys.)
+      await page.click('#screen-right');
+      assert.equal(await keyboard(page), 'right');
+      await page.keyboard.press('x');
+      await page.keyboard.type('90\r.\r');
+      await waitForPicture(page, 'screen-right', 'en', 'key x\ntype "90\\r.\\r"\nidle 3000\n');
+      await page.click('#start-again');
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+      await page.click('#keys-left');
+      await page.keyboard.press('x');
+      await page.keyboard.type('45\r.\r');
+      await waitForPicture(page, 'screen', 'en', 'key x\ntype "45\\r.\\r"\nidle 3000\n');
+      await waitForPicture(page, 'screen-right', 'en', 'key x\ntype "90\\r.\\r"\nidle 3000\n');
     });
   });

@@ -110,6 +110,7 @@ export function createSide(app, words, edition) {
       screenText.textContent += (screenText.textContent ? '\n\n' : '') + app.text.ended(status);
       canvas.hidden = true;
       screenText.hidden = false;
+      app.compare.refresh();
     },
   };
   program = {

@@ -63,20 +63,28 @@ export function createSummary(app, words, right) {
   }
 
   function update(now = performance.now()) {
-    if (!app.state.running || !right.state.running) return;
-    follow(window.Module, right.module);
+    if (app.state.running && right.state.running) follow(window.Module, right.module);
     if (now - lastAt < CALM_UPDATE_MS) return;
     lastAt = now;
-    const at = right.module._anglestep_web_readout();
+    const ended = [app.text.readoutEnded];
+    const at = right.state.running ? right.module._anglestep_web_readout() : 0;
     if (at) {
       rightLines = right.module.UTF8ToString(at).split('\n').filter((l) => l);
       // The right's walk news for the log region, named so ("!" kept, "-" may give way).
       const news = right.module.UTF8ToString(right.module._anglestep_web_readout_news()).split('\n').filter((l) => l);
       for (const line of news) app.mirror.tell(`${words.sides.right}: ${line.slice(1)}`, line[0] === '!');
     }
-    show(columns[0], [...document.querySelectorAll('#readout-lines p')].map((p) => p.textContent));
-    show(columns[1], rightLines);
+    show(columns[0], app.state.running ? [...document.querySelectorAll('#readout-lines p')].map((p) => p.textContent) : ended);
+    show(columns[1], right.state.running ? rightLines : ended);
   }
 
-  return { box, update, apart: () => pair.apart };
+  return {
+    box,
+    update,
+    // At once, not at the calm pace (a program ended).
+    refresh() {
+      lastAt = -Infinity;
+      update();
+    },
+  };
 }

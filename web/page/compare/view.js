@@ -18,10 +18,11 @@ const SPEED_KEYS = ['F11', 'F12', 'Home', 'End'];
 const STYLE = `
 #pair{display:flex;gap:12px;padding:6px;align-items:center;justify-content:center}
 html[data-pair="down"] #pair{flex-direction:column}
-#frame-right{position:relative;flex:none}
+#frame-right,#frame-left{position:relative;flex:none}
+#frame-left>#frame{width:100%!important;height:100%!important}
 #screen-right,#marks-right{display:block;width:100%;height:100%;image-rendering:crisp-edges;image-rendering:pixelated;user-select:none;touch-action:manipulation}
 #marks-right{position:absolute;inset:0;pointer-events:none}
-#console-right{position:absolute;inset:0;margin:0;overflow:auto;white-space:pre-wrap;font:14px/1.3 monospace}
+#console-right,#frame-left>#console{position:absolute;inset:0;margin:0;overflow:auto;white-space:pre-wrap;font:14px/1.3 monospace}
 #pair>[data-keys]{outline:3px solid #ff5;outline-offset:3px}
 #compare-strip{display:flex;flex-wrap:wrap;gap:4px 1em;align-items:center;justify-content:center;padding:4px}
 #sides{display:flex;gap:4px;align-items:center}
@@ -46,12 +47,17 @@ function attach(app) {
   document.head.appendChild(style);
 
   const right = createSide(app, words, edition);
+  // The left's picture and its text screen (shown once it has ended) in
+  // one box, as the right's are.
   const pair = document.createElement('div');
   pair.id = 'pair';
+  const left = document.createElement('div');
+  left.id = 'frame-left';
   el.frame.before(pair);
-  pair.append(el.frame, right.frame);
+  left.append(el.frame, el.console);
+  pair.append(left, right.frame);
   el.canvas.setAttribute('aria-label', words.leftPicture);
-  app.frames = [el.frame, right.frame];
+  app.frames = [left, right.frame];
 
   const focus = createFocus(app, words, app.frames);
   const summary = createSummary(app, words, right);
@@ -99,6 +105,7 @@ function attach(app) {
     },
     run: () => right.run(),
     update: (now) => summary.update(now),
+    refresh: () => summary.refresh(),
     // A key: Ctrl+Left / Ctrl+Right move the keyboard; anything else goes
     // where the keyboard is (to both, linked). The page's own actions
     // (full screen, saving, the readout) are the left's.
