@@ -354,8 +354,10 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   }
   // The key that ends the title's wait leaves the first prompt empty.
   after_walk_ = !any_key_taken_ && !typing_;
+  link_keys_.took(looks_.total(), key,
+                  typing_ ? LinkRecorder::Place::prompt
+                          : any_key_taken_ ? LinkRecorder::Place::walk : LinkRecorder::Place::title);
   any_key_taken_ = true;
-  link_keys_.took(looks_.total(), key, typing_);
   run_keys_.key(key, looks_.total(), now_cycles());
   tell_rest(PageRest::running);
   return true;

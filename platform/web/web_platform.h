@@ -93,8 +93,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   const AudioFeed* audio() const { return audio_ ? &*audio_ : nullptr; }
   // The name a picture saved now gets.
   std::string picture_name() const;
-  // The keys the program took so far, as a key script for a link.
-  std::string walk_script() const { return link_keys_.script(); }
+  // The walks so far, as the shortest key script that gives the picture
+  // shown now, for a link.
+  std::string walk_script() const { return link_keys_.script(in_look_ ? looks_done() : looks_done() + 1); }
   // The run so far as a key script to download: the keys, the looks
   // between them and those up to now, so that a headless replay ends on
   // the picture the page shows now.

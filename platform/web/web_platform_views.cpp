@@ -71,10 +71,12 @@ const uint8_t* WebPlatform::marks_if_changed() {
 void WebPlatform::walk_began(const WalkStart& start) {
   readout_.begin(start);
   returns_told_ = 0;
+  link_keys_.walk_began(start.typed, start.style == WalkStyle::dots);
 }
 
 void WebPlatform::walk_ended() {
   readout_.end();
+  link_keys_.walk_ended();
   after_walk_ = true;
   mirror_news_ += "w" + std::to_string(walk_snapshot().steps) + "\n";
   prompt_said_ = false;
