@@ -106,8 +106,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // newest first), emptied by the call after.
   const std::string* readout_if_changed();
   const std::vector<ReadoutNews>& news() const { return news_; }
-  // The text mirror's line (the text row written last: the prompt and what
-  // is typed at it, UTF-8) when it changed since the last call, else
+  // The text mirror's line (the text written last: the prompt and what is
+  // typed at it, over as many rows as it runs, UTF-8) when it changed since the last call, else
   // nullptr; and what the page's log region is to say since the last
   // call, one a line: "p" and a prompt, "a" and the line as answered, "w"
   // and the steps of a walk that ended, "n" and a notice (why a nudge
@@ -175,6 +175,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   bool speaker_on_ = false;
   uint64_t day_offset_us_ = 0;  // local time of day at the start
   uint64_t last_yield_us_ = 0;
+  uint64_t last_change_us_ = 0;  // the picture, its marks or the keys last changed
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
   HotkeyMachine hotkeys_;

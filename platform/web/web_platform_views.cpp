@@ -24,6 +24,7 @@ const uint8_t* WebPlatform::frame_if_changed() {
   if (presented_.size() == pixels_.size() && std::equal(pixels_.begin(), pixels_.end(), presented_.begin()))
     return nullptr;
   presented_.assign(pixels_.begin(), pixels_.end());
+  last_change_us_ = now_us();
   convert_indices(pixels(), static_cast<size_t>(screen_width) * screen_height, palette_rgba_,
                   reinterpret_cast<uint32_t*>(rgba_.data()));
   return rgba_.data();
@@ -58,6 +59,7 @@ const uint8_t* WebPlatform::marks_if_changed() {
       magnifying && !(marks_picture_.size() == pixels_.size() && std::equal(pixels_.begin(), pixels_.end(), marks_picture_.begin()));
   if (marks_shown_ == marks && !picture_moved) return nullptr;
   marks_shown_ = marks;
+  last_change_us_ = now_us();
   if (magnifying) marks_picture_.assign(pixels_.begin(), pixels_.end());
   const std::vector<uint8_t> layer = page_marks_layer(pixels(), marks);
   marks_rgba_.resize(layer.size() * 4);
