@@ -87,8 +87,10 @@ void WebPlatform::walk_ended() {
 // ---- the text mirror ----
 
 std::string WebPlatform::text_row() const {
+  // The text being written, from the row it began on (a prompt and its
+  // answer may run over two rows) to the row written last.
   const TextGrid& grid = text_grid();
-  std::string row(grid.cells.begin() + (grid.row - 1) * TextGrid::columns,
+  std::string row(grid.cells.begin() + (std::min(grid.first_row, grid.row) - 1) * TextGrid::columns,
                   grid.cells.begin() + grid.row * TextGrid::columns);
   for (char& c : row)
     if (c == 0) c = ' ';
