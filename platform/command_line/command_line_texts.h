@@ -196,6 +196,8 @@ struct CommandLineTexts {
   const char* script_say_quotes;
   const char* script_say_too_long;  // %1: the most characters, %2: how many were given
   const char* script_next_alone;  // %1: what follows
+  const char* script_compare_alone;  // %1: what follows
+  const char* script_compare_first;
   const char* script_speed_needs;
   const char* script_speed_only;
   const char* script_speed_range;  // %1: what was given

@@ -47,7 +47,7 @@ HeadlessCompare::HeadlessCompare(const Options& options)
       turns_(lead_of(options)),
       frame_(size_t(side_by_side_width) * screen_height, 0),
       shot_(size_t(side_by_side_width) * screen_height, 0) {
-  KeyScript left = load_key_script(options_.script);
+  KeyScript left = load_run_script(options_);
   KeyScript right;
   ScriptSide right_first = ScriptSide::right;
   if (!options_.script_right.empty()) {

@@ -50,7 +50,7 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   for (const auto& [given, option] : {std::pair{!options_.gif.empty(), "--gif"}, {options_.readout_strip && options_.given.readout_strip, "--readout-strip"}})
     if (given) lacking += (lacking.empty() ? "" : words.and_word) + std::string(option);
   if (!lacking.empty()) throw std::runtime_error(fill(words.compare_window_lacks, {lacking}));
-  const KeyScript steps = load_key_script(options_.script);
+  const KeyScript steps = load_run_script(options_);
   for (Side side : {Side::left, Side::right}) {
     sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed);
     scripts_[side_index(side)] = KeyScriptPlayer(steps);

@@ -100,6 +100,33 @@ TEST(CompareHeadless, EachSidesPictureIsTheSingleRunsOfItsKeys) {
   }
 }
 
+// A script whose first step is compare is a run of two without --compare;
+// with the sound outputs it is refused as --compare is.
+TEST(CompareHeadless, AScriptThatBeginsWithCompareRunsTwo) {
+  testing::TempFolder folder;
+  const fs::path dir = folder.path();
+  write_file(dir / "two.keys", "# Two at once\ncompare\nside both\n" + walk("72", ".", 300) + "side right\nkey space\n"
+                               "side both\nidle 200\n");
+  const testing::ProcessResult r = testing::run_process({ANGLESTEP_BIN_NL, "--headless", "--script",
+                                                         (dir / "two.keys").string(), "--shot", (dir / "both.png").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const testing::IndexedImage both = testing::read_indexed_png((dir / "both.png").string());
+  const testing::IndexedImage left = testing::decode_indexed_png(
+      single_shot(ANGLESTEP_BIN_NL, walk("72", ".", 300) + "idle 200\n", dir, "left-alone"));
+  const testing::IndexedImage right = testing::decode_indexed_png(
+      single_shot(ANGLESTEP_BIN_NL, walk("72", ".", 300) + "key space\nidle 200\n", dir, "right-alone"));
+  ASSERT_TRUE(both.ok && left.ok && right.ok);
+  ASSERT_EQ(both.width, 1280);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 1280; ++x)
+      ASSERT_EQ(both.at(x, y), x < 640 ? left.at(x, y) : right.at(x - 640, y)) << x << "," << y;
+  const testing::ProcessResult sound = testing::run_process(
+      {ANGLESTEP_BIN_EN, "--headless", "--script", (dir / "two.keys").string(), "--audio", (dir / "a.wav").string()});
+  EXPECT_EQ(sound.status, 2);
+  EXPECT_EQ(sound.err, "anglestep-en: --audio and --notes record one program's sound: they do not go with --compare\n");
+  EXPECT_FALSE(fs::exists(dir / "a.wav"));
+}
+
 // The records of a run, one a line.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

@@ -183,14 +183,24 @@ TEST(CompareWindow, CtrlArrowsAndTapsMoveTheKeyboard) {
   EXPECT_EQ(window.keyboard(), KeyboardSide::both);
 }
 
+// --compare, and a script whose first step is compare (which opens the
+// window of two as --compare does).
 TEST(CompareWindow, ASmallScreenIsSaidInOneLineAndNothingStarts) {
   testing::Xvfb server(800, 600);
   NEED_X_SERVER(server);
-  const testing::ProcessResult r = testing::run_process(
-      {ANGLESTEP_BIN_NL, "--compare", "--no-config"},
-      {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "anglestep-nl: twee beelden naast elkaar vragen 1280 x 488 pixels scherm; dit scherm heeft 800 x 600\n");
+  testing::TempFolder folder;
+  const fs::path keys = fs::path(folder.path()) / "two.keys";
+  testing::write_file(keys, "compare\nkey x\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--compare"}, std::vector<std::string>{"--script", keys.string()}}) {
+    std::vector<std::string> argv = {ANGLESTEP_BIN_NL, "--no-config"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    SCOPED_TRACE(args.front());
+    const testing::ProcessResult r = testing::run_process(
+        argv, {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "anglestep-nl: twee beelden naast elkaar vragen 1280 x 488 pixels scherm; dit scherm heeft 800 x 600\n");
+  }
 }
 
 TEST(CompareWindow, WhatOnlyTheWindowOfOneHasIsSaidInOneLineBeforeAnyWindow) {
