@@ -194,6 +194,8 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .compare_script_sides = "--script-right: --script already addresses the right side (side right, side both)",
     .compare_does_not_fit = "two pictures side by side need %1 x %2 pixels of screen; this one has %3 x %4",
     .compare_window_lacks = "%1: the window of two programs side by side has none (headless, --gif records both)",
+    .compare_apart = "apart after %1 steps",
+    .compare_apart_one = "apart after 1 step",
     .gif_steps_unused = "--gif-steps counts only at --speed max; until the speed is max, the GIF takes --gif-fps "
         "frames a second",
 

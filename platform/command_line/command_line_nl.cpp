@@ -215,6 +215,8 @@ SIGTERM (143) of SIGHUP (129).
     .compare_script_sides = "--script-right: --script spreekt de rechterkant al aan (side right, side both)",
     .compare_does_not_fit = "twee beelden naast elkaar vragen %1 x %2 pixels scherm; dit scherm heeft %3 x %4",
     .compare_window_lacks = "%1: het venster met twee programma's naast elkaar heeft dat niet (met --headless neemt --gif beide op)",
+    .compare_apart = "uit elkaar na %1 stappen",
+    .compare_apart_one = "uit elkaar na 1 stap",
     .gif_steps_unused = "--gif-steps telt alleen bij --speed max; tot de snelheid max is, krijgt de GIF --gif-fps "
         "beelden per seconde",
 

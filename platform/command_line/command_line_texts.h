@@ -79,6 +79,8 @@ struct CommandLineTexts {
   // %1 x %2: the least, %3 x %4: the screen's usable area.
   const char* compare_does_not_fit;
   const char* compare_window_lacks;  // %1: the options the window of two does not have
+  const char* compare_apart;  // %1: the step at which two walks' points parted
+  const char* compare_apart_one;
   // Warnings about the command line: the run goes on.
   const char* gif_steps_unused;
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/compare/apart_watch.h"
 #include "platform/compare/sides.h"
 #include "platform/compare/step_gate.h"
 #include "platform/control/look_pacer.h"
@@ -24,8 +25,9 @@ namespace anglestep {
 
 class PairedSide final : public Platform {
  public:
-  // `speed`: the looks a second outside a walk (the walk goes by the gate).
-  PairedSide(Side side, StepGate& gate, uint32_t speed);
+  // `speed`: the looks a second outside a walk (the walk goes by the gate);
+  // `apart`: told the points of its walks until the pair parts.
+  PairedSide(Side side, StepGate& gate, uint32_t speed, SharedApartWatch& apart);
   ~PairedSide() override;
 
   // Runs `program` on this side (from its own thread) with the picture
@@ -74,9 +76,18 @@ class PairedSide final : public Platform {
   // Lets go of the picture while it sleeps `how_long` or until a key comes.
   void sleep(std::chrono::milliseconds how_long);
   void due_work();
+  // The walk's points go to the pair's watch: one a look, in batches.
+  void keep_point();
+  void hand_points();
 
   Side side_;
   StepGate& gate_;
+  SharedApartWatch& apart_;
+  // While the pair has not parted, the walk is serviced at every step (its
+  // point kept) and the gate's steps are taken one look at a time.
+  bool watching_ = false;
+  uint64_t granted_ = 0;
+  std::vector<SharedApartWatch::Point> points_;
   uint64_t counter_base_;
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};

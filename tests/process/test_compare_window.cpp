@@ -20,6 +20,7 @@
 #include "tests/process/run_helpers.h"
 #include "tests/temp_folder.h"
 #include "tests/process/xvfb.h"
+#include "platform/text/text_picture.h"
 
 namespace anglestep {
 namespace {
@@ -115,6 +116,49 @@ TEST(CompareWindow, WalksBegunTogetherAreInStepAtEveryPresentAndEachPictureIsThe
   EXPECT_EQ(half_of(last_shown, Side::right), single_run_at("60.50001", last_steps));
 }
 
+// The band's line says when the two walks' points first landed on
+// different pixels: for 60.5 beside 60.50001 at step 327 (the headless
+// readout's figure, checked there against single runs).
+TEST(CompareWindow, TheBandSaysAfterHowManyStepsTheWalksParted) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  testing::TempFolder folder;
+  const fs::path keys = fs::path(folder.path()) / "both.keys";
+  testing::write_file(keys, "compare\nside both\nkey x\ntype \"60.5\"\nside right\ntype \"0001\"\nside both\n"
+                            "say \"Watch\"\ntype \"\\r.\\r\"\n");
+  Options options;
+  options.no_config = true;
+  options.script = keys.string();
+  options.scale = 1;
+  options.speed = 600;  // ten steps a present: some before they part
+  SdlCompareWindow window(options, "anglestep-en");
+  std::vector<uint8_t> text_before, text_after;
+  window.on_present = [&](const SdlCompareWindow::Present& p) {
+    if (!(p.walking[0] && p.walking[1] && p.settled)) return;
+    if (p.steps[0] < 300 && text_before.empty() && p.steps[0] > 0) text_before = window.band_text();
+    if (p.steps[0] < 500) return;
+    text_after = window.band_text();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  window.run([](Platform& platform, Side) { return run_english(platform); });
+  // Made here from the words and the font: the caption at the left, the
+  // figure at the right.
+  std::vector<uint8_t> caption(size_t(side_by_side_width) * 16, 0);
+  draw_text(caption.data(), side_by_side_width, 8, 0, "Watch", 15);
+  std::vector<uint8_t> apart = caption;
+  const std::string said = "apart after 327 steps";
+  draw_text(apart.data(), side_by_side_width, side_by_side_width - 8 - 8 * int(said.size()), 0, said, 11);
+  ASSERT_FALSE(text_before.empty()) << "no present of both walking before step 300";
+  EXPECT_TRUE(text_before == caption) << "before the walks part the line holds only the caption";
+  ASSERT_FALSE(text_after.empty());
+  EXPECT_TRUE(text_after == apart) << "the line does not say apart after 327 steps";
+}
+
 void push(SDL_Event event) { SDL_PushEvent(&event); }
 
 void push_key(SDL_Scancode key, uint16_t modifiers) {
@@ -199,7 +243,7 @@ TEST(CompareWindow, ASmallScreenIsSaidInOneLineAndNothingStarts) {
     const testing::ProcessResult r = testing::run_process(
         argv, {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "anglestep-nl: twee beelden naast elkaar vragen 1280 x 488 pixels scherm; dit scherm heeft 800 x 600\n");
+    EXPECT_EQ(r.err, "anglestep-nl: twee beelden naast elkaar vragen 1280 x 504 pixels scherm; dit scherm heeft 800 x 600\n");
   }
 }
 
