@@ -103,7 +103,34 @@ void PairedSide::sleep(std::chrono::milliseconds how_long) {
 void PairedSide::due_work() {
   if (quit_signal_received()) request_quit();
   take_inbox();
-  timer_.run_due(cycles_now());
+  if (speaker_) speaker_->run_owed_ticks(cycles_now());
+  else timer_.run_due(cycles_now());
+}
+
+void PairedSide::install_player_timer(PlayerTicker* ticker) {
+  if (speaker_) speaker_->install(ticker, cycles_now());
+  else timer_.install(ticker, cycles_now());
+}
+
+void PairedSide::uninstall_player_timer() {
+  if (speaker_) speaker_->uninstall();
+  else timer_.uninstall();
+}
+
+void PairedSide::set_speaker_divisor(uint16_t divisor) {
+  if (speaker_) speaker_->set_divisor(divisor);
+}
+
+void PairedSide::set_speaker_on(bool on) {
+  if (speaker_) speaker_->set_on(on);
+}
+
+void PairedSide::lock_player() {
+  if (speaker_) speaker_->lock();
+}
+
+void PairedSide::unlock_player() {
+  if (speaker_) speaker_->unlock();
 }
 
 void PairedSide::keep_point() {

@@ -4,7 +4,8 @@
 // paced by the pair's one clock (StepGate). It owns no window and no sound
 // device: the window's thread presents its picture while it is held at a
 // look or a wait (picture_lock() is its own while its program runs), and
-// its note player's ticks run from the clock, silent.
+// its speaker is the window's (a PairedSpeaker); with none its note
+// player's ticks run from the clock, silent.
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +24,23 @@
 
 namespace anglestep {
 
+// A side's speaker on the window's sound device: its note player's ticks
+// run from the device (or, with none, from run_owed_ticks()).
+class PairedSpeaker {
+ public:
+  virtual void install(PlayerTicker* ticker, uint64_t now_cycles) = 0;
+  virtual void uninstall() = 0;
+  virtual void set_divisor(uint16_t divisor) = 0;
+  virtual void set_on(bool on) = 0;
+  // Excludes the ticks while held.
+  virtual void lock() = 0;
+  virtual void unlock() = 0;
+  virtual void run_owed_ticks(uint64_t now_cycles) = 0;
+
+ protected:
+  ~PairedSpeaker() = default;
+};
+
 class PairedSide final : public Platform {
  public:
   // `speed`: the looks a second outside a walk (the walk goes by the gate);
@@ -34,6 +52,8 @@ class PairedSide final : public Platform {
   // lock held while it runs; its exit status.
   int run(const std::function<int(Platform&)>& program);
 
+  // Before run(): the speaker it sounds on (none: silent).
+  void use_speaker(PairedSpeaker* speaker) { speaker_ = speaker; }
   // From the window's thread: a keystroke, the break, the end.
   void give_key(KeyStroke key);
   void give_break();
@@ -56,10 +76,12 @@ class PairedSide final : public Platform {
   void write_console(std::string_view text) override;
   void wait_for_input() override;
   uint32_t clock_ticks() override;
-  void install_player_timer(PlayerTicker* ticker) override { timer_.install(ticker, cycles_now()); }
-  void uninstall_player_timer() override { timer_.uninstall(); }
-  void set_speaker_divisor(uint16_t) override {}
-  void set_speaker_on(bool) override {}
+  void install_player_timer(PlayerTicker* ticker) override;
+  void uninstall_player_timer() override;
+  void set_speaker_divisor(uint16_t divisor) override;
+  void set_speaker_on(bool on) override;
+  void lock_player() override;
+  void unlock_player() override;
   void wait_a_moment() override;
   void walk_began(const WalkStart& start) override;
   void walk_ended() override;
@@ -92,6 +114,7 @@ class PairedSide final : public Platform {
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
   PlayerTimer timer_;
+  PairedSpeaker* speaker_ = nullptr;
   bool walking_ = false;
   std::atomic<bool> display_open_{false};
   std::atomic<bool> ended_{false};

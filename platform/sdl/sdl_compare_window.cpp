@@ -45,10 +45,28 @@ class SdlCompareWindow::ScriptTyper final : public KeyScriptTarget {
   Side side_;
 };
 
+// One side's voice on the window's device.
+class SdlCompareWindow::SideSpeaker final : public PairedSpeaker {
+ public:
+  SideSpeaker(SdlAudio& audio, Side side) : audio_(audio), voice_(side_index(side)) {}
+  void install(PlayerTicker* ticker, uint64_t now_cycles) override { audio_.install(ticker, now_cycles, voice_); }
+  void uninstall() override { audio_.uninstall(voice_); }
+  void set_divisor(uint16_t divisor) override { audio_.set_divisor(divisor, voice_); }
+  void set_on(bool on) override { audio_.set_on(on, voice_); }
+  void lock() override { audio_.lock(); }
+  void unlock() override { audio_.unlock(); }
+  void run_owed_ticks(uint64_t now_cycles) override { audio_.run_owed_ticks(now_cycles, voice_); }
+
+ private:
+  SdlAudio& audio_;
+  int voice_;
+};
+
 SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
     : options_(options),
       title_(std::move(title)),
       gate_(options.speed),
+      audio_(!options.raw_speaker, 2),
       hotkeys_(options.speed),
       shown_(size_t(side_by_side_width) * screen_height, 0),
       converted_(size_t(side_by_side_width), 0),
@@ -64,6 +82,8 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   const KeyScript steps = load_run_script(options_);
   for (Side side : {Side::left, Side::right}) {
     sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed, apart_);
+    speakers_[side_index(side)] = std::make_unique<SideSpeaker>(audio_, side);
+    sides_[side_index(side)]->use_speaker(speakers_[side_index(side)].get());
     scripts_[side_index(side)] = KeyScriptPlayer(steps);
     scripts_[side_index(side)].play_for(script_side(side), ScriptSide::left);
   }
@@ -98,9 +118,12 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
     throw std::runtime_error(fill(words.window_failed, {why}));
   }
   SDL_StartTextInput();
+  std::string error;
+  if (!audio_.open(error)) std::fprintf(stderr, "%s: %s\n", title_.c_str(), fill(words.no_sound, {error}).c_str());
 }
 
 SdlCompareWindow::~SdlCompareWindow() {
+  audio_.close();
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -206,7 +229,10 @@ void SdlCompareWindow::key_down(const SDL_KeyboardEvent& key) {
   }
   const HotkeyOutcome o = hotkeys_.key_down(decide_key_down(described), key.repeat != 0);
   if (o.action == KeyAction::modifier) return;
-  if (o.pause_changed) gate_.hold(hotkeys_.paused());
+  if (o.pause_changed) {
+    gate_.hold(hotkeys_.paused());
+    audio_.hold(hotkeys_.paused(), cycles_now());
+  }
   text_scan_ = o.action == KeyAction::text ? o.stroke.scan : 0;
   const bool unknown_key = o.action == KeyAction::none && !o.taken && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
   drop_text_ = o.action != KeyAction::text && !unknown_key;

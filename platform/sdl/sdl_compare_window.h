@@ -23,6 +23,7 @@
 #include "platform/compare/step_gate.h"
 #include "platform/control/hotkey_machine.h"
 #include "platform/keys/key_script_player.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/text/palette.h"
 
 namespace anglestep {
@@ -68,6 +69,7 @@ class SdlCompareWindow {
 
  private:
   class ScriptTyper;
+  class SideSpeaker;
   void handle(const SDL_Event& event);
   void key_down(const SDL_KeyboardEvent& key);
   void text_input(const char* utf8);
@@ -88,6 +90,10 @@ class SdlCompareWindow {
   std::string title_;
   StepGate gate_;
   SharedApartWatch apart_;
+  // Both sides' speakers on one device, their sound added: each program
+  // is heard as it would be alone, whoever has the keyboard.
+  SdlAudio audio_;
+  std::array<std::unique_ptr<SideSpeaker>, 2> speakers_;
   std::array<std::unique_ptr<PairedSide>, 2> sides_;
   HotkeyMachine hotkeys_;
   KeyboardSide keyboard_ = KeyboardSide::left;

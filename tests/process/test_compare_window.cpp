@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/process/run_helpers.h"
 #include "tests/temp_folder.h"
 #include "tests/process/xvfb.h"
+#include "tests/process/tone.h"
 #include "platform/text/text_picture.h"
 
 namespace anglestep {
@@ -157,6 +159,44 @@ TEST(CompareWindow, TheBandSaysAfterHowManyStepsTheWalksParted) {
   EXPECT_TRUE(text_before == caption) << "before the walks part the line holds only the caption";
   ASSERT_FALSE(text_after.empty());
   EXPECT_TRUE(text_after == apart) << "the line does not say apart after 327 steps";
+}
+
+// Both programs sound on the window's one device, each when it plays:
+// the right's beep after its key, the left's seconds later after its own.
+TEST(CompareWindow, BothSidesSoundOnTheOneDevice) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  testing::TempFolder folder;
+  const fs::path dir = folder.path(), raw = dir / "speaker.raw", keys = dir / "two.keys";
+  testing::write_file(keys, "compare\nside right\nkey x\ntype \"0\\r\"\nside left\nwait 3\nkey x\ntype \"0\\r\"\n");
+  const testing::ProcessResult r = testing::run_process(
+      {ANGLESTEP_BIN_EN, "--no-config", "--script", keys.string()},
+      {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
+       "SDL_DISKAUDIOFILE=" + raw.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // 48 kHz, 16-bit mono, in the machine's byte order.
+  const std::string bytes = testing::read_file(raw);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const auto sound_from = [&](size_t from) {
+    while (from < samples.size() && std::abs(samples[from]) < 200) ++from;
+    return from;
+  };
+  const auto silence_from = [&](size_t from) {  // a tenth of a second of it
+    for (size_t quiet = 0; from < samples.size() && quiet < 4800; ++from)
+      quiet = std::abs(samples[from]) < 200 ? quiet + 1 : 0;
+    return from;
+  };
+  const size_t start = sound_from(0);
+  ASSERT_LT(start, samples.size()) << "no sound at all";
+  // The two title tunes sound together for 0.85 s; the right's beep follows.
+  const size_t right_beep = sound_from(start + 48000);
+  ASSERT_LT(right_beep + 6000, samples.size()) << "no beep from the right";
+  EXPECT_NEAR(testing::frequency(samples, right_beep + 480, right_beep + 6000), 1193180.0 / 1004, 1.0);
+  const size_t left_beep = sound_from(silence_from(right_beep));
+  ASSERT_LT(left_beep + 6000, samples.size()) << "no beep from the left";
+  EXPECT_GT(left_beep - right_beep, size_t{48000} * 3 / 2) << "the left's beep came with the right's";
+  EXPECT_NEAR(testing::frequency(samples, left_beep + 480, left_beep + 6000), 1193180.0 / 1004, 1.0);
 }
 
 void push(SDL_Event event) { SDL_PushEvent(&event); }
