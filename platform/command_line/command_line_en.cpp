@@ -295,6 +295,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",
+    .progress_sides = "left %1, right %2",
     .one_frame = "1 frame",
     .frames = "%1 frames",
     .decimal_mark = '.',

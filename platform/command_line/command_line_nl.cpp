@@ -317,6 +317,7 @@ SIGTERM (143) of SIGHUP (129).
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",
+    .progress_sides = "links %1, rechts %2",
     .one_frame = "1 beeld",
     .frames = "%1 beelden",
     .decimal_mark = ',',

@@ -163,6 +163,7 @@ struct CommandLineTexts {
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many
   const char* progress;        // %1: seconds done
+  const char* progress_sides;  // %1: the left's progress, %2: the right's
   const char* one_frame;
   const char* frames;          // %1: how many
   char decimal_mark;

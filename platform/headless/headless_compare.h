@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/command_line/options.h"
 #include "platform/record/gif_recorder.h"
+#include "platform/record/progress_line.h"
 
 namespace anglestep {
 
@@ -63,6 +64,10 @@ class HeadlessCompare final : private HeadlessPairing {
   std::vector<uint8_t> frame_;
   std::vector<uint8_t> shot_;
   bool output_failed_ = false;
+  // Both sides' time on the terminal, as a single run shows its own.
+  std::unique_ptr<ProgressLine> progress_;
+  std::array<double, 2> script_seconds_{};
+  uint32_t services_until_progress_ = 1;
 };
 
 }  // namespace anglestep
