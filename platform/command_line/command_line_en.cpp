@@ -189,6 +189,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .and_word = " and ",
     .headless_only = "--shot, --notes, --audio and --readout go with --headless (in the window, Ctrl+F5 saves the "
         "picture)",
+    .script_right_window = "--script-right goes with --headless; in the window one --script feeds both (side left, side right, side both)",
     .compare_with_values = "--compare-with takes nl or en",
     .compare_no_sound = "--audio and --notes record one program's sound: they do not go with --compare",
     .compare_script_sides = "--script-right: --script already addresses the right side (side right, side both)",

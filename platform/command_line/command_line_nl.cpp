@@ -210,6 +210,7 @@ SIGTERM (143) of SIGHUP (129).
     .and_word = " en ",
     .headless_only = "--shot, --notes, --audio en --readout horen bij --headless (in het venster bewaart Ctrl+F5 "
                      "het beeld)",
+    .script_right_window = "--script-right hoort bij --headless; in het venster voedt één --script beide (side left, side right, side both)",
     .compare_with_values = "--compare-with verwacht nl of en",
     .compare_no_sound = "--audio en --notes nemen het geluid van één programma op: niet samen met --compare",
     .compare_script_sides = "--script-right: --script spreekt de rechterkant al aan (side right, side both)",

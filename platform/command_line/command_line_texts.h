@@ -72,6 +72,7 @@ struct CommandLineTexts {
   const char* window_only;     // %1: the window's options given
   const char* and_word;        // joins two options in window_only
   const char* headless_only;
+  const char* script_right_window;
   // Two programs side by side.
   const char* compare_with_values;
   const char* compare_no_sound;

@@ -248,6 +248,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     return fill(t.window_only, {named});
   }
   // The window has no such outputs: better a word now than a file missing later.
+  if (!o.headless && !o.help && !o.version && !o.script_right.empty()) return t.script_right_window;
   if (!o.headless && !o.help && !o.version && headless_output) return t.headless_only;
   return compare_problem(o);
 }
