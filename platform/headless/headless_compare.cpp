@@ -130,6 +130,12 @@ void HeadlessCompare::readout_record(Side side, const std::string& record) {
   hold_record(sides_[side_index(side)]->cycles_since_start(), side, mark_side(record, side));
 }
 
+void HeadlessCompare::caption_record(Side side, const std::string& record) {
+  // Both sides play one script's every step: its captions are told once.
+  if (side == Side::right && options_.script_right.empty()) return;
+  hold_record(sides_[side_index(side)]->cycles_since_start(), side, record);
+}
+
 void HeadlessCompare::hold_record(uint64_t cycles, Side side, std::string record) {
   if (readout_file_.is_open()) held_.push_back({cycles, side, std::move(record)});
 }

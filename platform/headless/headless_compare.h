@@ -40,6 +40,7 @@ class HeadlessCompare final : private HeadlessPairing {
   void serviced(Side side) override;
   void walk_began(Side side) override;
   void readout_record(Side side, const std::string& record) override;
+  void caption_record(Side side, const std::string& record) override;
   void display_closing(Side side) override;
   // Records wait until both clocks have passed their moment, and go out
   // in the order of their moments (the left's first at the same one).

@@ -192,6 +192,36 @@ TEST(CompareHeadless, TheReadoutMarksEachSideAndSaysWhenThePointsPart) {
   EXPECT_NE(left_at.below_text, right_at.below_text);
 }
 
+// A caption is for the class: its record has no side, and a script both
+// sides play tells it once; a right side's own script tells its own.
+TEST(CompareHeadless, CaptionsAreRecordedOnceWithoutASide) {
+  testing::TempFolder folder;
+  const fs::path dir = folder.path();
+  write_file(dir / "both.keys", "compare\nside both\nsay \"Two at once\"\n" + walk("72", ".", 10));
+  write_file(dir / "left.keys", "say \"Left\"\n" + walk("72", ".", 10));
+  write_file(dir / "right.keys", "wait 1\nsay \"Right\"\n" + walk("60", ".", 10));
+  const std::vector<std::vector<std::string>> runs = {
+      {"--script", (dir / "both.keys").string()},
+      {"--compare", "--script", (dir / "left.keys").string(), "--script-right", (dir / "right.keys").string()}};
+  const std::vector<std::vector<std::string>> says = {{"{\"event\":\"say\",\"text\":\"Two at once\"}"},
+                                                      {"{\"event\":\"say\",\"text\":\"Left\"}",
+                                                       "{\"event\":\"say\",\"text\":\"Right\"}"}};
+  for (size_t k = 0; k < runs.size(); ++k) {
+    std::vector<std::string> argv = {ANGLESTEP_BIN_EN, "--headless", "--readout", (dir / "out.jsonl").string()};
+    argv.insert(argv.end(), runs[k].begin(), runs[k].end());
+    const testing::ProcessResult r = testing::run_process(argv);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> records = lines_of(read_file(dir / "out.jsonl"));
+    std::vector<std::string> said;
+    for (const std::string& record : records)
+      if (record.find("\"event\":\"say\"") != std::string::npos) said.push_back(record);
+    EXPECT_EQ(said, says[k]);
+    // In time order with the walks: the first caption before any walk.
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), says[k].front());
+  }
+}
+
 TEST(CompareHeadless, TheGifShowsBothSideBySideAndEndsOnTheWidePicture) {
   testing::TempFolder folder;
   const fs::path dir = folder.path();
