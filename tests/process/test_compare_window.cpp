@@ -231,6 +231,47 @@ void push_press(int x, int y, int drag) {
   push(up);
 }
 
+// A lesson of two holds at its next until PageDown, for both sides.
+TEST(CompareWindow, PageDownGoesOnFromALessonsHold) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  testing::TempFolder folder;
+  const fs::path keys = fs::path(folder.path()) / "lesson.keys";
+  testing::write_file(keys, "# Two\ncompare\nsay \"One\"\nnext\nsay \"Two\"\nnext\n");
+  Options options;
+  options.no_config = true;
+  options.script = keys.string();
+  options.scale = 1;
+  SdlCompareWindow window(options, "anglestep-en");
+  const auto line_of = [](const std::string& caption) {
+    std::vector<uint8_t> line(size_t(side_by_side_width) * 16, 0);
+    draw_text(line.data(), side_by_side_width, 8, 0, caption, 15);
+    return line;
+  };
+  const std::vector<uint8_t> one = line_of("One"), two = line_of("Two");
+  int presents_held = 0;
+  bool went_on = false, saw_two = false;
+  // The title blinks, so presents go on while the hold lasts: three of
+  // them still on the first caption, and then PageDown.
+  window.on_present = [&](const SdlCompareWindow::Present&) {
+    if (window.band_text() == one && !went_on && ++presents_held == 3) {
+      went_on = true;
+      push_key(SDL_SCANCODE_PAGEDOWN, 0);
+    }
+    if (window.band_text() != two || saw_two) return;
+    saw_two = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  window.run([](Platform& platform, Side) { return run_english(platform); });
+  EXPECT_TRUE(went_on) << "the first caption never showed";
+  EXPECT_TRUE(saw_two) << "PageDown did not go on from the hold";
+}
+
 // Ctrl+Right, Ctrl+Left and taps as the window gets them from SDL.
 TEST(CompareWindow, CtrlArrowsAndTapsMoveTheKeyboard) {
   testing::Xvfb& server = testing::Xvfb::shared();
