@@ -379,21 +379,27 @@ void SdlCompareWindow::present() {
     changed_top = 0;
     changed_bottom = screen_height - 1;
   }
-  SDL_LockSurface(surface);
-  for (int y = changed_top; y <= changed_bottom; ++y) {
-    convert_indices(shown_.data() + size_t(y) * side_by_side_width, side_by_side_width, colours, converted_.data());
-    for (int r = 0; r < scale; ++r) {
-      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                              size_t(top + y * scale + r) * surface->pitch) + left;
-      if (scale == 1) {
-        std::memcpy(out, converted_.data(), size_t(side_by_side_width) * 4);
-        continue;
+  // Rows of palette indices 1280 wide onto the surface at the scale, from
+  // window row `row` (in the pictures' pixels).
+  const auto put_rows = [&](const uint8_t* indices, int row, int rows) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < rows; ++y) {
+      convert_indices(indices + size_t(y) * side_by_side_width, side_by_side_width, colours, converted_.data());
+      for (int r = 0; r < scale; ++r) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                size_t(top + (row + y) * scale + r) * surface->pitch) + left;
+        if (scale == 1) {
+          std::memcpy(out, converted_.data(), size_t(side_by_side_width) * 4);
+          continue;
+        }
+        for (int x = 0; x < side_by_side_width; ++x)
+          for (int k = 0; k < scale; ++k) out[x * scale + k] = converted_[size_t(x)];
       }
-      for (int x = 0; x < side_by_side_width; ++x)
-        for (int k = 0; k < scale; ++k) out[x * scale + k] = converted_[size_t(x)];
     }
-  }
-  SDL_UnlockSurface(surface);
+    SDL_UnlockSurface(surface);
+  };
+  if (changed_bottom >= changed_top)
+    put_rows(shown_.data() + size_t(changed_top) * side_by_side_width, changed_top, changed_bottom - changed_top + 1);
   std::vector<SDL_Rect> sent;
   if (changed_bottom >= changed_top)
     sent.push_back({left, top + changed_top * scale, side_by_side_width * scale,
@@ -410,18 +416,7 @@ void SdlCompareWindow::present() {
   if (text_changed || !shown_all_) {
     // The line of text under it, at the pictures' scale.
     const int text_top = screen_height + keyboard_band_height;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < text_line_height; ++y) {
-      convert_indices(band_text_.data() + size_t(y) * side_by_side_width, side_by_side_width, colours,
-                      converted_.data());
-      for (int r = 0; r < scale; ++r) {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                size_t(top + (text_top + y) * scale + r) * surface->pitch) + left;
-        for (int x = 0; x < side_by_side_width; ++x)
-          for (int k = 0; k < scale; ++k) out[x * scale + k] = converted_[size_t(x)];
-      }
-    }
-    SDL_UnlockSurface(surface);
+    put_rows(band_text_.data(), text_top, text_line_height);
     sent.push_back({left, top + text_top * scale, side_by_side_width * scale, text_line_height * scale});
   }
   if (!shown_all_) sent.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
