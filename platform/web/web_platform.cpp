@@ -43,6 +43,11 @@ constexpr uint64_t us_per_day = 86400ull * 1000000;
 constexpr double busy_wait_ms = 20;
 constexpr double rest_wait_ms = 1000;
 constexpr uint64_t play_out_limit_us = 2000000;
+// The walk's looks come a frame's worth at a time; once the picture and
+// its marks stood still this long, a quarter second's (the readout's pace).
+constexpr uint64_t frame_granule_us = 16000;
+constexpr uint64_t still_granule_us = 250000;
+constexpr uint64_t still_after_us = 500000;
 
 double now_ms() { return emscripten_get_now(); }
 
@@ -336,10 +341,14 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
     const uint64_t per_second = hotkeys_.speed() == 0 ? fast_max_looks_per_second : hotkeys_.speed();
     virtual_ns_ += looks * 1000000000ull / per_second;
     yield_if_frame_due();
-  } else if (const uint64_t now = now_us(), due = pacer_.service(looks, now); due > now) {
-    sleep_us(due - now, true);
   } else {
-    yield_if_frame_due();
+    // The page shows nothing finer than its frames, and while nothing on
+    // it changes (a closed walk) not even those: the looks come in bursts
+    // a frame apart, or a quarter second, at the same pace.
+    const uint64_t now = now_us();
+    pacer_.set_granularity_us(now - last_change_us_ > still_after_us ? still_granule_us : frame_granule_us);
+    if (const uint64_t due = pacer_.service(looks, now); due > now) sleep_us(due - now, true);
+    else yield_if_frame_due();
   }
   if (gated_walk_ && !fast_forward_) wait_at_gate();
   hold_while_paused();
@@ -356,9 +365,12 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   }
   // The key that ends the title's wait leaves the first prompt empty.
   after_walk_ = !any_key_taken_ && !typing_;
+  link_keys_.took(looks_.total(), key,
+                  typing_ ? LinkRecorder::Place::prompt
+                          : any_key_taken_ ? LinkRecorder::Place::walk : LinkRecorder::Place::title);
   any_key_taken_ = true;
-  link_keys_.took(looks_.total(), key, typing_);
   run_keys_.key(key, looks_.total(), now_cycles());
+  last_change_us_ = now_us();  // what it does is shown at the frames again
   tell_rest(PageRest::running);
   return true;
 }
@@ -425,6 +437,7 @@ void WebPlatform::wait_for_input() {
 
 int WebPlatform::key_down(const DomKeyEvent& event) {
   ++keys_given_;
+  last_change_us_ = now_us();
   const DomKeyMeaning meaning = translate_dom_key(event);
   if (lesson_took(event, meaning)) return page_key_action_swallow | page_key_action_wake;
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);

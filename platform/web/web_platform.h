@@ -93,8 +93,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   const AudioFeed* audio() const { return audio_ ? &*audio_ : nullptr; }
   // The name a picture saved now gets.
   std::string picture_name() const;
-  // The keys the program took so far, as a key script for a link.
-  std::string walk_script() const { return link_keys_.script(); }
+  // The walks so far, as the shortest key script that gives the picture
+  // shown now, for a link.
+  std::string walk_script() const { return link_keys_.script(in_look_ ? looks_done() : looks_done() + 1); }
   // The run so far as a key script to download: the keys, the looks
   // between them and those up to now, so that a headless replay ends on
   // the picture the page shows now.
@@ -105,8 +106,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // newest first), emptied by the call after.
   const std::string* readout_if_changed();
   const std::vector<ReadoutNews>& news() const { return news_; }
-  // The text mirror's line (the text row written last: the prompt and what
-  // is typed at it, UTF-8) when it changed since the last call, else
+  // The text mirror's line (the text written last: the prompt and what is
+  // typed at it, over as many rows as it runs, UTF-8) when it changed since the last call, else
   // nullptr; and what the page's log region is to say since the last
   // call, one a line: "p" and a prompt, "a" and the line as answered, "w"
   // and the steps of a walk that ended, "n" and a notice (why a nudge
@@ -181,6 +182,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   bool speaker_on_ = false;
   uint64_t day_offset_us_ = 0;  // local time of day at the start
   uint64_t last_yield_us_ = 0;
+  uint64_t last_change_us_ = 0;  // the picture, its marks or the keys last changed
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
   HotkeyMachine hotkeys_;
