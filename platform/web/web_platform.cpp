@@ -380,8 +380,11 @@ void WebPlatform::allow_looks(int64_t batch) { looks_.allow(gated_walk_ ? 1 : ba
 void WebPlatform::wait_at_gate() {
   const uint64_t keys = keys_given_;
   while (page_steps_allowed(walk_snapshot().steps) < 1 && keys == keys_given_ && !keys_waiting()) {
+    // Asked again a frame on, or, while nothing changes, as the pacer
+    // would (a hold's end and a single step wake it at once).
     run_due_ticks();
-    page_sleep(rest_wait_ms, true);
+    const bool still = now_us() - last_change_us_ > still_after_us;
+    page_sleep(static_cast<double>(still ? still_granule_us : frame_granule_us) / 1000.0, true);
   }
   last_yield_us_ = now_us();
 }

@@ -1,8 +1,10 @@
 // The side-by-side view's figures, measured in the system's Chromium over
 // the built site: the main thread's busy share (Chromium's task time over
-// 5 s) at a prompt and during a walk, for one program and for two; and a
+// 5 s) and the processor time of all the browser's processes over the same
+// 5 s, at a prompt and during a walk, for one program and for two; and a
 // picture of 60.5 beside 60.50001 after 720 steps on an upright phone.
 //   node web/tools/compare_figures.mjs [SITE] [SCREENSHOT.png]
+import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
 import { launchBrowser, siteFolder } from '../tests/support.mjs';
@@ -13,6 +15,27 @@ const shot = process.argv[3];
 const server = await serve(site);
 const browser = await launchBrowser();
 
+// The processor time (user + system, in clock ticks of 1/100 s) of every
+// process under `root` (not itself).
+function browserTicks(root) {
+  const stats = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const fields = readFileSync(`/proc/${name}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
+      stats.push({ pid: Number(name), ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const mine = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const s of stats) if (!mine.has(s.pid) && mine.has(s.ppid)) { mine.add(s.pid); grew = true; }
+  }
+  return stats.filter((s) => mine.has(s.pid) && s.pid !== root).reduce((sum, s) => sum + s.ticks, 0);
+}
+
 async function busyShare(page) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
@@ -21,10 +44,14 @@ async function busyShare(page) {
     const get = (name) => metrics.find((m) => m.name === name).value;
     return { busy: get('TaskDuration'), at: get('Timestamp') };
   };
+  const root = process.pid;  // the browser runs under this tool
   const first = await metric();
+  const ticks = browserTicks(root);
   await new Promise((done) => setTimeout(done, 5000));
   const last = await metric();
-  return `${(((last.busy - first.busy) / (last.at - first.at)) * 100).toFixed(2)} %`;
+  const cpu = browserTicks(root) - ticks;
+  return `main thread ${(((last.busy - first.busy) / (last.at - first.at)) * 100).toFixed(2)} %, ` +
+         `processor ${((cpu / 100 / (last.at - first.at)) * 100).toFixed(1)} %`;
 }
 
 async function started(query, context = { viewport: { width: 1280, height: 720 } }) {
