@@ -268,3 +268,18 @@ test('the left program ended, the right runs on and still takes its keys; Start 
       await waitForPicture(page, 'screen-right', 'en', 'key x\ntype "90\\r.\\r"\nidle 3000\n');
     });
   });
+
+test('a link\'s keys open the left on its walk at once; the walk then runs on at the speed, not held back', { timeout: 60000 },
+  async () => {
+    await withPage(site.url, DESKTOP, async (page) => {
+      const script = 'key x\ntype "0.5\\r.\\r"\nidle 20000\n';
+      await page.goto(`${site.url}anglestep-en.html?compare=1&keys=${encodeURIComponent(script)}`);
+      await startProgram(page);
+      await page.waitForFunction(() => document.documentElement.dataset.keys === 'played');
+      const [first] = await stepsShown(page);
+      assert.ok(first >= 20000, `opened on the link's walk: ${first}`);
+      // At 2000 steps a second: on within a second, not waiting 10 s for the clock.
+      await page.waitForFunction((before) => Number(/(\d+)/.exec(document.querySelector('#compare-left p:nth-of-type(2)').textContent)[1]) > before + 200,
+        first, { timeout: 3000 });
+    });
+  });

@@ -36,7 +36,8 @@ export function createGate(sides) {
         if (!walking()) last = now;
         w.walking = true;
         w.began = now;
-        w.start = Math.floor(count);
+        // Steps taken before it first asks (a link's, played at once) count as taken.
+        w.start = Math.floor(count) - steps;
         const other = walkers[1 - i];
         if (other.walking && now - other.began < TOGETHER_MS) w.start = other.start;
       }
