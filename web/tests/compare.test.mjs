@@ -12,7 +12,10 @@ import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { differingPixels, headlessPicture, nativeFolder, siteFolder, startProgram, startSite, withPage } from './support.mjs';
+import {
+  beginWalksTogether, differingPixels, headlessPicture, nativeFolder, pairSteps, siteFolder, startProgram, startSite,
+  withPage,
+} from './support.mjs';
 
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const DESKTOP = { viewport: { width: 1280, height: 720 } };
@@ -39,12 +42,6 @@ async function waitForPicture(page, id, edition, script) {
   while ((differ = await differingPixels(page, png, id)) !== 0 && Date.now() < deadline) await page.waitForTimeout(100);
   assert.equal(differ, 0, `${id}: the picture of a headless ${edition} run of ${JSON.stringify(script)}`);
 }
-
-// The steps each side's walk has taken, from the readout under the pictures.
-const stepsShown = (page) => page.evaluate(() => ['left', 'right'].map((s) => {
-  const m = /(\d+)/.exec(document.querySelector(`#compare-${s} p:nth-of-type(2)`).textContent);
-  return m ? Number(m[1]) : -1;
-}));
 
 // A headless comparison of the two scripts: the step its apart record names.
 function headlessApart(left, right) {
@@ -169,16 +166,8 @@ test('linked, two walks keep in step: one pause holds both, a single step steps 
       await page.goto(`${site.url}anglestep-en.html?compare=1`);
       await startProgram(page);
       // Each its angle, then one Enter to both: the walks begin together.
-      await page.keyboard.press('Control+ArrowRight');
-      await page.keyboard.press('x');
-      await page.keyboard.press('Control+ArrowLeft');
-      await page.keyboard.type('60.5\r.');
-      await page.keyboard.press('Control+ArrowRight');
-      await page.keyboard.press('Control+ArrowRight');
-      await page.keyboard.type('60.50001\r.');
-      await page.keyboard.press('Control+ArrowLeft');
+      await beginWalksTogether(page, '60.5', '60.50001');
       assert.equal(await keyboard(page), 'both');
-      await page.keyboard.press('Enter');
       await page.waitForFunction(() => document.getElementById('apart').textContent !== '', null, { timeout: 20000 });
       assert.equal(await page.textContent('#apart'), `apart after ${apart} steps`);
 
@@ -188,16 +177,16 @@ test('linked, two walks keep in step: one pause holds both, a single step steps 
       assert.equal(await page.getAttribute('html', 'data-held'), '1');
       // Held, both go up to the same step (a side a frame behind catches
       // up) and stay there.
-      let held = await stepsShown(page);
+      let held = await pairSteps(page);
       for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
         await page.waitForTimeout(500);
-        const now = await stepsShown(page);
+        const now = await pairSteps(page);
         if (now[0] === now[1] && now[0] === held[0] && now[0] > 0) break;
         held = now;
       }
       assert.equal(held[0], held[1], `in step: ${held}`);
       await page.waitForTimeout(700);
-      assert.deepEqual(await stepsShown(page), held, 'nothing moves while held');
+      assert.deepEqual(await pairSteps(page), held, 'nothing moves while held');
       await page.keyboard.press('Control+F9');
       await page.waitForFunction((before) => {
         const shown = ['left', 'right'].map((s) => Number(/(\d+)/.exec(document.querySelector(`#compare-${s} p:nth-of-type(2)`).textContent)[1]));
@@ -276,8 +265,10 @@ test('a link\'s keys open the left on its walk at once; the walk then runs on at
       await page.goto(`${site.url}anglestep-en.html?compare=1&keys=${encodeURIComponent(script)}`);
       await startProgram(page);
       await page.waitForFunction(() => document.documentElement.dataset.keys === 'played');
-      const [first] = await stepsShown(page);
-      assert.ok(first >= 20000, `opened on the link's walk: ${first}`);
+      // (The readout under the pictures is read at a calm pace.)
+      await page.waitForFunction(() => Number(/(\d+)/.exec(document.querySelector('#compare-left p:nth-of-type(2)').textContent)[1]) >= 20000,
+        null, { timeout: 2000 });
+      const [first] = await pairSteps(page);
       // At 2000 steps a second: on within a second, not waiting 10 s for the clock.
       await page.waitForFunction((before) => Number(/(\d+)/.exec(document.querySelector('#compare-left p:nth-of-type(2)').textContent)[1]) > before + 200,
         first, { timeout: 3000 });

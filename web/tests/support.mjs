@@ -371,3 +371,26 @@ export function assertSoundMatches(heard, expected) {
     assert.ok(Math.abs(heard[i].sounded - expected[i].sounded) <= 1, what);
   }
 }
+
+// ---- two programs side by side (?compare=1) ----
+
+// The title's key to both, `left` typed into the left program and `right`
+// into the right, each up to its style, then one Enter to both: the two
+// walks begin together. The keyboard is left at both.
+export async function beginWalksTogether(page, left, right) {
+  await page.keyboard.press('Control+ArrowRight');
+  await page.keyboard.press('x');
+  await page.keyboard.press('Control+ArrowLeft');
+  await page.keyboard.type(`${left}\r.`);
+  await page.keyboard.press('Control+ArrowRight');
+  await page.keyboard.press('Control+ArrowRight');
+  await page.keyboard.type(`${right}\r.`);
+  await page.keyboard.press('Control+ArrowLeft');
+  await page.keyboard.press('Enter');
+}
+
+// The steps each side's walk has taken, as the readout under the pictures says.
+export const pairSteps = (page) => page.evaluate(() => ['left', 'right'].map((s) => {
+  const m = /(\d+)/.exec(document.querySelector(`#compare-${s} p:nth-of-type(2)`).textContent);
+  return m ? Number(m[1]) : -1;
+}));

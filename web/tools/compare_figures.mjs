@@ -7,7 +7,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
-import { launchBrowser, siteFolder } from '../tests/support.mjs';
+import { beginWalksTogether, launchBrowser, pairSteps, siteFolder } from '../tests/support.mjs';
 import { serve } from './serve.mjs';
 
 const site = resolve(process.argv[2] || siteFolder);
@@ -63,11 +63,6 @@ async function started(query, context = { viewport: { width: 1280, height: 720 }
   return page;
 }
 
-const steps = (page) => page.evaluate(() => ['left', 'right'].map((s) => {
-  const m = /(\d+)/.exec(document.querySelector(`#compare-${s} p:nth-of-type(2)`).textContent);
-  return m ? Number(m[1]) : -1;
-}));
-
 try {
   for (const [name, query] of [['one program', ''], ['two programs', '?compare=1']]) {
     const page = await started(query);
@@ -86,15 +81,7 @@ try {
   if (shot) {
     const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
     const page = await started('?compare=1&speed=100', phone);
-    await page.keyboard.press('Control+ArrowRight');
-    await page.keyboard.press('x');
-    await page.keyboard.press('Control+ArrowLeft');
-    await page.keyboard.type('60.5\r.');
-    await page.keyboard.press('Control+ArrowRight');
-    await page.keyboard.press('Control+ArrowRight');
-    await page.keyboard.type('60.50001\r.');
-    await page.keyboard.press('Control+ArrowLeft');
-    await page.keyboard.press('Enter');
+    await beginWalksTogether(page, '60.5', '60.50001');
     await page.waitForFunction(() => /(\d+)/.test(document.querySelector('#compare-left p:nth-of-type(2)').textContent) &&
       Number(/(\d+)/.exec(document.querySelector('#compare-left p:nth-of-type(2)').textContent)[1]) >= 680, null, { timeout: 30000, polling: 20 });
     await page.keyboard.press('Pause');
@@ -103,11 +90,11 @@ try {
       return a === b;
     });
     await page.waitForTimeout(500);
-    const [now] = await steps(page);
+    const [now] = await pairSteps(page);
     for (let i = now; i < 720; ++i) await page.keyboard.press('Control+F9');
     await page.waitForFunction(() => ['left', 'right'].every((s) => /^steps 720 /.test(document.querySelector(`#compare-${s} p:nth-of-type(2)`).textContent)));
     await page.waitForTimeout(400);
-    console.log(`held at ${JSON.stringify(await steps(page))} steps; ${await page.textContent('#apart')}`);
+    console.log(`held at ${JSON.stringify(await pairSteps(page))} steps; ${await page.textContent('#apart')}`);
     await page.screenshot({ path: shot, fullPage: false });
   }
 } finally {
