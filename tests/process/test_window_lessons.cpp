@@ -134,8 +134,10 @@ TEST_F(WindowLessons, ALessonGoesOnAtEachPageDownAndItsRecordingReplaysToTheSame
 // PageUp goes back to the hold before: the program runs again from its
 // start, out of sight, and the window shows the picture it had there. The
 // expectation is a headless run of the lesson cut after that hold's `next`:
-// where the figure has closed, the picture the window holds at it.
-TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBefore) {
+// where the figure has closed, the picture the window holds at it. The
+// run's --record-keys is of the run the window shows after going back: it
+// replays headless to the window's last picture, each walk typed once.
+TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBeforeAndTheRecordingReplaysIt) {
   const std::string lesson = testing::read_file(fs::path(ANGLESTEP_SOURCE_DIR) / "lessons" / "en" / "closing.keys");
   // The picture headless gives at hold `hold` (from 1), as the window's colours.
   auto picture_at_hold = [&](int hold) {
@@ -161,7 +163,10 @@ TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBefore) {
   // The speed's notices go at once: nothing but the picture over it.
   std::vector<std::string> environment = env();
   environment.push_back("ANGLESTEP_NOTICE_MS=0");
-  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "1", "--no-config", "--lesson", "closing"}, environment);
+  const fs::path keys = folder.path() / fs::path("keys.txt"), gif = folder.path() / fs::path("lesson.gif");
+  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "1", "--no-config", "--lesson", "closing", "--record-keys",
+                        keys.string(), "--gif", gif.string()},
+                       environment);
   const std::string window = testing::find_window(child, xdotool, display);
   ASSERT_FALSE(window.empty()) << child.err();
   auto wait_for_picture = [&](int hold) {
@@ -209,9 +214,8 @@ TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBefore) {
     wait_for_picture(hold);
     ASSERT_FALSE(HasFailure());
   }
-  EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
-  EXPECT_TRUE(child.wait_for(milliseconds(10000)));
-  EXPECT_EQ(child.status(), 0) << child.err();
+  const std::string readout = close_and_replay(child, window, ANGLESTEP_BIN_EN, keys, gif);
+  EXPECT_EQ(typed_angles(readout), (std::vector<std::string>{"90", "72", "60.5"}));
 }
 
 // Angles typed for the user, by a nudge (Ctrl+Up, Ctrl+Shift+Down) or from
