@@ -30,7 +30,7 @@ class SdlLayerTest : public SdlWindowTest {
   std::string over_picture(const uint8_t* picture, const SDL_Rect& r, uint8_t frame, uint8_t paper) {
     const std::optional<Screenshot> shot = screenshot();
     if (!shot) return "no screenshot";
-    const PictureRect box = letterbox(shot->width, shot->height);
+    const PictureRect box = letterbox(shot->width, shot->height, 0, false, platform_->band_height());
     int64_t outside_wrong = 0, inside_same = 0, inside = 0;
     for (int y = 0; y < shot->height; ++y)
       for (int x = 0; x < shot->width; ++x) {
@@ -80,7 +80,7 @@ TEST_P(SdlLayers, TheListOfHotkeysComesAndGoesWithItsKey) {
   if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 1280, 960);
+  expect_window_shows_at_scale(picture.data(), 2);
 
   xdotool({"key", "ctrl+F1"});
   ASSERT_TRUE(layers_shown(1));
@@ -102,7 +102,7 @@ TEST_P(SdlLayers, TheListOfHotkeysComesAndGoesWithItsKey) {
 
   xdotool({"key", "ctrl+F1"});
   ASSERT_TRUE(layers_shown(0));
-  expect_window_shows(changed.data(), 1280, 960);
+  expect_window_shows_at_scale(changed.data(), 2);
 }
 
 TEST_P(SdlLayers, TheHintComesBelowAndGoesAtTheFirstKeyTyped) {
@@ -115,14 +115,15 @@ TEST_P(SdlLayers, TheHintComesBelowAndGoesAtTheFirstKeyTyped) {
   draw(picture);
   ASSERT_TRUE(layers_shown(1));
   const SDL_Rect r = platform_->layer_rects()[0];
-  EXPECT_EQ(r.y + r.h, 960) << "on the picture's bottom edge: the window has no bar below";
+  EXPECT_EQ(r.y, 960) << "in the band below the picture, off its text";
+  EXPECT_EQ(r.y + r.h, 1024);
   EXPECT_EQ(r.h, 2 * 32) << "one line in its margin";
   EXPECT_NEAR(r.x + r.w / 2, 640, 8);
   expect_over_picture(picture.data(), r);
 
   EXPECT_EQ(type({"x"}).size(), 1u);
   ASSERT_TRUE(layers_shown(0));
-  expect_window_shows(picture.data(), 1280, 960);
+  expect_window_shows_at_scale(picture.data(), 2);
 }
 
 TEST_P(SdlLayers, TheSpeedShowsBelowTheProgramsTextAndGoesByItself) {
@@ -134,7 +135,7 @@ TEST_P(SdlLayers, TheSpeedShowsBelowTheProgramsTextAndGoesByItself) {
   if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
   xdotool({"key", "ctrl+F12"});
   const auto from = Clock::now();
   ASSERT_TRUE(layers_shown(1));
@@ -142,12 +143,13 @@ TEST_P(SdlLayers, TheSpeedShowsBelowTheProgramsTextAndGoesByItself) {
   const SDL_Rect r = platform_->layer_rects()[0];
   // The program's text keeps to the rows above (the prompt and the answer
   // from the top, the increment at the top right, the title down to row 26).
-  EXPECT_EQ(r.y + r.h, 480) << "the window has no bar below: the picture's bottom rows";
+  EXPECT_EQ(r.y, 480) << "in the band below the picture";
+  EXPECT_EQ(r.y + r.h, 512);
   EXPECT_EQ(r.h, 2 * 16) << "one line in its margin";
   expect_over_picture(picture.data(), r);
   ASSERT_TRUE(layers_shown(0, std::chrono::milliseconds(8000)));
   EXPECT_GE(Clock::now() - from, std::chrono::milliseconds(390)) << "as long as it was set to last";
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlLayers, ::testing::Values(nullptr, "software"),
@@ -162,7 +164,7 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   open(1);
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
 
   ::testing::internal::CaptureStderr();
   xdotool({"key", "ctrl+F10"});
@@ -172,8 +174,9 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   int pngs = 0;
   for (const auto& e : fs::directory_iterator(folder.path())) pngs += e.path().extension() == ".png";
   EXPECT_EQ(pngs, 1);
-  // Below the program's text: on the picture's bottom rows, the window having no bar below.
-  EXPECT_EQ(platform_->layer_rects()[0].y + platform_->layer_rects()[0].h, 480);
+  // Below the picture, in the band the window keeps for notices.
+  EXPECT_EQ(platform_->layer_rects()[0].y, 480);
+  EXPECT_EQ(platform_->layer_rects()[0].y + platform_->layer_rects()[0].h, 512);
   expect_over_picture(picture.data(), platform_->layer_rects()[0]);
 
   // The folder gone from under the run: nowhere to write.
@@ -192,6 +195,41 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   fs::current_path(before);
 }
 
+// Without the strip the window keeps a band below the picture, and each
+// of the moment's notices shows there: the picture, compared whole, stays
+// the picture pixel for pixel while it shows.
+TEST_F(SdlLayerTest, WithoutTheStripEachNoticeShowsBelowAndThePictureStaysWhole) {
+  if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+  TempFolder folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.path());  // where the saved picture goes
+  open(1);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  expect_window_shows_at_scale(picture.data(), 1);
+  for (const char* keys : {"ctrl+F12", "ctrl+F11", "ctrl+F8", "ctrl+F8", "ctrl+F10"}) {
+    SCOPED_TRACE(keys);
+    xdotool({"key", keys});
+    ASSERT_TRUE(layers_shown(1));
+    const SDL_Rect r = platform_->layer_rects()[0];
+    EXPECT_EQ(r.y, 480) << "in the band";
+    EXPECT_EQ(r.y + r.h, 512);
+    std::optional<Screenshot> shot;
+    int64_t wrong = -1;
+    // Until the panel is drawn; then the picture above it, whole.
+    ASSERT_TRUE(run_looks([&] {
+      shot = screenshot();
+      if (!shot || shot->width != 640 || shot->height != 512 || shot->at(r.x + 4, r.y + 4) != rgb_of(1)) return false;
+      wrong = 0;
+      for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) wrong += shot->at(x, y) != rgb_of(picture[y * screen_width + x]);
+      return true;
+    }));
+    EXPECT_EQ(wrong, 0) << "pixels of the picture covered or changed";
+  }
+  fs::current_path(before);
+}
+
 // At the teaching speeds a halo marks the newest point and the step count
 // shows in large type on the picture's bottom right corner while a walk is
 // on, and Ctrl+Insert takes them away; they are the window's, never the
@@ -203,7 +241,7 @@ TEST_F(SdlLayerTest, TheHaloAndTheStepCountAtTeachingSpeedsAndNeverInASavedPictu
   open(1, 20);
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
   EXPECT_TRUE(platform_->layer_rects().empty()) << "no count before a walk";
   platform_->walk_began({"60.5", 60.5, WalkStyle::dots, -60.5, 220});
   platform_->walk_snapshot().steps = 37;
@@ -318,7 +356,7 @@ TEST_F(SdlLayerTest, TheMagnifierShowsTheArcRoundTheNewestPointOrThePointerFourT
         << i << "," << j;
   xdotool({"key", "ctrl+Delete"});
   ASSERT_TRUE(layers_shown(0));
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
 
   // A pointer held on the picture: the arc under it, until it is let go.
   xdotool({"mousemove", "--window", window_id(), "100", "50"});
@@ -357,17 +395,21 @@ class SdlFill : public SdlWindowTest, public ::testing::WithParamInterface<const
   }
   // Pixels that break the rule, and how many mixed ones there were.
   std::pair<int64_t, int64_t> check(const Screenshot& shot, const uint8_t* picture, bool exact_mix) {
-    // The picture's box: the larger of the two fits, keeping 4:3.
+    // The picture's box: the picture and the band below it as large as
+    // fits, keeping their shape; the picture at the top.
+    const int canvas_h = screen_height + notice_band;
     PictureRect box;
-    if (int64_t{shot.width} * screen_height <= int64_t{shot.height} * screen_width) {
+    int h = 0;
+    if (int64_t{shot.width} * canvas_h <= int64_t{shot.height} * screen_width) {
       box.w = shot.width;
-      box.h = shot.width * screen_height / screen_width;
+      h = shot.width * canvas_h / screen_width;
     } else {
-      box.h = shot.height;
-      box.w = shot.height * screen_width / screen_height;
+      h = shot.height;
+      box.w = shot.height * screen_width / canvas_h;
     }
+    box.h = h * screen_height / canvas_h;
     box.x = (shot.width - box.w) / 2;
-    box.y = (shot.height - box.h) / 2;
+    box.y = (shot.height - h) / 2;
     int64_t wrong = 0, mixed = 0;
     for (int y = 0; y < shot.height; ++y)
       for (int x = 0; x < shot.width; ++x) {
@@ -419,7 +461,7 @@ TEST_P(SdlFill, FillsTheWindowSharpAtAFractionAndCtrlF8GoesBackToWholeMultiples)
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
   const bool surface = platform_->presentation() == "window surface";
-  for (const auto& [w, h] : {std::pair{1000, 600}, std::pair{1500, 1000}, std::pair{1280, 960}}) {
+  for (const auto& [w, h] : {std::pair{1000, 600}, std::pair{1500, 1000}, std::pair{1280, 1024}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     SDL_SetWindowSize(platform_->window(), w, h);
     std::pair<int64_t, int64_t> result{-1, -1};
@@ -440,7 +482,7 @@ TEST_P(SdlFill, FillsTheWindowSharpAtAFractionAndCtrlF8GoesBackToWholeMultiples)
   xdotool({"key", "ctrl+F8"});
   run_looks([this] { return !platform_->fills(); });
   EXPECT_FALSE(platform_->fills());
-  expect_window_shows(picture.data(), 1500, 1000);  // 1280 x 960 and black bars
+  expect_window_shows(picture.data(), 1500, 1000);  // 640 x 480, its band and black bars
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlFill, ::testing::Values(nullptr, "software"),
@@ -478,10 +520,11 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
     ASSERT_FALSE(window.empty()) << child.err();
     ASSERT_TRUE(walked.wait(child)) << child.err();
     auto differing = [&](const Screenshot& shot) {
-      if (shot.width != 640 || shot.height != 480) return int64_t{-1};
+      // The picture, and the band below it for notices black.
+      if (shot.width != 640 || shot.height != 512) return int64_t{-1};
       int64_t n = 0;
-      for (int yy = 0; yy < 480; ++yy)
-        for (int xx = 0; xx < 640; ++xx) n += shot.at(xx, yy) != rgb_of(want.at(xx, yy));
+      for (int yy = 0; yy < 512; ++yy)
+        for (int xx = 0; xx < 640; ++xx) n += shot.at(xx, yy) != (yy < 480 ? rgb_of(want.at(xx, yy)) : 0u);
       return n;
     };
     // Until the window is drawn so; the limit only stops a hung run.
