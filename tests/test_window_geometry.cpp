@@ -28,7 +28,8 @@ TEST(SdlWindowGeometry, TheWindowWithItsFrameAndBandFitsTheDesktop) {
   } cases[] = {
       {0, 1280 - 2, 1024 - 25, 32, 1},  // 1280 wide would leave the frame's edges off the screen
       {0, 1920 - 2, 1080 - 25, 32, 2},  // 1024 rows and 25 of frame in 1080
-      {0, 1920 - 2, 1080 - 25, 48, 1},  // a lesson's two lines of captions: 1056 rows do not fit
+      {0, 1920 - 2, 1080 - 25, 40, 2},  // a lesson's two lines of captions: 1040 rows and the frame fit
+      {0, 1920 - 2, 1080 - 25, 48, 1},  // with a cell's margin round them, 1056 would not
       {0, 800 - 2, 600 - 25, 32, 1},    {3, 3840 - 2, 2160 - 25, 32, 3},
       {4, 3840 - 2, 2160 - 25, 32, 4},  // 2048 + 25 in 2160
       {5, 3840 - 2, 2160 - 25, 32, 4},  {0, 600, 400, 32, 1},  // never below 1

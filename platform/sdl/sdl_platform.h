@@ -212,7 +212,10 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // Picture rows kept free below the picture: captions, or notices while
   // the strip does not hold them.
   int band_rows() const;
-  static constexpr int caption_band_rows = 2 * 16 + 16;
+  // Two lines of captions on a panel with half a cell's margin: a window
+  // at scale 2 with them and a frame still fits 1080 rows.
+  static constexpr int caption_margin = 4;
+  static constexpr int caption_band_rows = 2 * 16 + 2 * caption_margin;
   void draw_strip();
   WalkReadout readout_;
   Language language_;

@@ -229,7 +229,7 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   }
   if (caption_shown) {
     // Large and apart from the picture, in the band kept free below it.
-    TextPanel p = text_panel(wrapped_lines(caption_, caption_columns), 15, 0, 8);
+    TextPanel p = text_panel(wrapped_lines(caption_, caption_columns), 15, 0, 8, caption_margin);
     layers.push_back({p.width, p.height, std::move(p.pixels), Placement::bottom});
   }
   // The arc round the newest point, four times larger, in the picture's

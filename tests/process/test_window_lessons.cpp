@@ -55,15 +55,15 @@ class WindowLessons : public testing::WindowOnXvfb {
                                          const std::vector<uint32_t>& before, bool& over_title) {
     std::vector<uint32_t> now;
     const bool changed = testing::wait_for_screen(child, xwd, display, window, [&](const testing::Screenshot& s) {
-      if (s.height < 528) return false;
+      if (s.height < 520) return false;
       // The panel's top and bottom frame rows, down the band's middle.
       int top = -1, bottom = -1;
-      for (int y = 480; y < 528; ++y)
+      for (int y = 480; y < 520; ++y)
         if (s.at(320, y) == 0x555555) (top < 0 ? top : bottom) = y;
       if (top < 0 || bottom < 0) return false;
       for (int x = 0; x < 640; ++x)
         if ((s.at(x, top) == 0x555555) != (s.at(x, bottom) == 0x555555)) return false;
-      now = area(s, 0, 480, 640, 48);
+      now = area(s, 0, 480, 640, 40);
       // No walk has shown its increment at the top right yet: the first
       // caption, over the title, before any hold.
       over_title = !lit(s, 530, 0, 110, 16);
