@@ -4,6 +4,7 @@
 // it has gone.
 #ifdef ANGLESTEP_HAVE_SDL
 
+#include "tests/gif_read.h"
 #include "tests/png_read.h"
 #include "tests/process/run_helpers.h"
 #include "tests/process/sdl_fixture.h"
@@ -554,6 +555,99 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
     ASSERT_TRUE(child.wait_for(std::chrono::milliseconds(5000)));
     EXPECT_EQ(child.status(), 0) << child.err();
   }
+}
+
+// Where two pictures differ: how many pixels, within which rectangle; "" when nowhere.
+std::string differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  int n = 0, left = screen_width, top = screen_height, right = -1, bottom = -1;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) {
+      const int x = static_cast<int>(i % screen_width), y = static_cast<int>(i / screen_width);
+      ++n, left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (n == 0) return "";
+  return std::to_string(n) + " pixels within " + std::to_string(left) + "," + std::to_string(top) + " to " +
+         std::to_string(right) + "," + std::to_string(bottom);
+}
+
+// The halo, the step count and the magnifier are the window's alone: while
+// they show, the script's shot, a picture saved with Ctrl+F10 and the last
+// frame of the run's --gif are each the picture headless makes of the same
+// keys (the script's, then the run's --record-keys), compared whole.
+TEST(WindowLayersInARun, TheHaloAndTheMagnifierAreInTheWindowAndInNoPictureOrGif) {
+  const std::string xdotool = testing::find_program("xdotool"), xwd = testing::find_program("xwd");
+  if (xdotool.empty() || xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
+  testing::Xvfb& x = testing::Xvfb::shared();
+  if (!x.running()) GTEST_SKIP() << x.problem();
+  TempFolder folder;
+  const fs::path dir = folder.path(), gif = dir / "run.gif", recorded = dir / "recorded.txt";
+  const fs::path expected = dir / "expected.png", at_end = dir / "at-end.png";
+  testing::StageMarker walked(dir / "walked");
+  // 90 with dots: four points, walked over and over at 20 steps a second,
+  // where the halo and the count show.
+  const std::string keys = "key x\ntype \"90\\r.\\r\"\nidle 8\nshot ";
+  testing::write_file(dir / "window.txt", keys + walked.path().string() + "\n");
+  testing::write_file(dir / "headless.txt", keys + expected.string() + "\n");
+  auto headless = [&](const fs::path& script, const fs::path& shot) {
+    const testing::ProcessResult r = testing::run_process(
+        {ANGLESTEP_BIN_EN, "--headless", "--speed", "20", "--script", script.string(), "--shot", shot.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+  };
+  auto picture = [](const fs::path& png) {
+    testing::IndexedImage i = testing::read_indexed_png(png.string());
+    EXPECT_TRUE(i.ok) << png;
+    return i.indices;
+  };
+  headless(dir / "headless.txt", dir / "unused.png");
+  const std::vector<uint8_t> want = picture(expected);
+  fs::remove(expected);
+  fs::remove(dir / "unused.png");
+  testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + ANGLESTEP_BIN_EN +
+                                             "' --no-config --scale 1 --speed 20 --gif '" + gif.string() +
+                                             "' --record-keys '" + recorded.string() + "' --script window.txt"},
+                       {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+  const std::string window = testing::find_window(child, xdotool, x.display());
+  ASSERT_FALSE(window.empty()) << child.err();
+  ASSERT_TRUE(walked.wait(child)) << child.err();
+  const testing::IndexedImage shot = testing::decode_indexed_png(walked.picture());
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(differing(shot.indices, want), "") << "the script's shot";
+  // Paused, the picture stands still (the walk and its halo stay), and is saved.
+  ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window, "key", "Pause", "ctrl+Delete", "ctrl+F10"},
+                              {"DISPLAY=" + x.display()}),
+            0);
+  auto saved_file = [&] {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".png") return e.path();
+    return fs::path();
+  };
+  // The walk's four points: the halo round the newest, 7 pixels out.
+  const std::pair<int, int> points[] = {{520, 240}, {300, 460}, {80, 240}, {300, 20}};
+  auto halo = [&](const Screenshot& s) {
+    for (const auto& [px, py] : points)
+      if (s.at(px + 7, py) == rgb_of(14) || s.at(px - 7, py) == rgb_of(14)) return true;
+    return false;
+  };
+  // The magnifier in the picture's middle: 48 x 36 pixels four times in a dark grey frame.
+  auto magnifier = [](const Screenshot& s) {
+    return s.at(223, 167) == rgb_of(8) && s.at(223 + 193, 167 + 145) == rgb_of(8);
+  };
+  EXPECT_TRUE(testing::wait_for_screen(child, xwd, x.display(), window, [&](const Screenshot& s) {
+    return s.width == 640 && s.height == 512 && halo(s) && magnifier(s) && !saved_file().empty();
+  })) << "the halo and the magnifier in the window, and a picture saved";
+  EXPECT_EQ(testing::request_window_close(x.display(), std::stoul(window)), "");
+  ASSERT_TRUE(child.wait_for(std::chrono::milliseconds(5000)));
+  EXPECT_EQ(child.status(), 0) << child.err();
+  // Where the run ended, headless.
+  headless(recorded, at_end);
+  const std::vector<uint8_t> end = picture(at_end);
+  ASSERT_FALSE(saved_file().empty());
+  EXPECT_EQ(differing(picture(saved_file()), end), "") << "the saved picture";
+  const testing::GifMovie movie = testing::read_gif(gif.string());
+  ASSERT_TRUE(movie.ok) << movie.error;
+  ASSERT_FALSE(movie.frames.empty());
+  EXPECT_EQ(differing(movie.frames.back().picture, end), "") << "the GIF's last frame";
 }
 
 }  // namespace
