@@ -8,6 +8,7 @@
 #include "tests/png_read.h"
 #include "tests/process/run_helpers.h"
 #include "tests/process/sdl_fixture.h"
+#include "tests/process/window_on_xvfb.h"
 
 namespace anglestep {
 namespace {
@@ -489,15 +490,13 @@ TEST_P(SdlFill, FillsTheWindowSharpAtAFractionAndCtrlF8GoesBackToWholeMultiples)
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlFill, ::testing::Values(nullptr, "software"),
                          [](const auto& info) { return std::string(info.param ? info.param : "own"); });
 
+// The deliverables run as they are, in a window on the tests' X server.
+class WindowLayersInARun : public testing::WindowOnXvfb {};
+
 // The deliverable as a user runs it, hint and all: whatever the window drew
 // over the picture, once it has gone the window shows exactly the picture
 // the headless mode makes of the same keys.
-TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
-  const std::string xdotool = testing::find_program("xdotool"), xwd = testing::find_program("xwd");
-  if (xdotool.empty() || xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
-  testing::Xvfb& x = testing::Xvfb::shared();
-  if (!x.running()) GTEST_SKIP() << x.problem();
-  TempFolder folder;
+TEST_F(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
   const fs::path dir = folder.path(), keys = dir / "keys.txt", expected = dir / "expected.png";
   testing::StageMarker walked(dir / "walked");
   // 60.5 with dots closes after 720 steps; then the picture stands.
@@ -514,10 +513,10 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
 
     testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + binary +
                                                "' --no-config --scale 1 --script '" + keys.string() + "'"},
-                         {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                         {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                           // The notices go in a moment rather than seconds.
                           "ANGLESTEP_NOTICE_MS=300"});
-    const std::string window = testing::find_window(child, xdotool, x.display());
+    const std::string window = testing::find_window(child, xdotool, display);
     ASSERT_FALSE(window.empty()) << child.err();
     ASSERT_TRUE(walked.wait(child)) << child.err();
     auto differing = [&](const Screenshot& shot) {
@@ -531,7 +530,7 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
     // Until the window is drawn so; the limit only stops a hung run.
     auto settles = [&] {
       std::optional<Screenshot> last;
-      if (testing::wait_for_screen(child, xwd, x.display(), window, [&](const Screenshot& s) { return differing(s) == 0; },
+      if (testing::wait_for_screen(child, xwd, display, window, [&](const Screenshot& s) { return differing(s) == 0; },
                                    std::chrono::seconds(10), &last))
         return int64_t{0};
       return last ? differing(*last) : int64_t{-1};
@@ -539,19 +538,19 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
     auto type = [&](const std::vector<std::string>& keys) {
       std::vector<std::string> argv{xdotool, "windowfocus", "--sync", window, "key"};
       argv.insert(argv.end(), keys.begin(), keys.end());
-      return testing::run_tool(argv, {"DISPLAY=" + x.display()});
+      return testing::run_tool(argv, {"DISPLAY=" + display});
     };
     EXPECT_EQ(settles(), 0) << "after the script";
     ASSERT_EQ(type({"ctrl+F1"}), 0);
     ASSERT_EQ(type({"ctrl+F12", "Pause", "ctrl+F10"}), 0);
     // The list of hotkeys shows until its key is pressed again.
-    EXPECT_TRUE(testing::wait_for_screen(child, xwd, x.display(), window,
+    EXPECT_TRUE(testing::wait_for_screen(child, xwd, display, window,
                                          [&](const Screenshot& s) { return differing(s) > 0; }, std::chrono::seconds(3)))
         << "no panel over the picture";
     ASSERT_EQ(type({"a", "ctrl+F1"}), 0);
     EXPECT_EQ(settles(), 0) << "after the list, the speed, a hold and a saved picture";
     EXPECT_NE(child.err().find(saved), std::string::npos) << child.err();
-    EXPECT_EQ(testing::request_window_close(x.display(), std::stoul(window)), "");
+    EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
     ASSERT_TRUE(child.wait_for(std::chrono::milliseconds(5000)));
     EXPECT_EQ(child.status(), 0) << child.err();
   }
@@ -575,12 +574,7 @@ std::string differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 // they show, the script's shot, a picture saved with Ctrl+F10 and the last
 // frame of the run's --gif are each the picture headless makes of the same
 // keys (the script's, then the run's --record-keys), compared whole.
-TEST(WindowLayersInARun, TheHaloAndTheMagnifierAreInTheWindowAndInNoPictureOrGif) {
-  const std::string xdotool = testing::find_program("xdotool"), xwd = testing::find_program("xwd");
-  if (xdotool.empty() || xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
-  testing::Xvfb& x = testing::Xvfb::shared();
-  if (!x.running()) GTEST_SKIP() << x.problem();
-  TempFolder folder;
+TEST_F(WindowLayersInARun, TheHaloAndTheMagnifierAreInTheWindowAndInNoPictureOrGif) {
   const fs::path dir = folder.path(), gif = dir / "run.gif", recorded = dir / "recorded.txt";
   const fs::path expected = dir / "expected.png", at_end = dir / "at-end.png";
   testing::StageMarker walked(dir / "walked");
@@ -606,8 +600,8 @@ TEST(WindowLayersInARun, TheHaloAndTheMagnifierAreInTheWindowAndInNoPictureOrGif
   testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + ANGLESTEP_BIN_EN +
                                              "' --no-config --scale 1 --speed 20 --gif '" + gif.string() +
                                              "' --record-keys '" + recorded.string() + "' --script window.txt"},
-                       {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-  const std::string window = testing::find_window(child, xdotool, x.display());
+                       {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+  const std::string window = testing::find_window(child, xdotool, display);
   ASSERT_FALSE(window.empty()) << child.err();
   ASSERT_TRUE(walked.wait(child)) << child.err();
   const testing::IndexedImage shot = testing::decode_indexed_png(walked.picture());
@@ -615,7 +609,7 @@ TEST(WindowLayersInARun, TheHaloAndTheMagnifierAreInTheWindowAndInNoPictureOrGif
   EXPECT_EQ(differing(shot.indices, want), "") << "the script's shot";
   // Paused, the picture stands still (the walk and its halo stay), and is saved.
   ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window, "key", "Pause", "ctrl+Delete", "ctrl+F10"},
-                              {"DISPLAY=" + x.display()}),
+                              {"DISPLAY=" + display}),
             0);
   auto saved_file = [&] {
     for (const auto& e : fs::directory_iterator(dir))
@@ -633,10 +627,10 @@ TEST(WindowLayersInARun, TheHaloAndTheMagnifierAreInTheWindowAndInNoPictureOrGif
   auto magnifier = [](const Screenshot& s) {
     return s.at(223, 167) == rgb_of(8) && s.at(223 + 193, 167 + 145) == rgb_of(8);
   };
-  EXPECT_TRUE(testing::wait_for_screen(child, xwd, x.display(), window, [&](const Screenshot& s) {
+  EXPECT_TRUE(testing::wait_for_screen(child, xwd, display, window, [&](const Screenshot& s) {
     return s.width == 640 && s.height == 512 && halo(s) && magnifier(s) && !saved_file().empty();
   })) << "the halo and the magnifier in the window, and a picture saved";
-  EXPECT_EQ(testing::request_window_close(x.display(), std::stoul(window)), "");
+  EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
   ASSERT_TRUE(child.wait_for(std::chrono::milliseconds(5000)));
   EXPECT_EQ(child.status(), 0) << child.err();
   // Where the run ended, headless.
