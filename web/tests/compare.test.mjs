@@ -43,6 +43,22 @@ async function waitForPicture(page, id, edition, script) {
   assert.equal(differ, 0, `${id}: the picture of a headless ${edition} run of ${JSON.stringify(script)}`);
 }
 
+// Held, both walks go up to the same step (a side a frame behind catches
+// up) and stay there: that step.
+async function heldInStep(page) {
+  let held = await pairSteps(page);
+  for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
+    await page.waitForTimeout(500);
+    const now = await pairSteps(page);
+    if (now[0] === now[1] && now[0] === held[0] && now[0] > 0) break;
+    held = now;
+  }
+  assert.equal(held[0], held[1], `in step: ${held}`);
+  await page.waitForTimeout(700);
+  assert.deepEqual(await pairSteps(page), held, 'nothing moves while held');
+  return held;
+}
+
 // A headless comparison of the two scripts: the step its apart record names.
 function headlessApart(left, right) {
   const folder = mkdtempSync(join(tmpdir(), 'anglestep-web-'));
@@ -175,18 +191,7 @@ test('linked, two walks keep in step: one pause holds both, a single step steps 
       await page.keyboard.press('Control+ArrowLeft');
       await page.keyboard.press('Pause');
       assert.equal(await page.getAttribute('html', 'data-held'), '1');
-      // Held, both go up to the same step (a side a frame behind catches
-      // up) and stay there.
-      let held = await pairSteps(page);
-      for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
-        await page.waitForTimeout(500);
-        const now = await pairSteps(page);
-        if (now[0] === now[1] && now[0] === held[0] && now[0] > 0) break;
-        held = now;
-      }
-      assert.equal(held[0], held[1], `in step: ${held}`);
-      await page.waitForTimeout(700);
-      assert.deepEqual(await pairSteps(page), held, 'nothing moves while held');
+      const held = await heldInStep(page);
       await page.keyboard.press('Control+F9');
       await page.waitForFunction((before) => {
         const shown = ['left', 'right'].map((s) => Number(/(\d+)/.exec(document.querySelector(`#compare-${s} p:nth-of-type(2)`).textContent)[1]));
@@ -198,6 +203,32 @@ test('linked, two walks keep in step: one pause holds both, a single step steps 
         const shown = ['left', 'right'].map((s) => Number(/(\d+)/.exec(document.querySelector(`#compare-${s} p:nth-of-type(2)`).textContent)[1]));
         return shown[0] > before + 100 && shown[1] > before + 100;
       }, held[0], { timeout: 5000 });
+    });
+  });
+
+test('on a busy page one Enter to both still begins two walks together, though one takes it 0.7 s later',
+  { timeout: 60000 }, async () => {
+    await withPage(site.url, DESKTOP, async (page) => {
+      await page.goto(`${site.url}anglestep-en.html?compare=1`);
+      await startProgram(page);
+      // The page held up for 0.7 s as the left's walk begins (it takes the
+      // key after the right), and counted from then.
+      await page.evaluate(() => {
+        const page = window.Module.anglestepPage;
+        const allowed = page.stepsAllowed;
+        let first = true;
+        page.stepsAllowed = (steps) => {
+          if (first) {
+            first = false;
+            for (const until = performance.now() + 700; performance.now() < until;);
+          }
+          return allowed(steps);
+        };
+      });
+      await beginWalksTogether(page, '137.5', '137.50776405');
+      await page.waitForFunction(() => document.getElementById('apart').textContent !== '', null, { timeout: 20000 });
+      await page.keyboard.press('Pause');
+      await heldInStep(page);
     });
   });
 

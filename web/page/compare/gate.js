@@ -4,10 +4,13 @@
 // for a single step. A walking side may take the steps the count gained
 // since its walk began; ahead of it, it waits (its program sleeps a frame,
 // or longer while its picture stands still, and asks again). Walks begun
-// within half a second of each other count as begun together (keys given
-// to both reach each program at its own moment): the later one takes the
-// earlier one's start, so that both count the same steps.
+// within half a second of each other count as begun together: the later
+// one takes the earlier one's start, so that both count the same steps. A
+// walk begins when its program has taken the key that begins it, which on
+// a busy page may be a while after the key came; the moment counted is the
+// key's, so that one key given to both begins two walks together.
 const TOGETHER_MS = 500;
+const KEY_TO_WALK_MS = 2000;  // a walk begun later than this after a key began without one
 const MAX_SPEED = 1000000;  // steps a second at the speed "max"
 const LONGEST_GAP_MS = 1000;  // a page held up longer does not make up for it
 
@@ -16,7 +19,7 @@ export function createGate(sides) {
   let count = 0;
   let last = 0;
   let holding = false;
-  const walkers = sides.map(() => ({ walking: false, start: 0, began: -Infinity }));
+  const walkers = sides.map(() => ({ walking: false, start: 0, began: -Infinity, keyAt: -Infinity }));
   const held = () => holding || sides.some((s) => s.paused());
   const speed = () => Math.min(...sides.map((s) => s.speed() || MAX_SPEED));
   const wakeAll = () => { for (const s of sides) s.wake(); };
@@ -35,14 +38,18 @@ export function createGate(sides) {
       if (!w.walking) {
         if (!walking()) last = now;
         w.walking = true;
-        w.began = now;
+        w.began = now - w.keyAt < KEY_TO_WALK_MS ? w.keyAt : now;
         // Steps taken before it first asks (a link's, played at once) count as taken.
         w.start = Math.floor(count) - steps;
         const other = walkers[1 - i];
-        if (other.walking && now - other.began < TOGETHER_MS) w.start = other.start;
+        if (other.walking && Math.abs(w.began - other.began) < TOGETHER_MS) w.start = other.start;
       }
       advance(now);
       return Math.max(0, Math.floor(count) - w.start - steps);
+    },
+    // A key was handed to side `i` at `at` (one moment for a key to both).
+    keyGiven(i, at) {
+      walkers[i].keyAt = at;
     },
     stopped(i) {
       walkers[i].walking = false;

@@ -123,8 +123,14 @@ function attach(app) {
       }
       // The speed is the pair's too.
       const both = modifiers === MODIFIER.ctrl && SPEED_KEYS.includes(key);
-      let action = both || focus.reaches('left') ? sendLeft(key, code, modifiers) : 0;
+      const at = performance.now();
+      let action = 0;
+      if (both || focus.reaches('left')) {
+        gate.keyGiven(0, at);
+        action = sendLeft(key, code, modifiers);
+      }
       if (both || focus.reaches('right')) {
+        gate.keyGiven(1, at);
         const taken = right.send(key, code, modifiers);
         if (!both && !focus.reaches('left') && taken & ACTION.fullscreen) app.layout.toggleFullscreen();
         action |= taken & ACTION.swallow;
