@@ -21,6 +21,9 @@ class LookTally {
   // Lets `looks` looks (at least 1) pass before the next service.
   void allow(int64_t looks);
   uint64_t total() const { return total_looks_; }
+  // The program begins again with its countdown reset: the batch it had
+  // been given is not looks done.
+  void begin_again() { given_looks_ = countdown_; }
 
  private:
   int64_t& countdown_;
