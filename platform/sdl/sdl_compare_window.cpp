@@ -12,6 +12,8 @@
 #include "platform/files/output_check.h"
 #include "platform/files/output_file.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_identity.h"
+#include "platform/window/window_geometry.h"
 #include "platform/text/text_picture.h"
 
 namespace anglestep {
@@ -117,9 +119,24 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   }
   const int fits = std::max(1, std::min(usable.w / needed_width, usable.h / needed_height));
   scale_ = std::min(options_.scale > 0 ? options_.scale : 1, fits);
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, needed_width * scale_,
-                             needed_height * scale_,
-                             SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  const int w = needed_width * scale_, h = needed_height * scale_;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                                 (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (window_ && !options_.fullscreen) {
+    // Two pictures at 1x are as wide as many screens (1280): where they fit
+    // but their frame does not, the window goes without one rather than
+    // stand a column of the right picture off the screen.
+    WindowFrame frame;
+    if (frame_before_mapping(window_, 500, frame) &&
+        (w + frame.left + frame.right > usable.w || h + frame.top + frame.bottom > usable.h)) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      frame = {};
+    }
+    SDL_SetWindowPosition(window_, centred(usable.x, usable.w, w, frame.left, frame.right) - frame.left,
+                          centred(usable.y, usable.h, h, frame.top, frame.bottom) - frame.top);
+  }
+  if (window_) SDL_ShowWindow(window_);
   // Straight to the window's surface, as the window of one: no GL texture,
   // and only the rows that changed go to the display.
   if (!window_ || !SDL_GetWindowSurface(window_)) {

@@ -176,7 +176,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   double start_ms_;             // the page's monotonic clock at the start
   bool fast_forward_ = false;
   uint64_t virtual_ns_ = 0;     // the fast-forward's time since the start
-  uint64_t skipped_ns_ = 0;     // real time the fast-forward saved
+  int64_t skipped_ns_ = 0;      // real time less virtual time at the fast-forward's end
   double last_fast_yield_ms_ = 0;
   uint16_t speaker_divisor_ = 0;  // the speaker as the program last set it
   bool speaker_on_ = false;

@@ -8,6 +8,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
 import { beginWalksTogether, launchBrowser, pairSteps, siteFolder } from '../tests/support.mjs';
+import { busyShare } from './busy_share.mjs';
 import { serve } from './serve.mjs';
 
 const site = resolve(process.argv[2] || siteFolder);
@@ -36,22 +37,15 @@ function browserTicks(root) {
   return stats.filter((s) => mine.has(s.pid) && s.pid !== root).reduce((sum, s) => sum + s.ticks, 0);
 }
 
-async function busyShare(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const metric = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    const get = (name) => metrics.find((m) => m.name === name).value;
-    return { busy: get('TaskDuration'), at: get('Timestamp') };
-  };
+// The busy share and the processor time of all the browser's processes
+// over the same time.
+async function costs(page) {
   const root = process.pid;  // the browser runs under this tool
-  const first = await metric();
   const ticks = browserTicks(root);
-  await new Promise((done) => setTimeout(done, 5000));
-  const last = await metric();
-  const cpu = browserTicks(root) - ticks;
-  return `main thread ${(((last.busy - first.busy) / (last.at - first.at)) * 100).toFixed(2)} %, ` +
-         `processor ${((cpu / 100 / (last.at - first.at)) * 100).toFixed(1)} %`;
+  const began = performance.now();
+  const busy = await busyShare(page);
+  const seconds = (performance.now() - began) / 1000;
+  return `main thread ${busy}, processor ${(((browserTicks(root) - ticks) / 100 / seconds) * 100).toFixed(1)} %`;
 }
 
 async function started(query, context = { viewport: { width: 1280, height: 720 } }) {
@@ -70,10 +64,10 @@ try {
     await page.keyboard.press('x');
     await page.waitForFunction(() => document.documentElement.dataset.rest === 'prompt');
     await page.waitForTimeout(3000);
-    const prompt = await busyShare(page);
+    const prompt = await costs(page);
     await page.keyboard.type('60.5\r.\r');
     await page.waitForTimeout(2000);
-    const walk = await busyShare(page);
+    const walk = await costs(page);
     console.log(`${name}: busy at a prompt ${prompt}, during a closed walk at 2000 steps/s ${walk}`);
     await page.context().close();
   }
