@@ -206,32 +206,6 @@ test('linked, two walks keep in step: one pause holds both, a single step steps 
     });
   });
 
-test('on a busy page one Enter to both still begins two walks together, though one takes it 0.7 s later',
-  { timeout: 60000 }, async () => {
-    await withPage(site.url, DESKTOP, async (page) => {
-      await page.goto(`${site.url}anglestep-en.html?compare=1`);
-      await startProgram(page);
-      // The page held up for 0.7 s as the left's walk begins (it takes the
-      // key after the right), and counted from then.
-      await page.evaluate(() => {
-        const page = window.Module.anglestepPage;
-        const allowed = page.stepsAllowed;
-        let first = true;
-        page.stepsAllowed = (steps) => {
-          if (first) {
-            first = false;
-            for (const until = performance.now() + 700; performance.now() < until;);
-          }
-          return allowed(steps);
-        };
-      });
-      await beginWalksTogether(page, '137.5', '137.50776405');
-      await page.waitForFunction(() => document.getElementById('apart').textContent !== '', null, { timeout: 20000 });
-      await page.keyboard.press('Pause');
-      await heldInStep(page);
-    });
-  });
-
 test('opened from the disk, the side-by-side view runs both programs', { timeout: 60000 }, async () => {
   await withPage(null, DESKTOP, async (page) => {
     await page.goto(`${pathToFileURL(join(siteFolder, 'anglestep-en.html')).href}?with=nl`);

@@ -6,11 +6,11 @@
 // or longer while its picture stands still, and asks again). Walks begun
 // within half a second of each other count as begun together: the later
 // one takes the earlier one's start, so that both count the same steps. A
-// walk begins when its program has taken the key that begins it, which on
-// a busy page may be a while after the key came; the moment counted is the
-// key's, so that one key given to both begins two walks together.
+// walk begins when its program has taken the key that begins it and done
+// what comes first (a second or two later, more on a busy page); the moment
+// counted is that of the last key handed to its program (or, with none, the
+// walk's own), so that one key given to both begins two walks together.
 const TOGETHER_MS = 500;
-const KEY_TO_WALK_MS = 2000;  // a walk begun later than this after a key began without one
 const MAX_SPEED = 1000000;  // steps a second at the speed "max"
 const LONGEST_GAP_MS = 1000;  // a page held up longer does not make up for it
 
@@ -38,7 +38,7 @@ export function createGate(sides) {
       if (!w.walking) {
         if (!walking()) last = now;
         w.walking = true;
-        w.began = now - w.keyAt < KEY_TO_WALK_MS ? w.keyAt : now;
+        w.began = w.keyAt > -Infinity ? w.keyAt : now;
         // Steps taken before it first asks (a link's, played at once) count as taken.
         w.start = Math.floor(count) - steps;
         const other = walkers[1 - i];
