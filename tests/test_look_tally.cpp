@@ -42,5 +42,20 @@ TEST(LookTally, AllowingTakesWhatCameBeforeAndNeverLetsLessThanOneLook) {
   EXPECT_EQ(tally.total(), 4u);
 }
 
+// A program run again counts from its first look, whatever batch the run
+// before left half used.
+TEST(LookTally, StartingAgainCountsFromTheFirstLook) {
+  int64_t countdown = 1;
+  LookTally tally(countdown);
+  tally.allow(50);
+  for (int i = 0; i < 7; ++i) look(countdown);
+  tally.restart();
+  EXPECT_EQ(tally.total(), 0u);
+  EXPECT_EQ(tally.pending(), 0u);
+  EXPECT_TRUE(look(countdown));  // the new run's first look is serviced
+  EXPECT_EQ(tally.take(), 1u);
+  EXPECT_EQ(tally.total(), 1u);
+}
+
 }  // namespace
 }  // namespace anglestep

@@ -21,6 +21,11 @@ class LookTally {
   // Lets `looks` looks (at least 1) pass before the next service.
   void allow(int64_t looks);
   uint64_t total() const { return total_looks_; }
+  // The program starts again: no look done yet, and the next one serviced.
+  void restart() {
+    given_looks_ = countdown_ = 1;
+    total_looks_ = 0;
+  }
 
  private:
   int64_t& countdown_;

@@ -45,11 +45,9 @@ bool SdlPlatform::lesson_took(const KeyDescription& key) {
 }
 
 void SdlPlatform::go_back() {
-  // The hold before the one waiting, or the last one left.
-  const size_t reached = script_.holds_reached();
-  const size_t passed = script_.held() ? reached - 1 : reached;
-  if (passed == 0 || replaying_) return;
-  replay_to_ = passed - 1;
+  const std::optional<size_t> hold = script_.hold_before();
+  if (!hold || replaying_) return;
+  replay_to_ = *hold;
   request_restart();
 }
 

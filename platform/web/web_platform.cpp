@@ -126,8 +126,8 @@ void WebPlatform::play_out() {
 // runs, its own virtual time.
 uint64_t WebPlatform::now_ns() const {
   if (fast_forward_) return virtual_ns_;
-  const double ns = std::max(0.0, now_ms() - start_ms_) * 1e6;
-  return static_cast<uint64_t>(ns) - std::min<uint64_t>(static_cast<uint64_t>(ns), skipped_ns_);
+  const int64_t ns = static_cast<int64_t>(std::max(0.0, now_ms() - start_ms_) * 1e6) - skipped_ns_;
+  return static_cast<uint64_t>(std::max<int64_t>(0, ns));
 }
 
 uint64_t WebPlatform::now_us() const { return now_ns() / 1000; }
@@ -142,9 +142,17 @@ void WebPlatform::end_fast_forward() {
   if (!fast_forward_) return;
   // Real time runs on from where the virtual time stood: the clock's tick
   // count goes on without a jump.
-  const uint64_t real_ns = static_cast<uint64_t>(std::max(0.0, now_ms() - start_ms_) * 1e6);
-  skipped_ns_ = real_ns - std::min(real_ns, virtual_ns_);
+  const int64_t real_ns = static_cast<int64_t>(std::max(0.0, now_ms() - start_ms_) * 1e6);
+  skipped_ns_ = real_ns - static_cast<int64_t>(virtual_ns_);
   fast_forward_ = false;
+  if (replaying_) {
+    // Back at the hold: its picture and caption, and none of what the
+    // replay passed by.
+    replaying_ = false;
+    picture_changed_ = true;
+    marks_shown_.reset();
+    mirror_news_ = "s" + utf8_of_cp437(caption_) + "\n";
+  }
   if (audio_) {
     audio_->set_divisor(now_cycles(), speaker_divisor_);
     audio_->set_on(now_cycles(), speaker_on_);
@@ -188,10 +196,11 @@ void WebPlatform::yield_if_frame_due() {
 }
 
 void WebPlatform::hold_while_paused() {
-  if (!hotkeys_.paused()) return;
+  // A replay runs through a pause; going back ends the wait.
+  if (!hotkeys_.paused() || replaying_) return;
   const PageRest before = rest_;
   tell_rest(PageRest::paused);
-  while (hotkeys_.paused() && !step_) {
+  while (hotkeys_.paused() && !step_ && !going_back_) {
     run_due_ticks();
     page_sleep(timer_.installed() ? busy_wait_ms : rest_wait_ms, true);
   }
@@ -231,6 +240,7 @@ uint32_t WebPlatform::clock_ticks() {
     ticks = ticks_of_day();
   }
   clock_wait_.given(ticks, now_us() * 1000);
+  honour_quit();
   return ticks;
 }
 
@@ -241,6 +251,7 @@ void WebPlatform::wait_a_moment() {
   if (target <= now) target = now + 1;
   sleep_us(cycles_to_us_rounded_up(target - now));
   hold_while_paused();
+  honour_quit();
 }
 
 // ---- note player timer and speaker ----
@@ -306,24 +317,12 @@ std::string WebPlatform::picture_name() const { return picture_file_name(program
 
 std::string WebPlatform::run_script() const {
   KeyRecorder so_far = run_keys_;
-  return so_far.finish(looks_done(), now_cycles(), in_look_);
-}
-
-void WebPlatform::script_say(std::string_view caption) {
-  mirror_news_ += "s" + utf8_of_cp437(caption) + "\n";
-}
-
-void WebPlatform::script_speed(uint32_t speed) {
-  // As the speed keys change it, for this run only.
-  hotkeys_.set_speed(speed);
-  pacer_.set_speed(hotkeys_.speed(), now_us());
-  looks_.allow(pacer_.batch());
-  page_speed_changed(hotkeys_.speed());
+  return so_far.finish(looks_done(), run_cycles(), in_look_);
 }
 
 void WebPlatform::script_break() {
   request_break();
-  run_keys_.break_request(looks_done(), now_cycles());
+  run_keys_.break_request(looks_done(), run_cycles());
 }
 
 bool WebPlatform::look_serviced(KeyStroke& key) {
@@ -342,9 +341,11 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   }
   hold_while_paused();
   run_due_ticks();
+  // Going back starts the program again here.
+  honour_quit();
   pacer_.resumed(now_us());
   // A held program sees every look, so that a single step is one look.
-  looks_.allow(play_link_script(hotkeys_.paused() ? 1 : pacer_.batch()));
+  looks_.allow(play_link_script(hotkeys_.paused() && !replaying_ ? 1 : pacer_.batch()));
   in_look_ = false;
   if (!pop_key(key)) return false;
   // Enter at a prompt: the answer as it stands on the line.
@@ -356,7 +357,7 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   after_walk_ = !any_key_taken_ && !typing_;
   any_key_taken_ = true;
   link_keys_.took(looks_.total(), key, typing_);
-  run_keys_.key(key, looks_.total(), now_cycles());
+  run_keys_.key(key, looks_.total(), run_cycles());
   tell_rest(PageRest::running);
   return true;
 }
@@ -374,7 +375,7 @@ int64_t WebPlatform::play_link_script(int64_t batch) {
   if (script_.held() != lesson_held_) {
     lesson_held_ = script_.held();
     if (lesson_held_) end_fast_forward();
-    page_lesson_held(lesson_held_);
+    tell_lesson();
   }
   // An idle ends on its very look; anything else is asked at every look.
   const uint64_t idle = script_.idle_looks_left(looks_.total());
@@ -393,9 +394,12 @@ void WebPlatform::wait_for_input() {
     }
   }
   hold_while_paused();
+  honour_quit();
 }
 
 int WebPlatform::key_down(const DomKeyEvent& event) {
+  // A replay going back takes a moment and is not to be steered.
+  if (replaying_ || going_back_) return page_key_action_swallow;
   const DomKeyMeaning meaning = translate_dom_key(event);
   if (lesson_took(event, meaning)) return page_key_action_swallow | page_key_action_wake;
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
@@ -413,7 +417,7 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     case KeyAction::keystroke: push_key(o.stroke); break;
     case KeyAction::break_request:
       request_break();
-      run_keys_.break_request(looks_done(), now_cycles());
+      run_keys_.break_request(looks_done(), run_cycles());
       break;
     case KeyAction::nudge_up:
     case KeyAction::nudge_down:
@@ -435,41 +439,6 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     default: break;
   }
   return action;
-}
-
-AnglePlace WebPlatform::angle_place() const {
-  return angle_place_of(keys_waiting(), readout_.current() != nullptr, after_walk_, any_key_taken_);
-}
-
-void WebPlatform::nudge(int direction, bool finer) {
-  const AngleNudge n = nudge_keys(readout_.last(), angle_place(), direction, finer);
-  if (n.result != AngleNudge::Result::typed) {
-    const CommandLineTexts& t = command_line_texts();
-    mirror_news_ += std::string("n") + nudge_refusal(n.result, t) + "\n";
-    return;
-  }
-  for (const char c : n.text) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
-  after_walk_ = false;
-}
-
-bool WebPlatform::lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning) {
-  if (!script_presented() || meaning.modifier) return false;
-  const bool plain = !event.ctrl && !event.alt && !event.shift && !event.meta;
-  if (plain && event.key == "PageDown") {
-    // With no hold waiting, the press is no command.
-    script_.go_on(looks_.total());
-    return true;
-  }
-  if (plain && event.key == "PageUp") return true;
-  // Until the script has played, a slip at the keyboard must not derail
-  // it: the page's own keys still work, the rest goes nowhere.
-  if (!script_.steps_left() && !script_.held()) return false;
-  const KeyAction a = key_decision(meaning).action;
-  if (a != KeyAction::keystroke && a != KeyAction::none && a != KeyAction::pause && a != KeyAction::nudge_up &&
-      a != KeyAction::nudge_down)
-    return false;
-  mirror_news_ += std::string("n") + command_line_texts().lesson_keys_notice + "\n";
-  return true;
 }
 
 }  // namespace anglestep

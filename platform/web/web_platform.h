@@ -80,6 +80,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   void note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) override;
   void walk_began(const WalkStart& start) override;
   void walk_ended() override;
+  // Going back in a lesson: the program runs again from its start, in
+  // virtual time and silently, up to the hold gone back to.
+  void begin_again() override;
 
   // ---- calls from the page ----
   int key_down(const DomKeyEvent& event);  // page_key_action_* bits
@@ -134,6 +137,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   void pass_virtual_us(uint64_t us);
   void end_fast_forward();
   uint64_t now_cycles() const;
+  // Timer cycles since the program's run began (again, after going back).
+  uint64_t run_cycles() const { return now_cycles() - run_start_cycles_; }
   void run_due_ticks();
   // Sleeps (or, for 0, yields) and then catches up with the player ticks.
   void sleep_us(uint64_t us, bool until_key = false);
@@ -159,6 +164,11 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // PageDown / PageUp and the keys a lesson keeps from the program: true
   // when the key goes no further.
   bool lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning);
+  // PageUp: back to the hold before (see KeyScriptPlayer::hold_before).
+  void go_back();
+  // Tells the page whether the lesson holds, at which hold, and whether
+  // there is one to go back to.
+  void tell_lesson();
   // The looks done so far, the one the program sleeps in counted.
   uint64_t looks_done() const { return looks_.total() + looks_.pending(); }
   void script_shot(const std::string&, int) override {}  // a link's script has none
@@ -168,7 +178,16 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   double start_ms_;             // the page's monotonic clock at the start
   bool fast_forward_ = false;
   uint64_t virtual_ns_ = 0;     // the fast-forward's time since the start
-  uint64_t skipped_ns_ = 0;     // real time the fast-forward saved
+  // Real time the fast-forward saved (below 0: a replay at the top speed
+  // ran ahead of real time, which must not run backwards after it).
+  int64_t skipped_ns_ = 0;
+  // Going back: the replay to the hold `replay_to_` has been asked for, or runs
+  // (a fast-forward that shows nothing of itself until it holds).
+  bool going_back_ = false;
+  bool replaying_ = false;
+  size_t replay_to_ = 0;
+  uint64_t run_start_cycles_ = 0;
+  std::string caption_;  // the lesson's caption now (code page 437)
   double last_fast_yield_ms_ = 0;
   uint16_t speaker_divisor_ = 0;  // the speaker as the program last set it
   bool speaker_on_ = false;

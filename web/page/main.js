@@ -8,7 +8,7 @@
 // What tests and tools may watch, on <html>: data-state (loading, ready,
 // running, ended, failed), data-rest (running, prompt, paused) and
 // data-keys="played" once a link's key script has been played out, and
-// data-lesson (held, playing) while a lesson plays.
+// data-lesson (held, playing) and data-hold (its number) while a lesson plays.
 import { rest as REST } from './bits.js';
 import { createControls } from './controls.js';
 import { createKeys } from './keys.js';
@@ -135,8 +135,8 @@ function start(config) {
     el.console.textContent = '';
     again.hidden = true;
     app.mirror.reset();
-    app.lessons.reset();
     app.controls.setEnded(false);
+    app.lessons.reset();
     setState('running');
     app.state.running = true;
     app.state.ended = false;
@@ -232,8 +232,8 @@ function start(config) {
     linkScriptDone() {
       root.dataset.keys = 'played';
     },
-    lessonHeld(held) {
-      app.lessons.held(held);
+    lessonHeld(held, hold, back) {
+      app.lessons.held(held, hold, back);
     },
     optionProblem(line) {
       app.say(line, 'problem');
