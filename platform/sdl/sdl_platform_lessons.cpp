@@ -125,13 +125,9 @@ bool SdlPlatform::preset_took(const KeyDescription& key) {
     return false;
   presets_shown_ = false;
   notices_changed();
-  const AnglePlace place = angle_place();
-  if (place == AnglePlace::elsewhere) {
-    refuse_angle(command_line_texts().presets_not_here);
-    return true;
-  }
-  const WalkRecord* walk = readout_.last();
-  type_keys(angle_keys(place, preset_angles[index], walk == nullptr || walk->dots));
+  const AngleNudge typed = preset_keys(readout_.last(), angle_place(), preset_angles[index]);
+  if (typed.result == AngleNudge::Result::typed) type_keys(typed.text);
+  else refuse_angle(command_line_texts().presets_not_here);
   return true;
 }
 

@@ -401,7 +401,7 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
   // A replay going back takes a moment and is not to be steered.
   if (replaying_ || going_back_) return page_key_action_swallow;
   const DomKeyMeaning meaning = translate_dom_key(event);
-  if (lesson_took(event, meaning)) return page_key_action_swallow | page_key_action_wake;
+  if (lesson_took(event, meaning) || preset_took(event)) return page_key_action_swallow | page_key_action_wake;
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
   int action = meaning.swallow ? page_key_action_swallow : 0;
   // A sleep that waits for keys ends for a key the program gets, a break
@@ -424,6 +424,7 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
       nudge(o.action == KeyAction::nudge_up ? 1 : -1, event.shift);
       action |= page_key_action_wake;
       break;
+    case KeyAction::show_presets: presets_shown_ = !presets_shown_; break;
     case KeyAction::toggle_fullscreen: action |= page_key_action_fullscreen; break;
     case KeyAction::save_picture: action |= page_key_action_save; break;
     case KeyAction::toggle_readout: action |= page_key_action_readout; break;

@@ -96,6 +96,14 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   const AudioFeed* audio() const { return audio_ ? &*audio_ : nullptr; }
   // The name a picture saved now gets.
   std::string picture_name() const;
+  // What of the page's own shows (page_toggle_* bits): the list of angles
+  // to try (Ctrl+F2, the page's menu of them; a digit 1 to 9 types that
+  // one), the halo and large step count (Ctrl+Insert), the magnifier
+  // (Ctrl+Delete).
+  int toggles() const {
+    return (presets_shown_ ? page_toggle_presets : 0) | (hotkeys_.walk_marks_shown() ? page_toggle_walk_marks : 0) |
+           (hotkeys_.magnifier_shown() ? page_toggle_magnifier : 0);
+  }
   // The keys the program took so far, as a key script for a link.
   std::string walk_script() const { return link_keys_.script(); }
   // The run so far as a key script to download: the keys, the looks
@@ -151,6 +159,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   void tell_rest(PageRest rest);
   // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
   void nudge(int direction, bool finer);
+  // Types for the user, as a person would.
+  void type_keys(const std::string& keys);
   AnglePlace angle_place() const;
   // The link's script gives its keys at this look, if it is their time, and
   // says how many looks may pass before it must be asked again.
@@ -164,6 +174,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // PageDown / PageUp and the keys a lesson keeps from the program: true
   // when the key goes no further.
   bool lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning);
+  // A digit while the presets show: types that one (or says why not).
+  bool preset_took(const DomKeyEvent& event);
   // PageUp: back to the hold before (see KeyScriptPlayer::hold_before).
   void go_back();
   // Tells the page whether the lesson holds, at which hold, and whether
@@ -233,6 +245,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   bool prompt_said_ = false;  // the log region had the prompt waiting now
   bool any_key_taken_ = false;
   bool lesson_held_ = false;  // the page was told the script holds
+  bool presets_shown_ = false;
   bool after_walk_ = false;  // a walk ended (or the title did) and no key was taken since
   std::vector<uint8_t> presented_;  // the indices last converted for the page
   PointerHold pointer_;

@@ -7,6 +7,7 @@
 
 #include "platform/command_line/command_line_texts.h"
 #include "platform/keys/bios_keys.h"
+#include "platform/keys/presets.h"
 #include "platform/text/cp437.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
@@ -38,8 +39,30 @@ void WebPlatform::nudge(int direction, bool finer) {
     mirror_news_ += std::string("n") + nudge_refusal(n.result, t) + "\n";
     return;
   }
-  for (const char c : n.text) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
+  type_keys(n.text);
+}
+
+void WebPlatform::type_keys(const std::string& keys) {
+  for (const char c : keys) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
   after_walk_ = false;
+}
+
+bool WebPlatform::preset_took(const DomKeyEvent& event) {
+  if (!presets_shown_ || event.ctrl || event.alt || event.meta) return false;
+  // The digit keys by where they are (a layout may shift them), the keypad's
+  // only as digits.
+  const std::string_view code = event.code;
+  const bool row = code.size() == 6 && code.starts_with("Digit");
+  const bool pad = code.size() == 7 && code.starts_with("Numpad") && event.key == code.substr(6);
+  if (!(row || pad) || code.back() < '1' || code.back() > '9') return false;
+  presets_shown_ = false;
+  const AngleNudge typed = preset_keys(readout_.last(), angle_place(), preset_angles[code.back() - '1']);
+  if (typed.result != AngleNudge::Result::typed) {
+    mirror_news_ += std::string("n") + command_line_texts().presets_not_here + "\n";
+    return true;
+  }
+  type_keys(typed.text);
+  return true;
 }
 
 bool WebPlatform::lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning) {
@@ -107,6 +130,7 @@ void WebPlatform::begin_again() {
   prompt_said_ = false;
   any_key_taken_ = false;
   after_walk_ = false;
+  presets_shown_ = false;
   // The keys of the run that leads to the hold: a link or a saved script
   // made there replays to its picture.
   link_keys_ = LinkRecorder{};

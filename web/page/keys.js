@@ -26,6 +26,7 @@ export function createKeys(app) {
     if (action & ACTION.fullscreen) app.layout.toggleFullscreen();
     if (action & ACTION.save) app.recording.savePicture();
     if (action & ACTION.readout) app.readout.toggle();
+    app.toggles.sync();
     if (action & ACTION.wake && keyWake) keyWake();
     return action;
   }

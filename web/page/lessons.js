@@ -15,6 +15,7 @@ export function createLessons(app) {
 
   const menu = document.createElement('details');
   menu.id = 'lessons';
+  menu.className = 'menu';
   const summary = document.createElement('summary');
   summary.textContent = text.lessons;
   const list = document.createElement('ul');

@@ -19,6 +19,8 @@ import { createMirror } from './mirror.js';
 import { keepOffline } from './offline.js';
 import { loadProgram } from './loader.js';
 import { createPicture } from './picture.js';
+import { createPresets } from './presets.js';
+import { createToggles } from './toggles.js';
 import { createMarks } from './marks.js';
 import { createReadout } from './readout.js';
 import { createRecording } from './recording.js';
@@ -104,6 +106,8 @@ function start(config) {
   app.keys = createKeys(app);
   app.controls = createControls(app);
   app.lessons = createLessons(app);
+  app.presets = createPresets(app);
+  app.toggles = createToggles(app);
   app.readout = createReadout(app);
   app.sound = createSound(app);
   // Touch screens get the keys at once; elsewhere they come on demand.
@@ -221,6 +225,7 @@ function start(config) {
     speedChanged(s) {
       app.state.speed = s;
       el.speed.textContent = text.speed(s);
+      app.yieldNow(app.toggles.sync);
     },
     pausedChanged(paused) {
       app.controls.button('pause').textContent = paused ? text.resume : text.pause;
