@@ -11,6 +11,7 @@
 #include "platform/command_line/command_line_texts.h"
 #include "platform/control/quit_signals.h"
 #include "platform/files/settings_file.h"
+#include "platform/keys/key_script_player.h"
 #include "platform/keys/lessons.h"
 #include "platform/text/printable.h"
 #include "platform/command_line/options.h"
@@ -93,6 +94,23 @@ int run_app(int argc, char** argv, const Edition& edition, const char* name, con
                       name);
   }
   for (const std::string& warning : option_warnings(options)) std::cerr << name << ": " << warning << "\n";
+  if (!options.lesson.empty() || !options.script.empty()) {
+    // Read once, here: its first step may make the run two programs.
+    try {
+      options.run_script = std::make_shared<const KeyScript>(load_run_script(options));
+    } catch (const std::runtime_error& e) {
+      if (QuitSignalGuard::received()) return QuitSignalGuard::exit_status(2);
+      std::cerr << name << ": " << e.what() << "\n";
+      return 2;
+    }
+    if (options.run_script->compares()) {
+      options.compare = true;
+      if (auto problem = compare_problem(options)) {
+        std::cerr << name << ": " << *problem << "\n";
+        return 2;
+      }
+    }
+  }
   if (options.compare && options.headless)
     return run_compare<HeadlessCompare>(options, edition, name, [&] { return new HeadlessCompare(options); });
 #ifdef ANGLESTEP_HAVE_SDL

@@ -34,8 +34,9 @@ Screen::Screen(Frame& frame, Platform& platform)
 void Screen::clear_text_grid() {
   Platform::TextGrid& grid = platform_.text_grid();
   grid.cells.fill(0);
-  grid.row = 1;
+  grid.row = grid.first_row = 1;
   ++grid.version;
+  text_begins_ = true;
 }
 
 void Screen::set_screen_mode(int mode, int location) {
@@ -81,6 +82,7 @@ void Screen::locate_cursor(int row, int column, int location) {
     frame_.raise_error(error_illegal_call, location);
   cursor_ = {row, column};
   wrap_pending_ = false;
+  text_begins_ = true;
 }
 
 void Screen::paint_cell(int row, int column, uint8_t c) {
@@ -110,6 +112,7 @@ void Screen::scroll_up() {
   std::copy(grid.cells.begin() + text_columns, grid.cells.end(), grid.cells.begin());
   std::fill(grid.cells.end() - text_columns, grid.cells.end(), uint8_t{0});
   grid.row = std::max(1, grid.row - 1);
+  grid.first_row = std::max(1, grid.first_row - 1);
   ++grid.version;
 }
 
@@ -117,6 +120,11 @@ void Screen::put_char(uint8_t c) {
   if (wrap_pending_) {
     scroll_up();
     wrap_pending_ = false;
+  }
+  if (text_begins_) {
+    // Text placed afresh: a wrap onto the next row goes on with it.
+    platform_.text_grid().first_row = cursor_.row;
+    text_begins_ = false;
   }
   paint_cell(cursor_.row, cursor_.column, c);
   if (++cursor_.column > text_columns) {
@@ -147,6 +155,7 @@ void Screen::print_newline() {
   cursor_.column = 1;
   if (cursor_.row < text_rows) ++cursor_.row;
   else scroll_up();
+  text_begins_ = true;
 }
 
 void Screen::invert_cell() {

@@ -109,6 +109,7 @@ class Screen {
   bool graphics_mode_ = false;
   TextPosition cursor_;
   bool wrap_pending_ = false;
+  bool text_begins_ = true;  // the next character starts the grid's first_row
   int text_color_ = 7;
   int draw_color_ = 7;
   PixelPoint last_point_;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line/command_line_texts.h"
 #include "platform/keys/key_script.h"
 
 namespace {
@@ -85,6 +86,8 @@ void check_step(const ScriptStep& step, std::string_view line) {
                     : command == "say"   ? Kind::say
                     : command == "next"  ? Kind::next
                     : command == "speed" ? Kind::speed
+                    : command == "side"  ? Kind::side
+                    : command == "compare" ? Kind::compare
                                          : Kind::keys;
   if (command != "type" && command != "key" && kind == Kind::keys) fail("an unknown command was taken", step.line);
   if (step.kind != kind) fail("the step is not of its command's kind", step.line);
@@ -113,8 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bad = lines[static_cast<std::size_t>(error.line) - 1];
     std::vector<ScriptStep> alone;
     ScriptError alone_error;
-    if (parse_alone(bad, alone, alone_error) || alone_error.line != 2 ||
-        alone_error.message != error.message) {
+    // A compare after another step is the one fault of a line's place, not its text.
+    const bool out_of_place = error.message == anglestep::command_line_texts().script_compare_first;
+    if (!out_of_place && (parse_alone(bad, alone, alone_error) || alone_error.line != 2 ||
+                          alone_error.message != error.message)) {
       fail("the failing line does not fail the same way alone", error.line);
     }
     const std::size_t good_length = static_cast<std::size_t>(bad.data() - text.data());

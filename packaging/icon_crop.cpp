@@ -3,10 +3,12 @@
 //   anglestep_icon_crop [--sharp] PICTURE.png CX CY RADIUS OUT_PREFIX SIZE...
 // writes OUT_PREFIX<SIZE>.png for every SIZE. With --sharp each icon pixel
 // is the picture's pixel under its centre (no smoothing: the program's own
-// colours only, which also keeps a large icon small).
+// colours only, written with a palette), and a size that is a multiple of
+// 64 the 64-pixel icon in blocks, which keeps a large icon small.
 #include <png.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,8 +82,71 @@ Rgba scale_disc(const Rgba& src, double cx, double cy, double r, unsigned size) 
   return out;
 }
 
+// A sharp icon holds few colours: written as an indexed PNG (a palette,
+// transparency as its first entry, as few bits a pixel as the colours
+// allow, the better of no filter and every filter), a fraction of RGBA's.
+bool write_indexed_png(const std::string& path, const Rgba& in) {
+  std::vector<uint32_t> colours = {0};  // transparent
+  std::vector<unsigned char> indices(in.width * in.height);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    const unsigned char* p = &in.pixels[i * 4];
+    const uint32_t c = p[3] == 0 ? 0 : 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2];
+    size_t k = 0;
+    while (k < colours.size() && colours[k] != c) ++k;
+    if (k == colours.size()) {
+      if (colours.size() == 256) return write_png(path, in);
+      colours.push_back(c);
+    }
+    indices[i] = static_cast<unsigned char>(k);
+  }
+  const int depth = colours.size() <= 2 ? 1 : colours.size() <= 4 ? 2 : colours.size() <= 16 ? 4 : 8;
+  auto encode = [&](int filters, std::vector<unsigned char>& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+      png_destroy_write_struct(&png, &info);
+      return false;
+    }
+    png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
+      auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+      bytes->insert(bytes->end(), data, data + n);
+    }, nullptr);
+    png_set_IHDR(png, info, in.width, in.height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette(colours.size());
+    for (size_t k = 0; k < colours.size(); ++k)
+      palette[k] = {static_cast<png_byte>(colours[k] >> 16), static_cast<png_byte>(colours[k] >> 8),
+                    static_cast<png_byte>(colours[k])};
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_byte opaque_after_first = 0;
+    png_set_tRNS(png, info, &opaque_after_first, 1, nullptr);
+    png_set_compression_level(png, 9);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+    png_write_info(png, info);
+    std::vector<unsigned char> row((in.width * depth + 7) / 8);
+    for (unsigned y = 0; y < in.height; ++y) {
+      std::fill(row.begin(), row.end(), 0);
+      for (unsigned x = 0; x < in.width; ++x) {
+        const unsigned bit = x * depth;
+        row[bit / 8] |= static_cast<unsigned char>(indices[y * in.width + x] << (8 - depth - bit % 8));
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+  };
+  std::vector<unsigned char> best, other;
+  if (!encode(PNG_FILTER_NONE, best) || !encode(PNG_ALL_FILTERS, other)) return false;
+  if (other.size() < best.size()) best.swap(other);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(best.data(), 1, best.size(), f) == best.size();
+  return std::fclose(f) == 0 && written;
+}
+
 // The nearest picture pixel for every icon pixel, inside the disc only.
-Rgba sharp_disc(const Rgba& src, double cx, double cy, double r, unsigned size) {
+Rgba nearest_disc(const Rgba& src, double cx, double cy, double r, unsigned size) {
   const double side = 2 * r + 1, x0 = cx - r, y0 = cy - r, step = side / size;
   Rgba out;
   out.width = out.height = size;
@@ -97,6 +162,24 @@ Rgba sharp_disc(const Rgba& src, double cx, double cy, double r, unsigned size) 
       for (int c = 0; c < 3; ++c) q[c] = p[c];
       q[3] = 255;
     }
+  return out;
+}
+
+// A size that is a multiple of the pixel icon's is that icon with each of
+// its pixels a block: the same picture at every such size, in a file of a
+// few kilobytes.
+constexpr unsigned pixel_icon_size = 64;
+Rgba sharp_disc(const Rgba& src, double cx, double cy, double r, unsigned size) {
+  if (size % pixel_icon_size != 0) return nearest_disc(src, cx, cy, r, size);
+  const Rgba small = nearest_disc(src, cx, cy, r, pixel_icon_size);
+  const unsigned block = size / pixel_icon_size;
+  Rgba out;
+  out.width = out.height = size;
+  out.pixels.resize(size * size * 4);
+  for (unsigned y = 0; y < size; ++y)
+    for (unsigned x = 0; x < size; ++x)
+      for (int c = 0; c < 4; ++c)
+        out.pixels[(y * size + x) * 4 + c] = small.pixels[((y / block) * pixel_icon_size + x / block) * 4 + c];
   return out;
 }
 
@@ -121,7 +204,8 @@ int main(int argc, char** argv) {
   for (int i = 6; i < argc; ++i) {
     const unsigned size = (unsigned)std::atoi(argv[i]);
     const std::string path = std::string(argv[5]) + argv[i] + ".png";
-    if (size == 0 || !write_png(path, sharp ? sharp_disc(picture, cx, cy, r, size) : scale_disc(picture, cx, cy, r, size))) {
+    if (size == 0 || !(sharp ? write_indexed_png(path, sharp_disc(picture, cx, cy, r, size))
+                             : write_png(path, scale_disc(picture, cx, cy, r, size)))) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
       return 1;
     }

@@ -98,13 +98,16 @@ class Platform {
   // for whatever shows the program's text as text (a mirror beside the
   // picture, a screen reader): code page 437, 0 where nothing was printed
   // since the last clear; `row` is the row written last (the prompt and
-  // what is typed at it), `version` counts the changes. The screen service
-  // writes it; a backend reads it when it presents.
+  // what is typed at it) and `first_row` the row that text began on (a
+  // prompt and answer wrapped over rows: from the last cursor placement or
+  // new line on), `version` counts the changes. The screen service writes
+  // it; a backend reads it when it presents.
   struct TextGrid {
     static constexpr int rows = 30;
     static constexpr int columns = 80;
     std::array<uint8_t, rows * columns> cells{};
     int row = 1;
+    int first_row = 1;
     uint64_t version = 0;
   };
   TextGrid& text_grid() { return text_grid_; }

@@ -10,6 +10,7 @@
 #include "platform/compare/side_recorder.h"
 #include "platform/compare/step_gate.h"
 #include "platform/compare/sides.h"
+#include "platform/record/progress_line.h"
 #include "platform/keys/bios_keys.h"
 #include "platform/keys/key_script.h"
 #include "platform/keys/key_script_player.h"
@@ -205,6 +206,19 @@ TEST(StepGate, BothWalksTakeTheSameStepsHoldTogetherAndStepTogether) {
   EXPECT_EQ(gate.steps_allowed(Side::left, 0, now_only), 0u);
   // Settled: the walking left is not at the gate until it waits there.
   EXPECT_FALSE(gate.settle(milliseconds(1), milliseconds(0)));
+}
+
+}  // namespace
+}  // namespace anglestep
+
+namespace anglestep {
+namespace {
+
+// The progress line of two side by side says both, each as a single run's
+// says its own: with the time its script asks when known, until it is past.
+TEST(CompareProgress, SaysBothSides) {
+  EXPECT_EQ(progress_text({12.34, 3.0}, {45.0, 0.0}, 310, true), "left 12.3 s of 45.0 s, right 3.0 s, 310 frames");
+  EXPECT_EQ(progress_text({50.0, 2.5}, {45.0, 10.0}, 0, false), "left 50.0 s, right 2.5 s of 10.0 s");
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ std::string describe(const ScriptStep& s) {
     case ScriptStep::Kind::side:
       out << "side " << static_cast<int>(s.side);
       break;
+    case ScriptStep::Kind::compare:
+      out << "compare";
+      break;
   }
   return out.str();
 }
@@ -110,6 +113,8 @@ TEST(KeyScript, GoodScripts) {
       {"say \"" + std::string(max_say_characters, 'c') + "\"", {"1 say [" + std::string(max_say_characters, 'c') + "]"}},
       {"next\n  next   # go on\nnext#x", {"1 next", "2 next", "3 next"}},
       {"speed 1\nspeed 1000000\nspeed max # full", {"1 speed 1", "2 speed 1000000", "3 speed 0"}},
+      // First after a title and blank lines is still first.
+      {"# Two at once\n\ncompare # both\nside both\nkey x", {"3 compare", "4 side 3", "5 keys 78/2d"}},
   };
   for (const GoodCase& c : cases) EXPECT_EQ(parse_ok(c.script), c.steps) << c.script;
 }
@@ -186,6 +191,9 @@ TEST(KeyScript, BadLinesNameTheLineAndTheFault) {
       {"speed -5", 1, "not '-5'"},
       {"speed 1.5", 1, "not '1.5'"},
       {"Say \"x\"", 1, "unknown command 'Say'"},
+      {"compare now", 1, "compare takes nothing after it, not 'now'"},
+      {"key x\n\ncompare", 3, "compare comes first, before every other step"},
+      {"compare\ncompare", 2, "compare comes first"},
   };
   for (const BadCase& c : cases) {
     KeyScript steps;

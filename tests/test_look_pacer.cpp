@@ -16,7 +16,7 @@ struct PacedRun {
 
 // `looks` looks that each cost `look_ns` of work, serviced as the
 // platform does; sleeps jump the clock.
-PacedRun run_paced(LookPacer& pacer, uint64_t& now, uint64_t looks, uint64_t look_ns) {
+PacedRun run_paced(LookPacer& pacer, uint64_t& now, uint64_t looks, uint64_t look_ns, uint64_t late_ns = 0) {
   PacedRun run;
   const uint64_t start = now;
   uint64_t done = 0;
@@ -27,7 +27,7 @@ PacedRun run_paced(LookPacer& pacer, uint64_t& now, uint64_t looks, uint64_t loo
     ++run.services;
     if (const uint64_t until = pacer.service(batch, now)) {
       EXPECT_GE(until, now + 1000000) << "slept for less than a millisecond";
-      now = until;
+      now = until + late_ns;
       ++run.sleeps;
     }
     pacer.resumed(now);
@@ -48,6 +48,22 @@ TEST(LookPacer, HoldsTheLooksToTheSpeedAndServicesAboutEveryMillisecond) {
     if (speed >= 1000) {
       EXPECT_LE(run.services, 2 * seconds * 1000 + 10) << speed;
     }
+  }
+}
+
+// A page that shows nothing finer than a frame, or sees nothing change,
+// sleeps a granule at a time: as many looks a second, in few wakes, and a
+// timer that wakes it late costs no pace.
+TEST(LookPacer, ALongGranuleKeepsThePaceInFewerWakes) {
+  for (const uint64_t granule_us : {16000u, 250000u}) {
+    uint64_t now = 1000000000;
+    LookPacer pacer(2000, 1000000000, now);
+    pacer.set_granularity_us(granule_us);
+    const PacedRun run = run_paced(pacer, now, 8000, 50, 4000000);  // four seconds, each wake 4 ms late
+    const double seconds = run.elapsed_ns / 1e9;
+    EXPECT_GE(8000 / seconds, 2000 * 0.97) << granule_us;
+    EXPECT_LE(8000, 2000 * (seconds + granule_us / 1e6) + 1) << "at most a granule ahead: " << granule_us;
+    EXPECT_LE(run.sleeps, seconds * 1e6 / granule_us + 4) << granule_us;
   }
 }
 

@@ -102,7 +102,8 @@ TEST_F(ScreenTest, FitRuleMovesAShortTextThatDoesNotFit) {
 
 // The characters beside the pixels (what a text mirror shows) say what the
 // picture's glyphs say, row by row, through printing, wrapping, scrolling
-// and clearing; their row is the one written last.
+// and clearing; their row is the one written last, their first row the one
+// that text began on.
 TEST_F(ScreenTest, TheTextGridSaysWhatThePictureShows) {
   const Platform::TextGrid& grid = run->platform->text_grid();
   auto agrees = [&](const char* moment) {
@@ -115,17 +116,29 @@ TEST_F(ScreenTest, TheTextGridSaysWhatThePictureShows) {
   con().locate_cursor(3, 10);
   con().print_text("-> Choose angle :");
   EXPECT_EQ(grid.row, 3);
+  EXPECT_EQ(grid.first_row, 3);
   agrees("printed");
   con().locate_cursor(29, 75);
-  con().print_text("0123456789");  // wraps onto the last row
+  con().print_text("0123456789");  // does not fit: goes to the last row whole
   EXPECT_EQ(grid.row, 30);
+  EXPECT_EQ(grid.first_row, 30);
   agrees("wrapped");
   const uint64_t before = grid.version;
   con().print_newline();
   con().print_text("after the scroll");
   EXPECT_GT(grid.version, before);
   EXPECT_EQ(grid.row, 30);
+  EXPECT_EQ(grid.first_row, 30);
   agrees("scrolled");
+  con().locate_cursor(27, 1);
+  con().print_text(std::string(85, 'w'));  // longer than a row: wraps
+  EXPECT_EQ(grid.row, 28);
+  EXPECT_EQ(grid.first_row, 27);
+  con().locate_cursor(30, 1);
+  con().print_text(std::string(85, 'v'));  // wraps off the last row: its start scrolls up with it
+  EXPECT_EQ(grid.row, 30);
+  EXPECT_EQ(grid.first_row, 29);
+  agrees("wrapped and scrolled");
   con().clear_screen();
   EXPECT_EQ(std::count(grid.cells.begin(), grid.cells.end(), 0), text_rows * text_columns);
   agrees("cleared");

@@ -2,12 +2,14 @@
 // program. The editions' own main() (apps/anglestep_*.cpp) call this.
 
 #include <algorithm>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "apps/app_main.h"
 #include "apps/run_edition.h"
+#include "program/edition.h"
 #include "platform/command_line/options.h"
 #include "platform/keys/key_script.h"
 #include "platform/keys/lessons.h"
@@ -17,7 +19,11 @@
 
 namespace anglestep {
 
-int run_app(int, char**, const Edition& edition, const char* name, const char* language) {
+int run_app(int argc, char** argv, const Edition& own, const char* name, const char* language) {
+  // The right of two side by side may run the other edition's program
+  // (the page says which); the page's words stay the page's own.
+  const std::string_view wanted = argc > 1 ? argv[1] : "";
+  const Edition& edition = wanted == "nl" ? edition_nl() : wanted == "en" ? edition_en() : own;
   // The page's address (?speed=4000&keys=...): what is wrong with it the
   // page has shown on its cover already.
   UrlSettings settings = read_url_options(page_address());
@@ -35,6 +41,7 @@ int run_app(int, char**, const Edition& edition, const char* name, const char* l
   int status = 0;
   {
     WebPlatform platform(options, name, std::move(settings.keys));
+    if (settings.page.count("compare") || settings.page.count("with")) platform.follow_steps();
     status = run_edition(platform, edition);
     platform.play_out();
   }

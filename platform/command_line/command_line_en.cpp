@@ -189,11 +189,14 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .and_word = " and ",
     .headless_only = "--shot, --notes, --audio and --readout go with --headless (in the window, Ctrl+F5 saves the "
         "picture)",
+    .script_right_window = "--script-right goes with --headless; in the window one --script feeds both (side left, side right, side both)",
     .compare_with_values = "--compare-with takes nl or en",
     .compare_no_sound = "--audio and --notes record one program's sound: they do not go with --compare",
     .compare_script_sides = "--script-right: --script already addresses the right side (side right, side both)",
     .compare_does_not_fit = "two pictures side by side need %1 x %2 pixels of screen; this one has %3 x %4",
     .compare_window_lacks = "%1: the window of two programs side by side has none (headless, --gif records both)",
+    .compare_apart = "apart after %1 steps",
+    .compare_apart_one = "apart after 1 step",
     .gif_steps_unused = "--gif-steps counts only at --speed max; until the speed is max, the GIF takes --gif-fps "
         "frames a second",
 
@@ -293,6 +296,7 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
 
     .progress_of = "%1 s of %2 s",
     .progress = "%1 s",
+    .progress_sides = "left %1, right %2",
     .one_frame = "1 frame",
     .frames = "%1 frames",
     .decimal_mark = '.',
@@ -327,10 +331,12 @@ signal's number after SIGINT (130), SIGTERM (143) or SIGHUP (129).
     .script_say_quotes = "the caption of say must be in double quotes",
     .script_say_too_long = "a caption has at most %1 characters, this one %2",
     .script_next_alone = "next takes nothing after it, not %1",
+    .script_compare_alone = "compare takes nothing after it, not %1",
+    .script_compare_first = "compare comes first, before every other step: it makes the run two programs side by side",
     .script_speed_needs = "speed needs a number of looks a second, or max",
     .script_speed_only = "speed takes only a number of looks a second, or max",
     .script_speed_range = "speed takes a whole number from 1 to 1000000, or max, not %1",
-    .script_unknown_command = "unknown command %1 (type, key, idle, wait, shot, say, next, speed or side)",
+    .script_unknown_command = "unknown command %1 (type, key, idle, wait, shot, say, next, speed, side or compare)",
     .script_line = "line %1",
     .script_place = "%1, line %2",
     .script_unnamed = "script",

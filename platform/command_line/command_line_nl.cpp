@@ -210,11 +210,14 @@ SIGTERM (143) of SIGHUP (129).
     .and_word = " en ",
     .headless_only = "--shot, --notes, --audio en --readout horen bij --headless (in het venster bewaart Ctrl+F5 "
                      "het beeld)",
+    .script_right_window = "--script-right hoort bij --headless; in het venster voedt één --script beide (side left, side right, side both)",
     .compare_with_values = "--compare-with verwacht nl of en",
     .compare_no_sound = "--audio en --notes nemen het geluid van één programma op: niet samen met --compare",
     .compare_script_sides = "--script-right: --script spreekt de rechterkant al aan (side right, side both)",
     .compare_does_not_fit = "twee beelden naast elkaar vragen %1 x %2 pixels scherm; dit scherm heeft %3 x %4",
     .compare_window_lacks = "%1: het venster met twee programma's naast elkaar heeft dat niet (met --headless neemt --gif beide op)",
+    .compare_apart = "uit elkaar na %1 stappen",
+    .compare_apart_one = "uit elkaar na 1 stap",
     .gif_steps_unused = "--gif-steps telt alleen bij --speed max; tot de snelheid max is, krijgt de GIF --gif-fps "
         "beelden per seconde",
 
@@ -315,6 +318,7 @@ SIGTERM (143) of SIGHUP (129).
 
     .progress_of = "%1 s van %2 s",
     .progress = "%1 s",
+    .progress_sides = "links %1, rechts %2",
     .one_frame = "1 beeld",
     .frames = "%1 beelden",
     .decimal_mark = ',',
@@ -349,10 +353,12 @@ SIGTERM (143) of SIGHUP (129).
     .script_say_quotes = "het bijschrift van say moet tussen dubbele aanhalingstekens staan",
     .script_say_too_long = "een bijschrift heeft hoogstens %1 tekens, dit %2",
     .script_next_alone = "na next hoort niets meer, niet %1",
+    .script_compare_alone = "na compare hoort niets meer, niet %1",
+    .script_compare_first = "compare komt eerst, voor elke andere stap: dan draaien twee programma's naast elkaar",
     .script_speed_needs = "speed verwacht een aantal keer kijken per seconde, of max",
     .script_speed_only = "speed verwacht alleen een aantal keer kijken per seconde, of max",
     .script_speed_range = "speed verwacht een geheel getal van 1 tot 1000000, of max, niet %1",
-    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait, shot, say, next, speed of side)",
+    .script_unknown_command = "onbekende opdracht %1 (type, key, idle, wait, shot, say, next, speed, side of compare)",
     .script_line = "regel %1",
     .script_place = "%1, regel %2",
     .script_unnamed = "script",

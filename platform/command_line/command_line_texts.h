@@ -72,6 +72,7 @@ struct CommandLineTexts {
   const char* window_only;     // %1: the window's options given
   const char* and_word;        // joins two options in window_only
   const char* headless_only;
+  const char* script_right_window;
   // Two programs side by side.
   const char* compare_with_values;
   const char* compare_no_sound;
@@ -79,6 +80,8 @@ struct CommandLineTexts {
   // %1 x %2: the least, %3 x %4: the screen's usable area.
   const char* compare_does_not_fit;
   const char* compare_window_lacks;  // %1: the options the window of two does not have
+  const char* compare_apart;  // %1: the step at which two walks' points parted
+  const char* compare_apart_one;
   // Warnings about the command line: the run goes on.
   const char* gif_steps_unused;
 
@@ -161,6 +164,7 @@ struct CommandLineTexts {
   // The progress line of a headless run.
   const char* progress_of;     // %1: seconds done, %2: of how many
   const char* progress;        // %1: seconds done
+  const char* progress_sides;  // %1: the left's progress, %2: the right's
   const char* one_frame;
   const char* frames;          // %1: how many
   char decimal_mark;
@@ -196,6 +200,8 @@ struct CommandLineTexts {
   const char* script_say_quotes;
   const char* script_say_too_long;  // %1: the most characters, %2: how many were given
   const char* script_next_alone;  // %1: what follows
+  const char* script_compare_alone;  // %1: what follows
+  const char* script_compare_first;
   const char* script_speed_needs;
   const char* script_speed_only;
   const char* script_speed_range;  // %1: what was given

@@ -248,8 +248,13 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& o) {
     return fill(t.window_only, {named});
   }
   // The window has no such outputs: better a word now than a file missing later.
+  if (!o.headless && !o.help && !o.version && !o.script_right.empty()) return t.script_right_window;
   if (!o.headless && !o.help && !o.version && headless_output) return t.headless_only;
-  if (o.compare && (!o.audio.empty() || !o.notes.empty())) return t.compare_no_sound;
+  return compare_problem(o);
+}
+
+std::optional<std::string> compare_problem(const Options& o) {
+  if (o.compare && (!o.audio.empty() || !o.notes.empty())) return std::string(command_line_texts().compare_no_sound);
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // the program's own logic reads no command line.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,8 @@
 
 namespace anglestep {
 
+class KeyScript;
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -22,6 +25,9 @@ struct Options {
   std::string lesson;          // --lesson NAME: a shipped lesson is the key script
   bool list_lessons = false;   // --lessons
   std::string_view lesson_text;  // that lesson's script, set by the app
+  // The lesson's or --script's steps, read once by the app (a script that
+  // begins with compare makes the run two programs side by side).
+  std::shared_ptr<const KeyScript> run_script;
   std::string notes;           // --notes FILE: the note log (headless)
   std::string audio;           // --audio FILE.wav: the speaker's output (headless)
   std::string readout;         // --readout FILE: each walk as JSON Lines (headless)
@@ -97,6 +103,9 @@ const OptionRow* find_option(std::string_view name);
 // Parses argv. On a bad option returns the message to print on standard
 // error (the caller adds the usage hint and exits 2).
 std::optional<std::string> parse_options(int argc, char** argv, Options& options);
+// What two programs side by side cannot do that the options ask (parse_options
+// asks it too; the app again when the script makes the run two).
+std::optional<std::string> compare_problem(const Options& options);
 
 // What the command line asks that will not happen as written, one line
 // each (the run goes on).

@@ -42,4 +42,22 @@ std::optional<uint64_t> ApartWatch::take_apart() {
   return apart;
 }
 
+void SharedApartWatch::walk_began(Side side) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  watch_.walk_began(side);
+  apart_.reset();
+}
+
+bool SharedApartWatch::hand_over(Side side, const std::vector<Point>& points) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Point& p : points) watch_.step(side, p.steps, p.x, p.y);
+  if (const auto step = watch_.take_apart()) apart_ = step;
+  return watch_.wants_points(side);
+}
+
+std::optional<uint64_t> SharedApartWatch::apart() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return apart_;
+}
+
 }  // namespace anglestep

@@ -1,5 +1,6 @@
 #include "platform/compare/paired_side.h"
 
+#include <cmath>
 #include <ctime>
 #include <thread>
 
@@ -19,8 +20,8 @@ uint64_t steady_ns() {
 
 }  // namespace
 
-PairedSide::PairedSide(Side side, StepGate& gate, uint32_t speed)
-    : side_(side), gate_(gate), counter_base_(steady_ns()), pacer_(speed, counter_hz, counter_base_) {}
+PairedSide::PairedSide(Side side, StepGate& gate, uint32_t speed, SharedApartWatch& apart)
+    : side_(side), gate_(gate), apart_(apart), counter_base_(steady_ns()), pacer_(speed, counter_hz, counter_base_) {}
 
 PairedSide::~PairedSide() = default;
 
@@ -102,11 +103,60 @@ void PairedSide::sleep(std::chrono::milliseconds how_long) {
 void PairedSide::due_work() {
   if (quit_signal_received()) request_quit();
   take_inbox();
-  timer_.run_due(cycles_now());
+  if (speaker_) speaker_->run_owed_ticks(cycles_now());
+  else timer_.run_due(cycles_now());
+}
+
+void PairedSide::install_player_timer(PlayerTicker* ticker) {
+  if (speaker_) speaker_->install(ticker, cycles_now());
+  else timer_.install(ticker, cycles_now());
+}
+
+void PairedSide::uninstall_player_timer() {
+  if (speaker_) speaker_->uninstall();
+  else timer_.uninstall();
+}
+
+void PairedSide::set_speaker_divisor(uint16_t divisor) {
+  if (speaker_) speaker_->set_divisor(divisor);
+}
+
+void PairedSide::set_speaker_on(bool on) {
+  if (speaker_) speaker_->set_on(on);
+}
+
+void PairedSide::lock_player() {
+  if (speaker_) speaker_->lock();
+}
+
+void PairedSide::unlock_player() {
+  if (speaker_) speaker_->unlock();
+}
+
+void PairedSide::keep_point() {
+  const WalkSnapshot& walk = walk_snapshot();
+  points_.push_back({walk.steps, static_cast<int32_t>(std::lrint(walk.point_x)),
+                     static_cast<int32_t>(std::lrint(walk.point_y))});
+}
+
+void PairedSide::hand_points() {
+  watching_ = apart_.hand_over(side_, points_);
+  points_.clear();
+  if (!watching_) std::vector<SharedApartWatch::Point>().swap(points_);
 }
 
 bool PairedSide::look_serviced(KeyStroke& key) {
   const uint64_t looked = looks_.take();
+  if (walking_ && !typing_ && watching_) {
+    keep_point();
+    // The steps the gate gave go on without it, a look at a time.
+    if (granted_ > 0 && !keys_waiting()) {
+      --granted_;
+      looks_.allow(1);
+      return false;
+    }
+    hand_points();
+  }
   due_work();
   if (walking_ && !typing_) {
     // The walk goes by the pair's clock; the picture is the window's while
@@ -119,7 +169,9 @@ bool PairedSide::look_serviced(KeyStroke& key) {
       take_inbox();
     }
     picture_mutex_.lock();
-    looks_.allow(allowed > 0 ? static_cast<int64_t>(std::min<uint64_t>(allowed, 1u << 20)) : 1);
+    const uint64_t batch = allowed > 0 ? std::min<uint64_t>(allowed, 1u << 20) : 1;
+    granted_ = watching_ ? batch - 1 : 0;
+    looks_.allow(watching_ ? 1 : static_cast<int64_t>(batch));
   } else {
     const uint64_t now = counter();
     if (const uint64_t until = typing_ ? 0 : pacer_.service(looked, now)) {
@@ -165,10 +217,19 @@ void PairedSide::wait_a_moment() {
 
 void PairedSide::walk_began(const WalkStart&) {
   walking_ = true;
+  apart_.walk_began(side_);
+  watching_ = true;
+  granted_ = 0;
+  points_.clear();
+  // From its first step on, every step is seen.
+  looks_.take();
+  looks_.allow(1);
   gate_.walk_began(side_);
 }
 
 void PairedSide::walk_ended() {
+  if (watching_) hand_points();
+  watching_ = false;
   walking_ = false;
   gate_.walk_ended(side_);
 }

@@ -4,7 +4,8 @@
 // paced by the pair's one clock (StepGate). It owns no window and no sound
 // device: the window's thread presents its picture while it is held at a
 // look or a wait (picture_lock() is its own while its program runs), and
-// its note player's ticks run from the clock, silent.
+// its speaker is the window's (a PairedSpeaker); with none its note
+// player's ticks run from the clock, silent.
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/compare/apart_watch.h"
 #include "platform/compare/sides.h"
 #include "platform/compare/step_gate.h"
 #include "platform/control/look_pacer.h"
@@ -22,16 +24,36 @@
 
 namespace anglestep {
 
+// A side's speaker on the window's sound device: its note player's ticks
+// run from the device (or, with none, from run_owed_ticks()).
+class PairedSpeaker {
+ public:
+  virtual void install(PlayerTicker* ticker, uint64_t now_cycles) = 0;
+  virtual void uninstall() = 0;
+  virtual void set_divisor(uint16_t divisor) = 0;
+  virtual void set_on(bool on) = 0;
+  // Excludes the ticks while held.
+  virtual void lock() = 0;
+  virtual void unlock() = 0;
+  virtual void run_owed_ticks(uint64_t now_cycles) = 0;
+
+ protected:
+  ~PairedSpeaker() = default;
+};
+
 class PairedSide final : public Platform {
  public:
-  // `speed`: the looks a second outside a walk (the walk goes by the gate).
-  PairedSide(Side side, StepGate& gate, uint32_t speed);
+  // `speed`: the looks a second outside a walk (the walk goes by the gate);
+  // `apart`: told the points of its walks until the pair parts.
+  PairedSide(Side side, StepGate& gate, uint32_t speed, SharedApartWatch& apart);
   ~PairedSide() override;
 
   // Runs `program` on this side (from its own thread) with the picture
   // lock held while it runs; its exit status.
   int run(const std::function<int(Platform&)>& program);
 
+  // Before run(): the speaker it sounds on (none: silent).
+  void use_speaker(PairedSpeaker* speaker) { speaker_ = speaker; }
   // From the window's thread: a keystroke, the break, the end.
   void give_key(KeyStroke key);
   void give_break();
@@ -54,10 +76,12 @@ class PairedSide final : public Platform {
   void write_console(std::string_view text) override;
   void wait_for_input() override;
   uint32_t clock_ticks() override;
-  void install_player_timer(PlayerTicker* ticker) override { timer_.install(ticker, cycles_now()); }
-  void uninstall_player_timer() override { timer_.uninstall(); }
-  void set_speaker_divisor(uint16_t) override {}
-  void set_speaker_on(bool) override {}
+  void install_player_timer(PlayerTicker* ticker) override;
+  void uninstall_player_timer() override;
+  void set_speaker_divisor(uint16_t divisor) override;
+  void set_speaker_on(bool on) override;
+  void lock_player() override;
+  void unlock_player() override;
   void wait_a_moment() override;
   void walk_began(const WalkStart& start) override;
   void walk_ended() override;
@@ -74,13 +98,23 @@ class PairedSide final : public Platform {
   // Lets go of the picture while it sleeps `how_long` or until a key comes.
   void sleep(std::chrono::milliseconds how_long);
   void due_work();
+  // The walk's points go to the pair's watch: one a look, in batches.
+  void keep_point();
+  void hand_points();
 
   Side side_;
   StepGate& gate_;
+  SharedApartWatch& apart_;
+  // While the pair has not parted, the walk is serviced at every step (its
+  // point kept) and the gate's steps are taken one look at a time.
+  bool watching_ = false;
+  uint64_t granted_ = 0;
+  std::vector<SharedApartWatch::Point> points_;
   uint64_t counter_base_;
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
   PlayerTimer timer_;
+  PairedSpeaker* speaker_ = nullptr;
   bool walking_ = false;
   std::atomic<bool> display_open_{false};
   std::atomic<bool> ended_{false};

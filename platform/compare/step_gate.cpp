@@ -2,6 +2,8 @@
 
 #include "platform/command_line/options.h"
 
+#include <algorithm>
+
 namespace anglestep {
 
 void StepGate::walk_began(Side side) {
@@ -32,6 +34,14 @@ uint64_t StepGate::steps_allowed(Side side, uint64_t steps, const std::function<
   const auto allowed = [&] { return count_ - w.start > w.steps ? count_ - w.start - w.steps : 0; };
   if (const uint64_t n = allowed()) return n;
   w.waiting = true;
+  if (!parked_) {
+    bool all = true;
+    for (const Walker& other : walkers_) all = all && (!other.walking || other.waiting);
+    if (all) {
+      parked_ = true;
+      parked_at_ = std::chrono::steady_clock::now();
+    }
+  }
   changed_.notify_all();
   changed_.wait(lock, [&] { return allowed() > 0 || woken() || !w.walking; });
   w.waiting = false;
@@ -66,6 +76,29 @@ bool StepGate::settle(std::chrono::milliseconds limit, std::chrono::milliseconds
 void StepGate::advance(std::chrono::nanoseconds elapsed) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (held_) return;
+  if (speed_ == 0) {
+    // The next batch as many steps as the slower walk took the last one in
+    // three quarters of a frame; half of it when it has not taken it yet.
+    const auto now = std::chrono::steady_clock::now();
+    bool someone_walks = false;
+    for (const Walker& w : walkers_) someone_walks = someone_walks || w.walking;
+    if (someone_walks) {
+      const double took = std::chrono::duration<double>(parked_at_ - advanced_at_).count();
+      const double frame = std::chrono::duration<double>(elapsed).count();
+      double next = double(max_batch_) / 2;
+      if (parked_ && took > 0) next = std::min(double(max_batch_) * 4, double(max_batch_) * 0.75 * frame / took);
+      max_batch_ = static_cast<uint64_t>(std::clamp(next, double(least_max_batch), double(most_max_batch)));
+    }
+    advanced_at_ = now;
+    parked_ = false;
+    // A batch beyond where the slower walk stands: no debt piles up.
+    uint64_t slowest = count_;
+    for (const Walker& w : walkers_)
+      if (w.walking) slowest = std::min(slowest, w.start + w.steps);
+    count_ = std::max(count_, slowest + max_batch_);
+    changed_.notify_all();
+    return;
+  }
   const double per_second = speed_ == 0 ? double(max_speed_equivalent) : double(speed_);
   const double steps = per_second * std::chrono::duration<double>(elapsed).count() + fraction_;
   const auto whole = static_cast<uint64_t>(steps);

@@ -8,7 +8,9 @@
 // begun within half a second of each other count as begun together: the
 // later one takes the earlier one's start and catches up at once, so that
 // keys given to both (which each program takes at its own moment) start
-// two walks in step however busy the machine.
+// two walks in step however busy the machine. At the top speed ("max") the
+// count moves on at each present by as many steps as the slower walk can
+// take in most of a frame, measured on the batch before.
 
 #include <chrono>
 #include <condition_variable>
@@ -70,6 +72,12 @@ class StepGate {
   double fraction_ = 0;  // of a step, carried to the next advance
   bool held_ = false;
   uint32_t speed_;
+  // The top speed's steps a present; when the count last moved on, and
+  // whether and when every walk had taken its steps since.
+  uint64_t max_batch_ = 1024;
+  std::chrono::steady_clock::time_point advanced_at_{}, parked_at_{};
+  bool parked_ = false;
+  static constexpr uint64_t least_max_batch = 16, most_max_batch = uint64_t{1} << 24;
 };
 
 }  // namespace anglestep

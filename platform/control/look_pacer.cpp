@@ -34,8 +34,17 @@ void LookPacer::restart(uint64_t now) {
 }
 
 int64_t LookPacer::batch_cap_looks() const {
-  // About one service a millisecond at the full pace.
-  return looks_per_second_ == 0 ? max_batch_looks : std::max<int64_t>(1, looks_per_second_ / 1000);
+  // About one service a granule (a millisecond) at the full pace.
+  return looks_per_second_ == 0
+             ? max_batch_looks
+             : std::max<int64_t>(1, static_cast<int64_t>(uint64_t{looks_per_second_} * granularity_us_ / 1000000));
+}
+
+void LookPacer::set_granularity_us(uint64_t us) {
+  us = std::max<uint64_t>(us, 1000);
+  if (us == granularity_us_) return;
+  granularity_us_ = us;
+  if (looks_per_second_ != 0) batch_looks_ = std::min(batch_looks_, batch_cap_looks());
 }
 
 uint64_t LookPacer::service(uint64_t looks, uint64_t now) {
@@ -53,8 +62,9 @@ uint64_t LookPacer::service(uint64_t looks, uint64_t now) {
   if (looks_per_second_ == 0) return 0;
   const uint64_t due_count =
       epoch_ticks_ + static_cast<uint64_t>(static_cast<unsigned __int128>(looks_since_epoch_) * counter_hz_ / looks_per_second_);
-  if (due_count >= now + 1000 * counts_per_us) return due_count;
-  if (now > due_count + behind_limit_us * counts_per_us) restart(now);
+  if (due_count >= now + granularity_us_ * counts_per_us) return due_count;
+  // A sleep of a long granule may end that much late without the pace lost.
+  if (now > due_count + std::max(behind_limit_us, granularity_us_) * counts_per_us) restart(now);
   return 0;
 }
 

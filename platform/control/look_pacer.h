@@ -21,6 +21,12 @@ class LookPacer {
   // Looks to let pass before the next service.
   int64_t batch() const { return batch_looks_; }
 
+  // How far ahead the looks may run before the pacer sleeps, and so about
+  // how long its sleeps are (1 ms unless set): a backend that can show
+  // nothing finer, or sees nothing change, wakes less often for the same
+  // pace, its looks coming in longer bursts.
+  void set_granularity_us(uint64_t us);
+
   // A service at `now`, `looks` looks after the previous one. Returns the
   // counter value to sleep until, or 0 when the looks are not ahead.
   uint64_t service(uint64_t looks, uint64_t now);
@@ -37,6 +43,7 @@ class LookPacer {
   uint64_t looks_since_epoch_ = 0;
   uint64_t last_resume_ticks_ = 0;  // counter value
   int64_t batch_looks_ = 1;
+  uint64_t granularity_us_ = 1000;
 };
 
 }  // namespace anglestep

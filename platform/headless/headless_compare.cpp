@@ -47,7 +47,7 @@ HeadlessCompare::HeadlessCompare(const Options& options)
       turns_(lead_of(options)),
       frame_(size_t(side_by_side_width) * screen_height, 0),
       shot_(size_t(side_by_side_width) * screen_height, 0) {
-  KeyScript left = load_key_script(options_.script);
+  KeyScript left = load_run_script(options_);
   KeyScript right;
   ScriptSide right_first = ScriptSide::right;
   if (!options_.script_right.empty()) {
@@ -69,6 +69,12 @@ HeadlessCompare::HeadlessCompare(const Options& options)
                                side_by_side_width};
     gif_ = std::make_unique<GifRecorder>(settings, PresentedFrame{frame_.data(), 0, 0},
                                          [this](const void* data, size_t size) { gif_file_.write(data, size); });
+  }
+  const bool has_output = !options_.gif.empty() || !options_.shot.empty() || !options_.shot_left.empty() ||
+                          !options_.shot_right.empty() || !options_.readout.empty();
+  if (has_output && !options_.quiet && ProgressLine::wanted()) {
+    script_seconds_ = {script_seconds(left, options_.speed), script_seconds(right, options_.speed)};
+    progress_ = std::make_unique<ProgressLine>(0);
   }
   sides_[0] = std::make_unique<HeadlessPlatform>(side_options(options_, Side::left), std::move(left));
   sides_[1] = std::make_unique<HeadlessPlatform>(side_options(options_, Side::right), std::move(right));
@@ -107,6 +113,14 @@ void HeadlessCompare::serviced(Side side) {
     const uint64_t looks = alone ? own.looks_done() : std::min(own.looks_done(), other.looks_done());
     if (gif_->due(cycles, looks)) gif_->present({both_pictures(), cycles, looks});
   }
+  if (progress_ && --services_until_progress_ == 0) {
+    services_until_progress_ = ProgressLine::services_between_checks;
+    progress_->update_with([&] {
+      return progress_text({double(sides_[0]->cycles_since_start()) / timer_input_hz,
+                            double(sides_[1]->cycles_since_start()) / timer_input_hz},
+                           script_seconds_, gif_ ? gif_->frames_written() : 0, gif_ != nullptr);
+    });
+  }
   turns_.moved_on(side, own.cycles_since_start());
 }
 
@@ -114,6 +128,12 @@ void HeadlessCompare::walk_began(Side side) { apart_.walk_began(side); }
 
 void HeadlessCompare::readout_record(Side side, const std::string& record) {
   hold_record(sides_[side_index(side)]->cycles_since_start(), side, mark_side(record, side));
+}
+
+void HeadlessCompare::caption_record(Side side, const std::string& record) {
+  // Both sides play one script's every step: its captions are told once.
+  if (side == Side::right && options_.script_right.empty()) return;
+  hold_record(sides_[side_index(side)]->cycles_since_start(), side, record);
 }
 
 void HeadlessCompare::hold_record(uint64_t cycles, Side side, std::string record) {
@@ -144,6 +164,7 @@ bool HeadlessCompare::finish_outputs() {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
     output_failed_ = true;
   };
+  if (progress_) progress_->clear();
   // Each side's own first: a walk cut short ends its record there.
   const bool left_written = sides_[0]->finish_outputs();
   const bool right_written = sides_[1]->finish_outputs();

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/command_line/options.h"
 #include "platform/record/gif_recorder.h"
+#include "platform/record/progress_line.h"
 
 namespace anglestep {
 
@@ -39,6 +40,7 @@ class HeadlessCompare final : private HeadlessPairing {
   void serviced(Side side) override;
   void walk_began(Side side) override;
   void readout_record(Side side, const std::string& record) override;
+  void caption_record(Side side, const std::string& record) override;
   void display_closing(Side side) override;
   // Records wait until both clocks have passed their moment, and go out
   // in the order of their moments (the left's first at the same one).
@@ -63,6 +65,10 @@ class HeadlessCompare final : private HeadlessPairing {
   std::vector<uint8_t> frame_;
   std::vector<uint8_t> shot_;
   bool output_failed_ = false;
+  // Both sides' time on the terminal, as a single run shows its own.
+  std::unique_ptr<ProgressLine> progress_;
+  std::array<double, 2> script_seconds_{};
+  uint32_t services_until_progress_ = 1;
 };
 
 }  // namespace anglestep

@@ -100,8 +100,10 @@ void HeadlessPlatform::pair(HeadlessPairing& pairing, Side side, ScriptSide firs
 }
 
 void HeadlessPlatform::script_say(std::string_view caption) {
-  if (readout_file_.is_open())
-    readout_file_.write("{\"event\":\"say\",\"text\":" + json_string(utf8_of_cp437(caption)) + "}\n");
+  if (!readout_wanted()) return;
+  const std::string record = "{\"event\":\"say\",\"text\":" + json_string(utf8_of_cp437(caption)) + "}";
+  if (pairing_) pairing_->caption_record(side_, record);
+  else readout_file_.write(record + "\n");
 }
 
 void HeadlessPlatform::script_speed(uint32_t speed) {

@@ -33,6 +33,8 @@ class HeadlessPairing {
   virtual void walk_began(Side side) = 0;
   // A readout record, one JSON line without its end.
   virtual void readout_record(Side side, const std::string& record) = 0;
+  // A caption's record (a caption is for the class, of no side).
+  virtual void caption_record(Side side, const std::string& record) = 0;
   // The picture as the display closes (where a single run saves --shot).
   virtual void display_closing(Side side) = 0;
 

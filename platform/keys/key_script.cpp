@@ -342,6 +342,13 @@ bool parse_next(std::string_view args, std::string& /*out*/, std::string& messag
   return false;
 }
 
+bool parse_compare(std::string_view args, std::string& /*out*/, std::string& message) {
+  const std::string_view rest = before_comment(args);
+  if (rest.empty()) return true;
+  message = fill(command_line_texts().script_compare_alone, {quoted(rest)});
+  return false;
+}
+
 bool parse_speed_step(std::string_view args, std::string& out, std::string& message) {
   std::string_view arg;
   const CommandLineTexts& t = command_line_texts();
@@ -383,7 +390,7 @@ constexpr Command commands[] = {
     {"idle", ScriptStep::Kind::idle, false, parse_idle},  {"wait", ScriptStep::Kind::wait, false, parse_wait},
     {"shot", ScriptStep::Kind::shot, false, parse_shot},  {"say", ScriptStep::Kind::say, false, parse_say},
     {"next", ScriptStep::Kind::next, false, parse_next},  {"speed", ScriptStep::Kind::speed, false, parse_speed_step},
-    {"side", ScriptStep::Kind::side, false, parse_side_step},
+    {"side", ScriptStep::Kind::side, false, parse_side_step}, {"compare", ScriptStep::Kind::compare, false, parse_compare},
 };
 
 // The command a line starts with, or null for a blank or comment line
@@ -414,6 +421,11 @@ bool KeyScriptParser::line_done(std::string_view line) {
     error_ = {number_, message};
     return false;
   }
+  // Whether the run is one program or two is decided before it starts.
+  if (command->kind == ScriptStep::Kind::compare && !script_.bytes_.empty()) {
+    error_ = {number_, command_line_texts().script_compare_first};
+    return false;
+  }
   std::string& out = script_.bytes_;
   // A long line is held at once, rather than in doublings of the whole.
   out.reserve(out.size() + line.size() + 16);
@@ -426,6 +438,7 @@ bool KeyScriptParser::line_done(std::string_view line) {
   script_.last_line_ = number_;
   if (command->kind == ScriptStep::Kind::next) script_.holds_ = true;
   if (command->kind == ScriptStep::Kind::say) script_.captions_ = true;
+  if (command->kind == ScriptStep::Kind::compare) script_.compares_ = true;
   return true;
 }
 

@@ -12,6 +12,8 @@
 //   say "TEXT"       a caption for the class (TEXT as type takes it)
 //   next             hold until the presenter goes on (headless: at once)
 //   speed N|max      the pace from here on, as --speed takes it
+//   compare          the first step only: the script is for two programs
+//                    side by side (as --compare)
 //
 // A script is held whole in a compact form (a few bytes a step, a text as
 // its bytes), so that it can be played again from the start and a long one
@@ -37,7 +39,7 @@ enum class ScriptSide : uint8_t { left = 1, right = 2, both = 3 };
 
 // One step as the held script gives it back; its texts point into the script.
 struct ScriptStep {
-  enum class Kind : uint8_t { keys, idle, wait, shot, say, next, speed, side };
+  enum class Kind : uint8_t { keys, idle, wait, shot, say, next, speed, side, compare };
   Kind kind = Kind::keys;
   bool typed = false;       // keys: `text` holds characters (type), not key pairs (key)
   int line = 0;
@@ -93,6 +95,8 @@ class KeyScript {
   bool holds() const { return holds_; }
   // Whether any step is a say: such a script shows captions.
   bool captions() const { return captions_; }
+  // Whether its first step is compare: it is played by two programs side by side.
+  bool compares() const { return compares_; }
   // The memory the held form takes.
   size_t held_bytes() const { return bytes_.capacity(); }
 
@@ -105,6 +109,7 @@ class KeyScript {
   int last_line_ = 0;
   bool holds_ = false;
   bool captions_ = false;
+  bool compares_ = false;
 };
 
 struct ScriptError {

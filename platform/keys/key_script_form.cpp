@@ -36,7 +36,8 @@ void KeyScript::iterator::decode() {
     case ScriptStep::Kind::wait: step_.wait_cycles = get_number(p); break;
     case ScriptStep::Kind::speed: step_.speed = static_cast<uint32_t>(get_number(p)); break;
     case ScriptStep::Kind::side: step_.side = static_cast<ScriptSide>(get_number(p)); break;
-    case ScriptStep::Kind::next: break;
+    case ScriptStep::Kind::next:
+    case ScriptStep::Kind::compare: break;
   }
   next_ = p;
 }
@@ -65,6 +66,7 @@ void KeyScript::add(const ScriptStep& step) {
     case ScriptStep::Kind::speed: put_number(bytes_, step.speed); break;
     case ScriptStep::Kind::side: put_number(bytes_, static_cast<uint64_t>(step.side)); break;
     case ScriptStep::Kind::next: holds_ = true; break;
+    case ScriptStep::Kind::compare: compares_ = true; break;
   }
   if (step.kind == ScriptStep::Kind::say) captions_ = true;
 }

@@ -54,6 +54,8 @@ KeyScriptPlayer::State KeyScriptPlayer::feed(uint64_t looks, uint64_t now_cycles
       case ScriptStep::Kind::side:
         addressed_ = step.side;
         break;
+      // Taken by the app before the run: it made the run two programs.
+      case ScriptStep::Kind::compare:
       case ScriptStep::Kind::keys: break;
     }
   }
@@ -88,6 +90,7 @@ KeyScript parse_key_script_or_throw(std::string_view text, const std::string& so
 }
 
 KeyScript load_run_script(const Options& options) {
+  if (options.run_script) return *options.run_script;
   if (!options.lesson.empty()) return parse_key_script_or_throw(options.lesson_text, options.lesson);
   return load_key_script(options.script);
 }

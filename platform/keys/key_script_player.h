@@ -108,8 +108,8 @@ class KeyScriptPlayer {
   std::vector<uint64_t> hold_looks_;
 };
 
-// The run's key script: the lesson's (options.lesson_text), or the one
-// --script names. Throws std::runtime_error naming the file or lesson and line.
+// The run's key script: as the app read it (options.run_script), else the
+// lesson's (options.lesson_text), or the one --script names. Throws std::runtime_error naming the file or lesson and line.
 KeyScript load_run_script(const Options& options);
 // The key script that `source` names ("-" for standard input; none when
 // empty), read and parsed. Throws std::runtime_error naming the file and line.

@@ -16,6 +16,14 @@ std::string progress_text(double done_seconds, double total_seconds, size_t fram
   return s;
 }
 
+std::string progress_text(const std::array<double, 2>& done_seconds, const std::array<double, 2>& total_seconds,
+                          size_t frames, bool recording) {
+  std::string s = fill(command_line_texts().progress_sides, {progress_text(done_seconds[0], total_seconds[0], 0, false),
+                                                             progress_text(done_seconds[1], total_seconds[1], 0, false)});
+  if (recording) s += ", " + frame_count(frames);
+  return s;
+}
+
 double script_seconds(const KeyScript& script, uint64_t speed) {
   double seconds = 0;
   for (const ScriptStep& step : script) {
@@ -37,11 +45,19 @@ ProgressLine::ProgressLine(double total_seconds)
     : total_(total_seconds), start_(std::chrono::steady_clock::now()), next_(start_ + std::chrono::seconds(1)) {}
 
 void ProgressLine::update(double done_seconds, size_t frames, bool recording) {
+  if (due()) show(progress_text(done_seconds, total_, frames, recording));
+}
+
+bool ProgressLine::due() {
   const auto now = std::chrono::steady_clock::now();
-  if (now < next_) return;
+  if (now < next_) return false;
   next_ = now + std::chrono::milliseconds(250);
+  return true;
+}
+
+void ProgressLine::show(const std::string& text) {
   // Back to the start of the line, the text, the rest of the line cleared.
-  std::fprintf(stderr, "\r%s\033[K", progress_text(done_seconds, total_, frames, recording).c_str());
+  std::fprintf(stderr, "\r%s\033[K", text.c_str());
   std::fflush(stderr);
   shown_ = true;
 }

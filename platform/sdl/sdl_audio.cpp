@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace anglestep {
 namespace {
 // The callback thread already holds the device lock (and the player calls
@@ -32,7 +35,10 @@ class QuietStandardError {
 };
 }  // namespace
 
-SdlAudio::SdlAudio(bool cone_filter) : synth_(sample_rate, cone_filter) {}
+SdlAudio::SdlAudio(bool cone_filter, int voices) {
+  voices_.reserve(size_t(voices));
+  for (int v = 0; v < voices; ++v) voices_.emplace_back(cone_filter);
+}
 
 SdlAudio::~SdlAudio() { close(); }
 
@@ -69,6 +75,9 @@ bool SdlAudio::open(std::string& error) {
     subsystem_ = false;
     return false;
   }
+  // Room for another voice's samples, so that the device's thread
+  // allocates nothing.
+  mixed_.assign(size_t(std::max<int>(have.samples, buffer_frames)) * std::max<int>(have.channels, 1), 0);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -81,32 +90,32 @@ void SdlAudio::unlock() {
   if (device_ && !in_callback) SDL_UnlockAudioDevice(device_);
 }
 
-void SdlAudio::install(PlayerTicker* ticker, uint64_t now_cycles) {
+void SdlAudio::install(PlayerTicker* ticker, uint64_t now_cycles, int voice) {
   lock();
-  timer_.install(ticker, player_cycles(now_cycles));
+  voices_[size_t(voice)].timer.install(ticker, player_cycles(now_cycles));
   unlock();
 }
 
-void SdlAudio::uninstall() {
+void SdlAudio::uninstall(int voice) {
   lock();
-  timer_.uninstall();
+  voices_[size_t(voice)].timer.uninstall();
   unlock();
 }
 
-void SdlAudio::set_divisor(uint16_t divisor) {
+void SdlAudio::set_divisor(uint16_t divisor, int voice) {
   lock();
-  synth_.set_divisor(divisor);
+  voices_[size_t(voice)].synth.set_divisor(divisor);
   unlock();
 }
 
-void SdlAudio::set_on(bool on) {
+void SdlAudio::set_on(bool on, int voice) {
   lock();
-  synth_.set_on(on);
+  voices_[size_t(voice)].synth.set_on(on);
   unlock();
 }
 
-void SdlAudio::run_owed_ticks(uint64_t now_cycles) {
-  if ((!device_ || replaying_) && !held_) timer_.run_due(player_cycles(now_cycles));
+void SdlAudio::run_owed_ticks(uint64_t now_cycles, int voice) {
+  if ((!device_ || replaying_) && !held_) voices_[size_t(voice)].timer.run_due(player_cycles(now_cycles));
 }
 
 void SdlAudio::replay(bool on) {
@@ -132,6 +141,15 @@ void SDLCALL SdlAudio::fill_callback(void* self, Uint8* stream, int bytes) {
   in_callback = false;
 }
 
-void SdlAudio::fill(int16_t* out, size_t frames) { timer_.render(synth_, out, frames); }
+void SdlAudio::fill(int16_t* out, size_t frames) {
+  voices_[0].timer.render(voices_[0].synth, out, frames);
+  for (size_t v = 1; v < voices_.size(); ++v) {
+    if (mixed_.size() < frames) mixed_.resize(frames);
+    voices_[v].timer.render(voices_[v].synth, mixed_.data(), frames);
+    // Added, and held to the sample's range where two loud ones meet.
+    for (size_t i = 0; i < frames; ++i)
+      out[i] = static_cast<int16_t>(std::clamp(int32_t{out[i]} + mixed_[i], int32_t{INT16_MIN}, int32_t{INT16_MAX}));
+  }
+}
 
 }  // namespace anglestep

@@ -12,6 +12,7 @@
 #include "platform/files/output_check.h"
 #include "platform/files/output_file.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/text/text_picture.h"
 
 namespace anglestep {
 
@@ -29,6 +30,14 @@ class SdlCompareWindow::ScriptTyper final : public KeyScriptTarget {
     if (window_.recorder_) window_.recorder_->break_request(keyboard_of(side_), window_.cycles_now());
   }
   void script_shot(const std::string&, int) override {}
+  // Both sides' players take every step: the left's speaks for the pair.
+  void script_say(std::string_view caption) override {
+    if (side_ == Side::left) window_.caption_ = std::string(caption);
+  }
+  void script_speed(uint32_t speed) override {
+    if (side_ == Side::left) window_.set_speed(speed);
+  }
+  bool script_presented() const override { return true; }
 
  private:
   static KeyboardSide keyboard_of(Side side) { return side == Side::left ? KeyboardSide::left : KeyboardSide::right; }
@@ -36,13 +45,33 @@ class SdlCompareWindow::ScriptTyper final : public KeyScriptTarget {
   Side side_;
 };
 
+// One side's voice on the window's device.
+class SdlCompareWindow::SideSpeaker final : public PairedSpeaker {
+ public:
+  SideSpeaker(SdlAudio& audio, Side side) : audio_(audio), voice_(side_index(side)) {}
+  void install(PlayerTicker* ticker, uint64_t now_cycles) override { audio_.install(ticker, now_cycles, voice_); }
+  void uninstall() override { audio_.uninstall(voice_); }
+  void set_divisor(uint16_t divisor) override { audio_.set_divisor(divisor, voice_); }
+  void set_on(bool on) override { audio_.set_on(on, voice_); }
+  void lock() override { audio_.lock(); }
+  void unlock() override { audio_.unlock(); }
+  void run_owed_ticks(uint64_t now_cycles) override { audio_.run_owed_ticks(now_cycles, voice_); }
+
+ private:
+  SdlAudio& audio_;
+  int voice_;
+};
+
 SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
     : options_(options),
       title_(std::move(title)),
       gate_(options.speed),
+      audio_(!options.raw_speaker, 2),
       hotkeys_(options.speed),
       shown_(size_t(side_by_side_width) * screen_height, 0),
-      converted_(size_t(side_by_side_width), 0) {
+      converted_(size_t(side_by_side_width), 0),
+      script_speed_(options.speed),
+      band_text_(size_t(side_by_side_width) * text_line_height, 0) {
   const CommandLineTexts& words = command_line_texts();
   // What the window of one has and this one not: better a word now than a
   // file or a strip missing later.
@@ -50,9 +79,11 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   for (const auto& [given, option] : {std::pair{!options_.gif.empty(), "--gif"}, {options_.readout_strip && options_.given.readout_strip, "--readout-strip"}})
     if (given) lacking += (lacking.empty() ? "" : words.and_word) + std::string(option);
   if (!lacking.empty()) throw std::runtime_error(fill(words.compare_window_lacks, {lacking}));
-  const KeyScript steps = load_key_script(options_.script);
+  const KeyScript steps = load_run_script(options_);
   for (Side side : {Side::left, Side::right}) {
-    sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed);
+    sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed, apart_);
+    speakers_[side_index(side)] = std::make_unique<SideSpeaker>(audio_, side);
+    sides_[side_index(side)]->use_speaker(speakers_[side_index(side)].get());
     scripts_[side_index(side)] = KeyScriptPlayer(steps);
     scripts_[side_index(side)].play_for(script_side(side), ScriptSide::left);
   }
@@ -87,9 +118,12 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
     throw std::runtime_error(fill(words.window_failed, {why}));
   }
   SDL_StartTextInput();
+  std::string error;
+  if (!audio_.open(error)) std::fprintf(stderr, "%s: %s\n", title_.c_str(), fill(words.no_sound, {error}).c_str());
 }
 
 SdlCompareWindow::~SdlCompareWindow() {
+  audio_.close();
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -106,7 +140,13 @@ uint64_t SdlCompareWindow::cycles_now() const {
       timer_input_hz / 1000000);
 }
 
+bool SdlCompareWindow::lesson_playing() const {
+  const KeyScriptPlayer& script = scripts_[0];
+  return script.script().holds() && (script.steps_left() || script.held());
+}
+
 void SdlCompareWindow::give(KeyStroke key) {
+  if (lesson_playing()) return;
   for (Side side : {Side::left, Side::right})
     if (gets_keys(side)) sides_[side_index(side)]->give_key(key);
   if (recorder_) recorder_->key(keyboard_, key, cycles_now());
@@ -178,16 +218,28 @@ void SdlCompareWindow::key_down(const SDL_KeyboardEvent& key) {
     drop_text_ = true;
     return;
   }
-  const HotkeyOutcome o =
-      hotkeys_.key_down(decide_key_down(describe_sdl_key(key.keysym.scancode, key.keysym.mod)), key.repeat != 0);
+  const KeyDescription described = describe_sdl_key(key.keysym.scancode, key.keysym.mod);
+  const KeyModifiers& m = described.modifiers;
+  if (described.key == PcKey::pgdn && !m.ctrl && !m.alt && !m.shift && scripts_[0].script().holds()) {
+    // The presenter goes on, on both sides (with no hold waiting, nothing).
+    const uint64_t looks = script_looks(cycles_now());
+    for (KeyScriptPlayer& script : scripts_) script.go_on(looks);
+    drop_text_ = true;
+    return;
+  }
+  const HotkeyOutcome o = hotkeys_.key_down(decide_key_down(described), key.repeat != 0);
   if (o.action == KeyAction::modifier) return;
-  if (o.pause_changed) gate_.hold(hotkeys_.paused());
+  if (o.pause_changed) {
+    gate_.hold(hotkeys_.paused());
+    audio_.hold(hotkeys_.paused(), cycles_now());
+  }
   text_scan_ = o.action == KeyAction::text ? o.stroke.scan : 0;
   const bool unknown_key = o.action == KeyAction::none && !o.taken && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
   drop_text_ = o.action != KeyAction::text && !unknown_key;
   switch (o.action) {
     case KeyAction::keystroke: give(o.stroke); break;
     case KeyAction::break_request:
+      if (lesson_playing()) break;
       for (Side side : {Side::left, Side::right})
         if (gets_keys(side)) sides_[side_index(side)]->give_break();
       if (recorder_) recorder_->break_request(keyboard_, cycles_now());
@@ -197,7 +249,7 @@ void SdlCompareWindow::key_down(const SDL_KeyboardEvent& key) {
       break;
     case KeyAction::slower:
     case KeyAction::faster:
-      gate_.set_speed(hotkeys_.speed());
+      set_speed(hotkeys_.speed());
       break;
     case KeyAction::toggle_fullscreen: {
       const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -217,15 +269,50 @@ void SdlCompareWindow::text_input(const char* utf8) {
   for (const KeyStroke& key : keystrokes_of_text(utf8, scan)) give(key);
 }
 
+uint64_t SdlCompareWindow::script_looks(uint64_t cycles) const {
+  const uint64_t speed = script_speed_ == 0 ? max_speed_equivalent : script_speed_;
+  return looks_at_speed_change_ +
+         static_cast<uint64_t>(static_cast<unsigned __int128>(cycles - speed_since_cycles_) * speed / timer_input_hz);
+}
+
+void SdlCompareWindow::set_speed(uint32_t speed) {
+  // The looks so far keep the time they took; those to come take the new one.
+  const uint64_t cycles = cycles_now();
+  looks_at_speed_change_ = script_looks(cycles);
+  speed_since_cycles_ = cycles;
+  script_speed_ = speed;
+  hotkeys_.set_speed(speed);
+  gate_.set_speed(hotkeys_.speed());
+}
+
 void SdlCompareWindow::feed_script() {
   // The script's idles count looks at the speed, on the window's clock.
   const uint64_t cycles = cycles_now();
-  const uint64_t speed = options_.speed == 0 ? max_speed_equivalent : options_.speed;
-  const uint64_t looks = static_cast<uint64_t>(static_cast<unsigned __int128>(cycles) * speed / timer_input_hz);
+  const uint64_t looks = script_looks(cycles);
   for (Side side : {Side::left, Side::right}) {
     ScriptTyper target(*this, side);
     if (!sides_[side_index(side)]->ended()) scripts_[side_index(side)].feed(looks, cycles, target);
   }
+}
+
+bool SdlCompareWindow::draw_band_text() {
+  const std::optional<uint64_t> apart = apart_.apart();
+  if (band_text_drawn_ && apart == shown_apart_ && caption_ == shown_caption_) return false;
+  band_text_drawn_ = true;
+  shown_apart_ = apart;
+  shown_caption_ = caption_;
+  std::fill(band_text_.begin(), band_text_.end(), uint8_t{0});
+  constexpr int margin = 8;
+  constexpr uint8_t white = 15, bright_cyan = 11;
+  draw_text(band_text_.data(), side_by_side_width, margin, 0, caption_, white);
+  if (apart) {
+    const CommandLineTexts& words = command_line_texts();
+    const std::string said = *apart == 1 ? std::string(words.compare_apart_one)
+                                         : fill(words.compare_apart, {std::to_string(*apart)});
+    draw_text(band_text_.data(), side_by_side_width, side_by_side_width - margin - 8 * static_cast<int>(said.size()), 0,
+              said, bright_cyan);
+  }
+  return true;
 }
 
 void SdlCompareWindow::present() {
@@ -272,8 +359,9 @@ void SdlCompareWindow::present() {
   const auto now = std::chrono::steady_clock::now();
   gate_.advance(now - last_advance_);
   last_advance_ = now;
+  const bool text_changed = draw_band_text();
   // Nothing new to show: no work, as in the window of one.
-  if (!changed && shown_all_ && shown_keyboard_ == keyboard_) return;
+  if (!changed && !text_changed && shown_all_ && shown_keyboard_ == keyboard_) return;
   shown_keyboard_ = keyboard_;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->format->BytesPerPixel != 4) return;
@@ -291,21 +379,27 @@ void SdlCompareWindow::present() {
     changed_top = 0;
     changed_bottom = screen_height - 1;
   }
-  SDL_LockSurface(surface);
-  for (int y = changed_top; y <= changed_bottom; ++y) {
-    convert_indices(shown_.data() + size_t(y) * side_by_side_width, side_by_side_width, colours, converted_.data());
-    for (int r = 0; r < scale; ++r) {
-      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                              size_t(top + y * scale + r) * surface->pitch) + left;
-      if (scale == 1) {
-        std::memcpy(out, converted_.data(), size_t(side_by_side_width) * 4);
-        continue;
+  // Rows of palette indices 1280 wide onto the surface at the scale, from
+  // window row `row` (in the pictures' pixels).
+  const auto put_rows = [&](const uint8_t* indices, int row, int rows) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < rows; ++y) {
+      convert_indices(indices + size_t(y) * side_by_side_width, side_by_side_width, colours, converted_.data());
+      for (int r = 0; r < scale; ++r) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                size_t(top + (row + y) * scale + r) * surface->pitch) + left;
+        if (scale == 1) {
+          std::memcpy(out, converted_.data(), size_t(side_by_side_width) * 4);
+          continue;
+        }
+        for (int x = 0; x < side_by_side_width; ++x)
+          for (int k = 0; k < scale; ++k) out[x * scale + k] = converted_[size_t(x)];
       }
-      for (int x = 0; x < side_by_side_width; ++x)
-        for (int k = 0; k < scale; ++k) out[x * scale + k] = converted_[size_t(x)];
     }
-  }
-  SDL_UnlockSurface(surface);
+    SDL_UnlockSurface(surface);
+  };
+  if (changed_bottom >= changed_top)
+    put_rows(shown_.data() + size_t(changed_top) * side_by_side_width, changed_top, changed_bottom - changed_top + 1);
   std::vector<SDL_Rect> sent;
   if (changed_bottom >= changed_top)
     sent.push_back({left, top + changed_top * scale, side_by_side_width * scale,
@@ -315,9 +409,15 @@ void SdlCompareWindow::present() {
     const Uint32 colour = gets_keys(side) ? SDL_MapRGB(surface->format, 0x55, 0xFF, 0xFF)
                                           : SDL_MapRGB(surface->format, 0x30, 0x30, 0x30);
     const SDL_Rect band{left + (side == Side::left ? 0 : screen_width * scale), top + (screen_height + 2) * scale,
-                        screen_width * scale, (band_height - 2) * scale};
+                        screen_width * scale, (keyboard_band_height - 2) * scale};
     SDL_FillRect(surface, &band, colour);
     sent.push_back(band);
+  }
+  if (text_changed || !shown_all_) {
+    // The line of text under it, at the pictures' scale.
+    const int text_top = screen_height + keyboard_band_height;
+    put_rows(band_text_.data(), text_top, text_line_height);
+    sent.push_back({left, top + text_top * scale, side_by_side_width * scale, text_line_height * scale});
   }
   if (!shown_all_) sent.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
   SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));

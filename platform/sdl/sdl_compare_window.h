@@ -3,7 +3,8 @@
 // hands the keys to the side that has the keyboard (or to both, linked),
 // and presents both pictures at one scale, each at the same step of its
 // walk while both walk (StepGate); each program runs on a thread of its own
-// over a PairedSide. A band under the pictures shows who has the keyboard.
+// over a PairedSide. A band under the pictures shows who has the keyboard,
+// and a line under it a lesson's caption and when the two walks parted.
 
 #include <SDL.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/compare/step_gate.h"
 #include "platform/control/hotkey_machine.h"
 #include "platform/keys/key_script_player.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/text/palette.h"
 
 namespace anglestep {
@@ -52,13 +55,21 @@ class SdlCompareWindow {
   KeyboardSide keyboard() const { return keyboard_; }
   SDL_Window* window() const { return window_; }
 
-  // Usable width and height the window needs at scale 1.
-  static constexpr int band_height = 8;
+  // The band's line of text, as shown (for tests): palette indices,
+  // 1280 x 16.
+  const std::vector<uint8_t>& band_text() const { return band_text_; }
+
+  // Usable width and height the window needs at scale 1: the pictures, the
+  // keyboard's band and a line of text.
+  static constexpr int keyboard_band_height = 8;
+  static constexpr int text_line_height = 16;
+  static constexpr int band_height = keyboard_band_height + text_line_height;
   static constexpr int needed_width = 2 * 640;
   static constexpr int needed_height = 480 + band_height;
 
  private:
   class ScriptTyper;
+  class SideSpeaker;
   void handle(const SDL_Event& event);
   void key_down(const SDL_KeyboardEvent& key);
   void text_input(const char* utf8);
@@ -66,10 +77,23 @@ class SdlCompareWindow {
   bool gets_keys(Side side) const;
   void present();
   void feed_script();
+  // A lesson (a script with holds) is playing: the keys stay out of it.
+  bool lesson_playing() const;
+  // The looks the script counts, on the window's clock at the script's speed.
+  uint64_t script_looks(uint64_t cycles) const;
+  void set_speed(uint32_t speed);
+  // The caption and "apart after N steps" as the band's line shows them;
+  // true when that changed.
+  bool draw_band_text();
 
   Options options_;
   std::string title_;
   StepGate gate_;
+  SharedApartWatch apart_;
+  // Both sides' speakers on one device, their sound added: each program
+  // is heard as it would be alone, whoever has the keyboard.
+  SdlAudio audio_;
+  std::array<std::unique_ptr<SideSpeaker>, 2> speakers_;
   std::array<std::unique_ptr<PairedSide>, 2> sides_;
   HotkeyMachine hotkeys_;
   KeyboardSide keyboard_ = KeyboardSide::left;
@@ -94,6 +118,13 @@ class SdlCompareWindow {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_advance_;
   std::array<KeyScriptPlayer, 2> scripts_;
+  uint32_t script_speed_ = 0;  // looks a second, as the script set it
+  uint64_t speed_since_cycles_ = 0, looks_at_speed_change_ = 0;
+  std::string caption_;  // code page 437
+  std::optional<uint64_t> shown_apart_;
+  std::string shown_caption_;
+  bool band_text_drawn_ = false;
+  std::vector<uint8_t> band_text_;
   uint64_t cycles_now() const;
   // --record-keys: what went to which side.
   std::unique_ptr<SideRecorder> recorder_;

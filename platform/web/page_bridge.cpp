@@ -76,6 +76,18 @@ EM_JS(void, js_ended, (int status), {
   if (Module.anglestepPage) Module.anglestepPage.ended(status);
 });
 
+// Beside another program: the steps the walk may take now of the one
+// clock both walk by (none: it waits), and its walk's end.
+EM_JS(double, js_steps_allowed, (double steps), {
+  const page = Module.anglestepPage;
+  return page && page.stepsAllowed ? page.stepsAllowed(steps) : 1e15;
+});
+
+EM_JS(void, js_walk_stopped, (), {
+  const page = Module.anglestepPage;
+  if (page && page.walkStopped) page.walkStopped();
+});
+
 EM_ASYNC_JS(void, js_sleep, (double ms, int until_key), {
   await Module.anglestepPage.sleep(ms, until_key !== 0);
 });
@@ -117,6 +129,8 @@ std::vector<std::string> page_address() {
   }
   return pairs;
 }
+double page_steps_allowed(uint64_t steps) { return js_steps_allowed(static_cast<double>(steps)); }
+void page_walk_stopped() { js_walk_stopped(); }
 void page_sleep(double ms, bool until_key) { js_sleep(ms, until_key ? 1 : 0); }
 void page_next_frame() { js_next_frame(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Calls from the program into its page (web/pages/anglestep-page.js, which
 // sets Module.anglestepPage before the program starts). The page draws,
 // plays and shows; these only tell it what and when.
@@ -41,6 +42,11 @@ void page_ended(int status);
 // long enough for it to handle what waits); with `until_key` a key press
 // ends the sleep early.
 void page_sleep(double ms, bool until_key);
+// Beside another program: how many more steps a walk that took `steps` may
+// take now (the page's one clock of both walks; 0: wait), and that the
+// walk has stopped.
+double page_steps_allowed(uint64_t steps);
+void page_walk_stopped();
 // Gives the processor back until the browser has drawn its next frame.
 void page_next_frame();
 

@@ -179,4 +179,22 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* anglestep_web_marks() {
   return platform ? platform->marks_if_changed() : nullptr;
 }
 
+// Beside another program: the walk's pixels so far (x + 65536 y a step,
+// from its first), their count in anglestep_web_walk_steps(), and the walks
+// begun so far in anglestep_web_walks().
+EMSCRIPTEN_KEEPALIVE const uint32_t* anglestep_web_walk_pixels() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  return platform ? platform->walk_pixels().data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int anglestep_web_walk_steps() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  return platform ? static_cast<int>(platform->walk_pixels().size()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int anglestep_web_walks() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  return platform ? static_cast<int>(platform->walks_begun()) : 0;
+}
+
 }  // extern "C"

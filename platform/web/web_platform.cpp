@@ -43,6 +43,11 @@ constexpr uint64_t us_per_day = 86400ull * 1000000;
 constexpr double busy_wait_ms = 20;
 constexpr double rest_wait_ms = 1000;
 constexpr uint64_t play_out_limit_us = 2000000;
+// The walk's looks come a frame's worth at a time; once the picture and
+// its marks stood still this long, a quarter second's (the readout's pace).
+constexpr uint64_t frame_granule_us = 16000;
+constexpr uint64_t still_granule_us = 250000;
+constexpr uint64_t still_after_us = 500000;
 
 double now_ms() { return emscripten_get_now(); }
 
@@ -328,24 +333,30 @@ void WebPlatform::script_break() {
 bool WebPlatform::look_serviced(KeyStroke& key) {
   in_look_ = true;
   const uint64_t looks = looks_.take();
+  keep_walk_pixel();
   if (fast_forward_) {
     // A link's keys at full speed: each look takes its share of a second
     // of virtual time, as in a headless run.
     const uint64_t per_second = hotkeys_.speed() == 0 ? fast_max_looks_per_second : hotkeys_.speed();
     virtual_ns_ += looks * 1000000000ull / per_second;
     yield_if_frame_due();
-  } else if (const uint64_t now = now_us(), due = pacer_.service(looks, now); due > now) {
-    sleep_us(due - now, true);
   } else {
-    yield_if_frame_due();
+    // The page shows nothing finer than its frames, and while nothing on
+    // it changes (a closed walk) not even those: the looks come in bursts
+    // a frame apart, or a quarter second, at the same pace.
+    const uint64_t now = now_us();
+    pacer_.set_granularity_us(now - last_change_us_ > still_after_us ? still_granule_us : frame_granule_us);
+    if (const uint64_t due = pacer_.service(looks, now); due > now) sleep_us(due - now, true);
+    else yield_if_frame_due();
   }
+  if (gated_walk_ && !fast_forward_) wait_at_gate();
   hold_while_paused();
   run_due_ticks();
   // Going back starts the program again here.
   honour_quit();
   pacer_.resumed(now_us());
   // A held program sees every look, so that a single step is one look.
-  looks_.allow(play_link_script(hotkeys_.paused() && !replaying_ ? 1 : pacer_.batch()));
+  allow_looks(play_link_script(hotkeys_.paused() && !replaying_ ? 1 : pacer_.batch()));
   in_look_ = false;
   if (!pop_key(key)) return false;
   // Enter at a prompt: the answer as it stands on the line.
@@ -355,11 +366,40 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   }
   // The key that ends the title's wait leaves the first prompt empty.
   after_walk_ = !any_key_taken_ && !typing_;
+  link_keys_.took(looks_.total(), key,
+                  typing_ ? LinkRecorder::Place::prompt
+                          : any_key_taken_ ? LinkRecorder::Place::walk : LinkRecorder::Place::title);
   any_key_taken_ = true;
-  link_keys_.took(looks_.total(), key, typing_);
   run_keys_.key(key, looks_.total(), run_cycles());
+  last_change_us_ = now_us();  // what it does is shown at the frames again
   tell_rest(PageRest::running);
   return true;
+}
+
+void WebPlatform::allow_looks(int64_t batch) { looks_.allow(gated_walk_ ? 1 : batch); }
+
+void WebPlatform::wait_at_gate() {
+  const uint64_t keys = keys_given_;
+  while (page_steps_allowed(walk_snapshot().steps) < 1 && keys == keys_given_ && !keys_waiting()) {
+    run_due_ticks();
+    page_sleep(rest_wait_ms, true);
+  }
+  last_yield_us_ = now_us();
+}
+
+void WebPlatform::keep_walk_pixel() {
+  if (!walk_followed_) return;
+  const WalkSnapshot& walk = walk_snapshot();
+  if (walk.steps == walk_pixels_.size()) return;  // a look between steps
+  // A step missed, or more kept than a comparison needs: no more.
+  constexpr size_t kept_steps = size_t{1} << 20;
+  if (walk.steps != walk_pixels_.size() + 1 || walk_pixels_.size() >= kept_steps) {
+    walk_followed_ = false;
+    return;
+  }
+  const auto x = static_cast<uint32_t>(std::lrint(walk.point_x)) & 0xFFFF;
+  const auto y = static_cast<uint32_t>(std::lrint(walk.point_y)) & 0xFFFF;
+  walk_pixels_.push_back(x | y << 16);
 }
 
 int64_t WebPlatform::play_link_script(int64_t batch) {
@@ -400,6 +440,8 @@ void WebPlatform::wait_for_input() {
 int WebPlatform::key_down(const DomKeyEvent& event) {
   // A replay going back takes a moment and is not to be steered.
   if (replaying_ || going_back_) return page_key_action_swallow;
+  ++keys_given_;
+  last_change_us_ = now_us();
   const DomKeyMeaning meaning = translate_dom_key(event);
   if (lesson_took(event, meaning) || preset_took(event)) return page_key_action_swallow | page_key_action_wake;
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
@@ -434,7 +476,7 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     case KeyAction::teaching_speed:
     case KeyAction::full_speed:
       pacer_.set_speed(hotkeys_.speed(), now_us());
-      looks_.allow(pacer_.batch());
+      allow_looks(pacer_.batch());
       page_speed_changed(hotkeys_.speed());
       break;
     default: break;

@@ -104,8 +104,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
     return (presets_shown_ ? page_toggle_presets : 0) | (hotkeys_.walk_marks_shown() ? page_toggle_walk_marks : 0) |
            (hotkeys_.magnifier_shown() ? page_toggle_magnifier : 0);
   }
-  // The keys the program took so far, as a key script for a link.
-  std::string walk_script() const { return link_keys_.script(); }
+  // The walks so far, as the shortest key script that gives the picture
+  // shown now, for a link.
+  std::string walk_script() const { return link_keys_.script(in_look_ ? looks_done() : looks_done() + 1); }
   // The run so far as a key script to download: the keys, the looks
   // between them and those up to now, so that a headless replay ends on
   // the picture the page shows now.
@@ -116,8 +117,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // newest first), emptied by the call after.
   const std::string* readout_if_changed();
   const std::vector<ReadoutNews>& news() const { return news_; }
-  // The text mirror's line (the text row written last: the prompt and what
-  // is typed at it, UTF-8) when it changed since the last call, else
+  // The text mirror's line (the text written last: the prompt and what is
+  // typed at it, over as many rows as it runs, UTF-8) when it changed since the last call, else
   // nullptr; and what the page's log region is to say since the last
   // call, one a line: "p" and a prompt, "a" and the line as answered, "w"
   // and the steps of a walk that ended, "n" and a notice (why a nudge
@@ -132,6 +133,13 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // through: the halo, the step count, the magnifier) when it changed
   // since the last call, else nullptr.
   const uint8_t* marks_if_changed();
+  // Beside another program (the page's side-by-side view): every step of
+  // a walk is looked at, and its point's pixel kept (x + 65536 y, from the
+  // walk's first step), so that the page can tell where two walks part.
+  void follow_steps() { follow_steps_ = true; }
+  const std::vector<uint32_t>& walk_pixels() const { return walk_pixels_; }
+  // Walks begun so far (a new one starts a new comparison).
+  uint64_t walks_begun() const { return walks_begun_; }
 
  protected:
   bool look_serviced(KeyStroke& key) override;
@@ -205,6 +213,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   bool speaker_on_ = false;
   uint64_t day_offset_us_ = 0;  // local time of day at the start
   uint64_t last_yield_us_ = 0;
+  uint64_t last_change_us_ = 0;  // the picture, its marks or the keys last changed
   LookPacer pacer_;
   LookTally looks_{looks_before_service_};
   HotkeyMachine hotkeys_;
@@ -252,6 +261,18 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   std::optional<PageMarks> marks_shown_;
   std::vector<uint8_t> marks_picture_;  // the picture the magnifier showed
   std::vector<uint8_t> marks_rgba_;
+  // Lets `batch` looks pass, or one while every step is followed.
+  void allow_looks(int64_t batch);
+  void keep_walk_pixel();
+  // Beside another program: waits until the one clock of both walks lets
+  // this walk take its next step, or a key comes.
+  void wait_at_gate();
+  uint64_t keys_given_ = 0;  // key events from the page so far
+  bool follow_steps_ = false;
+  bool gated_walk_ = false;     // a walk under way beside another: every step looked at
+  bool walk_followed_ = false;  // and no step of it missed
+  uint64_t walks_begun_ = 0;
+  std::vector<uint32_t> walk_pixels_;
   PackedPalette palette_rgba_ = packed_palette(0, 8, 16, 0xFF000000u);  // RGBA bytes
 };
 

@@ -24,7 +24,7 @@ void WebPlatform::script_speed(uint32_t speed) {
   // As the speed keys change it, for this run only.
   hotkeys_.set_speed(speed);
   pacer_.set_speed(hotkeys_.speed(), now_us());
-  looks_.allow(pacer_.batch());
+  allow_looks(pacer_.batch());
   page_speed_changed(hotkeys_.speed());
 }
 

@@ -27,6 +27,7 @@ const uint8_t* WebPlatform::frame_if_changed() {
   if (presented_.size() == pixels_.size() && std::equal(pixels_.begin(), pixels_.end(), presented_.begin()))
     return nullptr;
   presented_.assign(pixels_.begin(), pixels_.end());
+  last_change_us_ = now_us();
   convert_indices(pixels(), static_cast<size_t>(screen_width) * screen_height, palette_rgba_,
                   reinterpret_cast<uint32_t*>(rgba_.data()));
   return rgba_.data();
@@ -62,6 +63,7 @@ const uint8_t* WebPlatform::marks_if_changed() {
       magnifying && !(marks_picture_.size() == pixels_.size() && std::equal(pixels_.begin(), pixels_.end(), marks_picture_.begin()));
   if (marks_shown_ == marks && !picture_moved) return nullptr;
   marks_shown_ = marks;
+  last_change_us_ = now_us();
   if (magnifying) marks_picture_.assign(pixels_.begin(), pixels_.end());
   const std::vector<uint8_t> layer = page_marks_layer(pixels(), marks);
   marks_rgba_.resize(layer.size() * 4);
@@ -75,10 +77,23 @@ const uint8_t* WebPlatform::marks_if_changed() {
 void WebPlatform::walk_began(const WalkStart& start) {
   readout_.begin(start);
   returns_told_ = 0;
+  ++walks_begun_;
+  if (follow_steps_) {
+    walk_pixels_.clear();
+    gated_walk_ = walk_followed_ = true;
+    // From the walk's first step on, every look is serviced.
+    looks_.take();
+    looks_.allow(1);
+  }
+  link_keys_.walk_began(start.typed, start.style == WalkStyle::dots);
 }
 
 void WebPlatform::walk_ended() {
   readout_.end();
+  keep_walk_pixel();
+  if (gated_walk_) page_walk_stopped();
+  gated_walk_ = walk_followed_ = false;
+  link_keys_.walk_ended();
   after_walk_ = true;
   mirror_news_ += "w" + std::to_string(walk_snapshot().steps) + "\n";
   prompt_said_ = false;
@@ -87,8 +102,10 @@ void WebPlatform::walk_ended() {
 // ---- the text mirror ----
 
 std::string WebPlatform::text_row() const {
+  // The text being written, from the row it began on (a prompt and its
+  // answer may run over two rows) to the row written last.
   const TextGrid& grid = text_grid();
-  std::string row(grid.cells.begin() + (grid.row - 1) * TextGrid::columns,
+  std::string row(grid.cells.begin() + (std::min(grid.first_row, grid.row) - 1) * TextGrid::columns,
                   grid.cells.begin() + grid.row * TextGrid::columns);
   for (char& c : row)
     if (c == 0) c = ' ';

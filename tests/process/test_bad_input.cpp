@@ -99,6 +99,13 @@ TEST(BadInput, EachCommandLineGetsItsStatusAndAClearWord) {
        "--shot verwacht een bestandsnaam"},
       {"--shot in the window", "\"$B\" --shot x.png", 2, "--shot, --notes, --audio and --readout go with --headless",
        "--shot, --notes, --audio en --readout horen bij --headless"},
+      {"--script-right in the window", "\"$B\" --script-right \"$D/crlf.txt\" --shot x.png", 2,
+       "--script-right goes with --headless; in the window one --script feeds both (side left, side right, side both)",
+       "--script-right hoort bij --headless; in het venster voedt één --script beide (side left, side right, "
+       "side both)"},
+      {"a compare after the first step", "printf 'key x\\ncompare\\n' | \"$B\" --headless --script -", 2,
+       "standard input, line 2: compare comes first, before every other step",
+       "standaardinvoer, regel 2: compare komt eerst, voor elke andere stap"},
       // Outputs that cannot be written.
       {"--notes into a missing folder", "\"$B\" --headless --notes \"$D/none/n.txt\"", 2,
        "--notes: cannot write '" + dir + "/none/n.txt': the folder '" + dir + "/none' does not exist",

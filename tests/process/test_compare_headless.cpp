@@ -100,6 +100,33 @@ TEST(CompareHeadless, EachSidesPictureIsTheSingleRunsOfItsKeys) {
   }
 }
 
+// A script whose first step is compare is a run of two without --compare;
+// with the sound outputs it is refused as --compare is.
+TEST(CompareHeadless, AScriptThatBeginsWithCompareRunsTwo) {
+  testing::TempFolder folder;
+  const fs::path dir = folder.path();
+  write_file(dir / "two.keys", "# Two at once\ncompare\nside both\n" + walk("72", ".", 300) + "side right\nkey space\n"
+                               "side both\nidle 200\n");
+  const testing::ProcessResult r = testing::run_process({ANGLESTEP_BIN_NL, "--headless", "--script",
+                                                         (dir / "two.keys").string(), "--shot", (dir / "both.png").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const testing::IndexedImage both = testing::read_indexed_png((dir / "both.png").string());
+  const testing::IndexedImage left = testing::decode_indexed_png(
+      single_shot(ANGLESTEP_BIN_NL, walk("72", ".", 300) + "idle 200\n", dir, "left-alone"));
+  const testing::IndexedImage right = testing::decode_indexed_png(
+      single_shot(ANGLESTEP_BIN_NL, walk("72", ".", 300) + "key space\nidle 200\n", dir, "right-alone"));
+  ASSERT_TRUE(both.ok && left.ok && right.ok);
+  ASSERT_EQ(both.width, 1280);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 1280; ++x)
+      ASSERT_EQ(both.at(x, y), x < 640 ? left.at(x, y) : right.at(x - 640, y)) << x << "," << y;
+  const testing::ProcessResult sound = testing::run_process(
+      {ANGLESTEP_BIN_EN, "--headless", "--script", (dir / "two.keys").string(), "--audio", (dir / "a.wav").string()});
+  EXPECT_EQ(sound.status, 2);
+  EXPECT_EQ(sound.err, "anglestep-en: --audio and --notes record one program's sound: they do not go with --compare\n");
+  EXPECT_FALSE(fs::exists(dir / "a.wav"));
+}
+
 // The records of a run, one a line.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -163,6 +190,36 @@ TEST(CompareHeadless, TheReadoutMarksEachSideAndSaysWhenThePointsPart) {
   EXPECT_NE(left_at.end_record.find("\"steps\":" + std::to_string(apart) + ","), std::string::npos)
       << left_at.end_record;
   EXPECT_NE(left_at.below_text, right_at.below_text);
+}
+
+// A caption is for the class: its record has no side, and a script both
+// sides play tells it once; a right side's own script tells its own.
+TEST(CompareHeadless, CaptionsAreRecordedOnceWithoutASide) {
+  testing::TempFolder folder;
+  const fs::path dir = folder.path();
+  write_file(dir / "both.keys", "compare\nside both\nsay \"Two at once\"\n" + walk("72", ".", 10));
+  write_file(dir / "left.keys", "say \"Left\"\n" + walk("72", ".", 10));
+  write_file(dir / "right.keys", "wait 1\nsay \"Right\"\n" + walk("60", ".", 10));
+  const std::vector<std::vector<std::string>> runs = {
+      {"--script", (dir / "both.keys").string()},
+      {"--compare", "--script", (dir / "left.keys").string(), "--script-right", (dir / "right.keys").string()}};
+  const std::vector<std::vector<std::string>> says = {{"{\"event\":\"say\",\"text\":\"Two at once\"}"},
+                                                      {"{\"event\":\"say\",\"text\":\"Left\"}",
+                                                       "{\"event\":\"say\",\"text\":\"Right\"}"}};
+  for (size_t k = 0; k < runs.size(); ++k) {
+    std::vector<std::string> argv = {ANGLESTEP_BIN_EN, "--headless", "--readout", (dir / "out.jsonl").string()};
+    argv.insert(argv.end(), runs[k].begin(), runs[k].end());
+    const testing::ProcessResult r = testing::run_process(argv);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> records = lines_of(read_file(dir / "out.jsonl"));
+    std::vector<std::string> said;
+    for (const std::string& record : records)
+      if (record.find("\"event\":\"say\"") != std::string::npos) said.push_back(record);
+    EXPECT_EQ(said, says[k]);
+    // In time order with the walks: the first caption before any walk.
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), says[k].front());
+  }
 }
 
 TEST(CompareHeadless, TheGifShowsBothSideBySideAndEndsOnTheWidePicture) {

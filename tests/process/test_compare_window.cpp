@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "tests/process/run_helpers.h"
 #include "tests/temp_folder.h"
 #include "tests/process/xvfb.h"
+#include "tests/process/tone.h"
+#include "platform/text/text_picture.h"
 
 namespace anglestep {
 namespace {
@@ -115,6 +118,87 @@ TEST(CompareWindow, WalksBegunTogetherAreInStepAtEveryPresentAndEachPictureIsThe
   EXPECT_EQ(half_of(last_shown, Side::right), single_run_at("60.50001", last_steps));
 }
 
+// The band's line says when the two walks' points first landed on
+// different pixels: for 60.5 beside 60.50001 at step 327 (the headless
+// readout's figure, checked there against single runs).
+TEST(CompareWindow, TheBandSaysAfterHowManyStepsTheWalksParted) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  testing::TempFolder folder;
+  const fs::path keys = fs::path(folder.path()) / "both.keys";
+  testing::write_file(keys, "compare\nside both\nkey x\ntype \"60.5\"\nside right\ntype \"0001\"\nside both\n"
+                            "say \"Watch\"\ntype \"\\r.\\r\"\n");
+  Options options;
+  options.no_config = true;
+  options.script = keys.string();
+  options.scale = 1;
+  options.speed = 600;  // ten steps a present: some before they part
+  SdlCompareWindow window(options, "anglestep-en");
+  std::vector<uint8_t> text_before, text_after;
+  window.on_present = [&](const SdlCompareWindow::Present& p) {
+    if (!(p.walking[0] && p.walking[1] && p.settled)) return;
+    if (p.steps[0] < 300 && text_before.empty() && p.steps[0] > 0) text_before = window.band_text();
+    if (p.steps[0] < 500) return;
+    text_after = window.band_text();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  window.run([](Platform& platform, Side) { return run_english(platform); });
+  // Made here from the words and the font: the caption at the left, the
+  // figure at the right.
+  std::vector<uint8_t> caption(size_t(side_by_side_width) * 16, 0);
+  draw_text(caption.data(), side_by_side_width, 8, 0, "Watch", 15);
+  std::vector<uint8_t> apart = caption;
+  const std::string said = "apart after 327 steps";
+  draw_text(apart.data(), side_by_side_width, side_by_side_width - 8 - 8 * int(said.size()), 0, said, 11);
+  ASSERT_FALSE(text_before.empty()) << "no present of both walking before step 300";
+  EXPECT_TRUE(text_before == caption) << "before the walks part the line holds only the caption";
+  ASSERT_FALSE(text_after.empty());
+  EXPECT_TRUE(text_after == apart) << "the line does not say apart after 327 steps";
+}
+
+// Both programs sound on the window's one device, each when it plays:
+// the right's beep after its key, the left's seconds later after its own.
+TEST(CompareWindow, BothSidesSoundOnTheOneDevice) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  testing::TempFolder folder;
+  const fs::path dir = folder.path(), raw = dir / "speaker.raw", keys = dir / "two.keys";
+  testing::write_file(keys, "compare\nside right\nkey x\ntype \"0\\r\"\nside left\nwait 3\nkey x\ntype \"0\\r\"\n");
+  const testing::ProcessResult r = testing::run_process(
+      {ANGLESTEP_BIN_EN, "--no-config", "--script", keys.string()},
+      {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
+       "SDL_DISKAUDIOFILE=" + raw.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // 48 kHz, 16-bit mono, in the machine's byte order.
+  const std::string bytes = testing::read_file(raw);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const auto sound_from = [&](size_t from) {
+    while (from < samples.size() && std::abs(samples[from]) < 200) ++from;
+    return from;
+  };
+  const auto silence_from = [&](size_t from) {  // a tenth of a second of it
+    for (size_t quiet = 0; from < samples.size() && quiet < 4800; ++from)
+      quiet = std::abs(samples[from]) < 200 ? quiet + 1 : 0;
+    return from;
+  };
+  const size_t start = sound_from(0);
+  ASSERT_LT(start, samples.size()) << "no sound at all";
+  // The two title tunes sound together for 0.85 s; the right's beep follows.
+  const size_t right_beep = sound_from(start + 48000);
+  ASSERT_LT(right_beep + 6000, samples.size()) << "no beep from the right";
+  EXPECT_NEAR(testing::frequency(samples, right_beep + 480, right_beep + 6000), 1193180.0 / 1004, 1.0);
+  const size_t left_beep = sound_from(silence_from(right_beep));
+  ASSERT_LT(left_beep + 6000, samples.size()) << "no beep from the left";
+  EXPECT_GT(left_beep - right_beep, size_t{48000} * 3 / 2) << "the left's beep came with the right's";
+  EXPECT_NEAR(testing::frequency(samples, left_beep + 480, left_beep + 6000), 1193180.0 / 1004, 1.0);
+}
+
 void push(SDL_Event event) { SDL_PushEvent(&event); }
 
 void push_key(SDL_Scancode key, uint16_t modifiers) {
@@ -145,6 +229,47 @@ void push_press(int x, int y, int drag) {
   up.type = SDL_MOUSEBUTTONUP;
   up.button.x = x + drag;
   push(up);
+}
+
+// A lesson of two holds at its next until PageDown, for both sides.
+TEST(CompareWindow, PageDownGoesOnFromALessonsHold) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  testing::TempFolder folder;
+  const fs::path keys = fs::path(folder.path()) / "lesson.keys";
+  testing::write_file(keys, "# Two\ncompare\nsay \"One\"\nnext\nsay \"Two\"\nnext\n");
+  Options options;
+  options.no_config = true;
+  options.script = keys.string();
+  options.scale = 1;
+  SdlCompareWindow window(options, "anglestep-en");
+  const auto line_of = [](const std::string& caption) {
+    std::vector<uint8_t> line(size_t(side_by_side_width) * 16, 0);
+    draw_text(line.data(), side_by_side_width, 8, 0, caption, 15);
+    return line;
+  };
+  const std::vector<uint8_t> one = line_of("One"), two = line_of("Two");
+  int presents_held = 0;
+  bool went_on = false, saw_two = false;
+  // The title blinks, so presents go on while the hold lasts: three of
+  // them still on the first caption, and then PageDown.
+  window.on_present = [&](const SdlCompareWindow::Present&) {
+    if (window.band_text() == one && !went_on && ++presents_held == 3) {
+      went_on = true;
+      push_key(SDL_SCANCODE_PAGEDOWN, 0);
+    }
+    if (window.band_text() != two || saw_two) return;
+    saw_two = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  window.run([](Platform& platform, Side) { return run_english(platform); });
+  EXPECT_TRUE(went_on) << "the first caption never showed";
+  EXPECT_TRUE(saw_two) << "PageDown did not go on from the hold";
 }
 
 // Ctrl+Right, Ctrl+Left and taps as the window gets them from SDL.
@@ -183,14 +308,24 @@ TEST(CompareWindow, CtrlArrowsAndTapsMoveTheKeyboard) {
   EXPECT_EQ(window.keyboard(), KeyboardSide::both);
 }
 
+// --compare, and a script whose first step is compare (which opens the
+// window of two as --compare does).
 TEST(CompareWindow, ASmallScreenIsSaidInOneLineAndNothingStarts) {
   testing::Xvfb server(800, 600);
   NEED_X_SERVER(server);
-  const testing::ProcessResult r = testing::run_process(
-      {ANGLESTEP_BIN_NL, "--compare", "--no-config"},
-      {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "anglestep-nl: twee beelden naast elkaar vragen 1280 x 488 pixels scherm; dit scherm heeft 800 x 600\n");
+  testing::TempFolder folder;
+  const fs::path keys = fs::path(folder.path()) / "two.keys";
+  testing::write_file(keys, "compare\nkey x\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--compare"}, std::vector<std::string>{"--script", keys.string()}}) {
+    std::vector<std::string> argv = {ANGLESTEP_BIN_NL, "--no-config"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    SCOPED_TRACE(args.front());
+    const testing::ProcessResult r = testing::run_process(
+        argv, {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "anglestep-nl: twee beelden naast elkaar vragen 1280 x 504 pixels scherm; dit scherm heeft 800 x 600\n");
+  }
 }
 
 TEST(CompareWindow, WhatOnlyTheWindowOfOneHasIsSaidInOneLineBeforeAnyWindow) {

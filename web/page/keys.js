@@ -12,22 +12,29 @@ const SCRATCH_HALF = 256;
 const KEYPAD = ['7', '8', '9', 'Backspace', '4', '5', '6', 'E', '1', '2', '3', '-', '0', '.', ' ', 'Enter'];
 const CODES = { '.': 'Period', '-': 'Minus', ' ': 'Space', E: 'KeyE', Enter: 'Enter', Backspace: 'Backspace' };
 
+// One key event into a program (an instance of it); its verdict.
+export function keyInto(program, key, code, modifiers) {
+  const scratch = program._anglestep_web_scratch();
+  program.stringToUTF8(key, scratch, SCRATCH_HALF);
+  program.stringToUTF8(code, scratch + SCRATCH_HALF, SCRATCH_HALF);
+  return program._anglestep_web_key(modifiers);
+}
+
 export function createKeys(app) {
   const { el, text, root } = app;
-  let keyWake = null;  // ends a sleep that waits for keys
-
-  // One key event into the program; returns the program's verdict.
+  // One key event into the program (both programs' side-by-side view
+  // decides which); returns the program's verdict.
   function send(key, code, modifiers) {
     if (!app.state.running) return 0;
-    const scratch = Module._anglestep_web_scratch();
-    Module.stringToUTF8(key, scratch, SCRATCH_HALF);
-    Module.stringToUTF8(code, scratch + SCRATCH_HALF, SCRATCH_HALF);
-    const action = Module._anglestep_web_key(modifiers);
+    return app.compare ? app.compare.send(key, code, modifiers, sendHere) : sendHere(key, code, modifiers);
+  }
+  function sendHere(key, code, modifiers) {
+    const action = keyInto(Module, key, code, modifiers);
     if (action & ACTION.fullscreen) app.layout.toggleFullscreen();
     if (action & ACTION.save) app.recording.savePicture();
     if (action & ACTION.readout) app.readout.toggle();
     app.toggles.sync();
-    if (action & ACTION.wake && keyWake) keyWake();
+    if (action & ACTION.wake) app.pacing.wake();
     return action;
   }
 
@@ -84,8 +91,5 @@ export function createKeys(app) {
     send,
     focusPicture,
     showKeypad,
-    // A sleep that waits for keys registers its end here.
-    setWake: (wake) => { keyWake = wake; },
-    wake: () => keyWake,
   };
 }

@@ -6,6 +6,8 @@
 const WIDTH = 640;
 const HEIGHT = 480;
 const SHARP_SHARE = 0.9;
+// Between two pictures and round them: room for the keyboard's frames.
+const GAP = 12;
 
 export function createLayout(app) {
   const { el, root } = app;
@@ -26,16 +28,31 @@ export function createLayout(app) {
   }
 
   function fit() {
-    const [width, height] = room();
+    let [width, height] = room();
+    // Two pictures side by side (or one above the other) share the room,
+    // at one scale, with the strip under them.
+    let across = 1;
+    let down = 1;
+    if (app.compare) {
+      const beside = document.fullscreenElement === el.stage ? width > height
+        : getComputedStyle(el.app).getPropertyValue('--beside').trim() === '1';
+      [across, down] = app.compare.arrange(beside);
+      // Beside each other the strip under them keeps its room; one above
+      // the other (a phone) it comes after them, where the page scrolls.
+      width -= GAP * across;
+      height -= GAP * down + (across > 1 ? app.compare.strip.offsetHeight : 0);
+    }
     const ratio = window.devicePixelRatio || 1;
-    const largest = Math.max(0.1, Math.min(width / WIDTH, height / HEIGHT));
+    const largest = Math.max(0.1, Math.min(width / (WIDTH * across), height / (HEIGHT * down)));
     const whole = Math.floor(largest * ratio) / ratio;
     const scale = whole >= SHARP_SHARE * largest ? whole : largest;
-    const size = `${WIDTH * scale}x${HEIGHT * scale}`;
+    const size = `${WIDTH * scale}x${HEIGHT * scale}x${(app.frames || []).length}`;
     if (size !== last) {
       last = size;
-      el.frame.style.width = `${WIDTH * scale}px`;
-      el.frame.style.height = `${HEIGHT * scale}px`;
+      for (const frame of app.frames || [el.frame]) {
+        frame.style.width = `${WIDTH * scale}px`;
+        frame.style.height = `${HEIGHT * scale}px`;
+      }
     }
     const fitted = `${window.innerWidth}x${window.innerHeight}`;
     if (root.dataset.fitted !== fitted) root.dataset.fitted = fitted;  // for whoever waits on it

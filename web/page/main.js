@@ -18,6 +18,8 @@ import { createLinks } from './links.js';
 import { createMirror } from './mirror.js';
 import { keepOffline } from './offline.js';
 import { loadProgram } from './loader.js';
+import { createPacing } from './pacing.js';
+import { withCompare } from './compare_hook.js';
 import { createPicture } from './picture.js';
 import { createPresets } from './presets.js';
 import { createToggles } from './toggles.js';
@@ -99,6 +101,7 @@ function start(config) {
 
   app.layout = createLayout(app);
   app.picture = createPicture(app);
+  app.pacing = createPacing(app.yieldNow, app.picture.present, app.picture.presentSoon);
   app.marks = createMarks(app);
   app.mirror = createMirror(app);
   app.recording = createRecording(app);
@@ -148,6 +151,7 @@ function start(config) {
     app.readout.show(true);
     app.keys.focusPicture();
     Module.callMain([]);
+    if (app.compare) app.compare.run();
   }
   again.addEventListener('click', () => {
     app.state.again = true;
@@ -184,37 +188,8 @@ function start(config) {
         return value.length ? `${name}=${value.join('=')}` : name;
       })
       .filter((pair) => !(app.state.again && pair.startsWith('keys='))),
-    sleep(ms, untilKey) {
-      app.picture.presentSoon();
-      return new Promise((resolve) => {
-        let done = false;
-        let timer = 0;
-        const finish = () => {
-          if (done) return;
-          done = true;
-          if (timer) clearTimeout(timer);
-          if (app.keys.wake() === finish) app.keys.setWake(null);
-          resolve();
-        };
-        if (ms > 0) timer = setTimeout(finish, ms);
-        else app.yieldNow(finish);
-        if (untilKey) app.keys.setWake(finish);
-      });
-    },
-    nextFrame() {
-      // A frame, then a task of our own; a hidden page draws no frames.
-      return new Promise((resolve) => {
-        let done = false;
-        const go = () => {
-          if (done) return;
-          done = true;
-          app.picture.present();
-          app.yieldNow(resolve);
-        };
-        window.requestAnimationFrame(go);
-        setTimeout(go, 100);
-      });
-    },
+    sleep: app.pacing.sleep,
+    nextFrame: app.pacing.nextFrame,
     showDisplay(picture) {
       el.frame.hidden = !picture;
       el.console.hidden = picture;
@@ -281,7 +256,7 @@ function start(config) {
       const problems = Module.UTF8ToString(Module._anglestep_web_address_problems());
       for (const line of problems.split('\n').filter((l) => l)) app.say(line, 'problem');
       app.lessons.fillMenu();
-      app.sound.ready.then(() => {
+      Promise.all([app.sound.ready, app.compare && app.compare.ready]).then(() => {
         app.state.loaded = true;
         setState('ready');
         el.loading.hidden = true;
@@ -297,7 +272,10 @@ function start(config) {
   el.start.focus();
   app.layout.fit();
 
-  loadProgram(config.program, () => failed(text.loadFailed), () => failed(text.corrupt));
+  // The side-by-side view (?compare=1, ?with=) comes as a script of its own.
+  withCompare(app, () => failed(text.loadFailed), (modules) => {
+    loadProgram(config.program, modules, () => failed(text.loadFailed), () => failed(text.corrupt));
+  });
 }
 
 window.anglestep = { start };

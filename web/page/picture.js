@@ -22,6 +22,7 @@ export function createPicture(app) {
     app.marks.update();
     app.readout.update();
     app.mirror.update();
+    if (app.compare) app.compare.update();
   }
 
   function presentSoon() {

@@ -106,3 +106,34 @@ for (const edition of ['en', 'nl']) {
       });
     });
 }
+
+// A prompt and answer that run over two of the program's rows show whole
+// in the mirror (and the log says the whole answer), on a wide screen and
+// an upright phone, the picture staying where it was.
+test('the mirror shows a prompt and answer over two rows whole', { timeout: 60000 }, async () => {
+  const answer = `3.${'14159265358979323846'.repeat(3)}`;  // the prompt and it: 87 characters
+  for (const viewport of [{ width: 1280, height: 720 }, { width: 390, height: 844 }]) {
+    await withPage(site.url, { viewport }, async (page) => {
+      await page.goto(`${site.url}anglestep-en.html`);
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      await page.click('#start');
+      await titleAsks(page);
+      await page.keyboard.press('x');
+      await rest(page, 'prompt');
+      const picture = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+      await page.keyboard.type(answer);
+      const whole = `${PROMPT.en}${answer}`;
+      await page.waitForFunction((w) => document.getElementById('mirror').textContent === w, whole);
+      const shown = await page.evaluate(() => {
+        const m = document.getElementById('mirror');
+        return { cut: m.scrollHeight > m.clientHeight + 1 || m.scrollWidth > m.clientWidth + 1,
+                 picture: document.getElementById('screen').getBoundingClientRect().toJSON() };
+      });
+      assert.equal(shown.cut, false, `nothing of it cut off at ${viewport.width} px`);
+      assert.deepEqual(shown.picture, picture, 'the picture stays where it was');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((w) => [...document.querySelectorAll('#log p')].some((l) => l.textContent === `Answered: ${w}`),
+        whole, { timeout: 10000 });
+    });
+  }
+});

@@ -76,6 +76,83 @@ test('"copy link" makes a link that opens on the walk as it stands', { timeout: 
   });
 });
 
+// The link holds each walk as its answers, steps and erase toggles: a
+// mistyped angle, radii (whose colours go on from the title's blinking),
+// two toggles, then a walk still under way, paused where the link is made.
+const canvasPng = async (page) => {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+};
+const copiedScript = async (page) => {
+  await page.click('#copy-link');
+  const link = await page.getAttribute('#walk-link', 'href');
+  return { link, script: new URL(link).searchParams.get('keys') };
+};
+const frames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+test('"copy link" after walks with erase toggles and one still under way gives the picture shown, and is short',
+  { timeout: 120000 }, async () => {
+    for (const edition of ['en', 'nl']) {
+      await withPage(site.url, {}, async (page) => {
+        const rest = (state) => page.waitForFunction((s) => document.documentElement.dataset.rest === s, state);
+        await page.goto(`${site.url}anglestep-${edition}.html?speed=500`);
+        await startProgram(page);
+        await waitForInk(page, cells(27, 28, 27, 28));
+        await page.keyboard.press('x');
+        await rest('prompt');
+        await page.keyboard.type('13.7', { delay: 40 });
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type('3\nr\n', { delay: 40 });
+        await rest('running');
+        for (const wait of [400, 300, 300]) {
+          await page.waitForTimeout(wait);
+          await page.keyboard.press('Space');
+        }
+        await page.keyboard.press('x');
+        await rest('prompt');
+        await frames(page);
+        const ended = await canvasPng(page);
+        const first = await copiedScript(page);
+        assert.match(first.script, /^(idle 1\n)?type "x13\.3\\r\\r"\nidle \d+\nkey space\nidle \d+\nkey space\nidle \d+\nkey space\n(idle \d+\n)?type "x"\n$/);
+        assert.ok(first.link.length < 300, `${first.link.length} characters: ${first.link}`);
+        assert.equal(await differingPixels(page, headlessPicture(edition, first.script)), 0, first.script);
+
+        await page.keyboard.type('7\n.\n', { delay: 40 });
+        await rest('running');
+        await page.waitForTimeout(300);
+        await page.keyboard.press('Space');
+        await page.waitForTimeout(200);
+        await page.keyboard.press('Pause');
+        await rest('paused');
+        await frames(page);
+        const second = await copiedScript(page);
+        assert.match(second.script, /type "x7\\r\.\\r"\nidle \d+\nkey space\nidle \d+\n$/);
+        assert.equal(await differingPixels(page, headlessPicture(edition, second.script)), 0, second.script);
+
+        await page.goto(first.link);
+        await startProgram(page);
+        await waitForRestAfterLink(page);
+        assert.equal(await differingPixels(page, ended), 0, first.script);
+      });
+    }
+  });
+
+// A title that blinked an even number of times leaves the radii their
+// other colours: the link says so (and a link's own short script comes back
+// as it was).
+test('"copy link" keeps how long the title blinked where radii show it', { timeout: 60000 }, async () => {
+  const script = 'idle 1\ntype "x7\\r\\r"\nidle 40\ntype "x"\n';
+  await withPage(site.url, {}, async (page) => {
+    await page.goto(`${site.url}anglestep-en.html?speed=max&${keysOption(script)}`);
+    await startProgram(page);
+    await waitForRestAfterLink(page);
+    const copied = await copiedScript(page);
+    assert.equal(copied.script, script);
+    assert.equal(await differingPixels(page, headlessPicture('en', script)), 0);
+    assert.notEqual(await differingPixels(page, headlessPicture('en', script.slice('idle 1\n'.length))), 0);
+  });
+});
+
 test('bad, unknown and repeated URL options are named on the cover already, one line each, and the page runs on the defaults',
   { timeout: 60000 }, async () => {
     await withPage(site.url, {}, async (page) => {

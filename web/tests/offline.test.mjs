@@ -27,6 +27,55 @@ test('each edition has a manifest that names its page and, where the build has t
   }
 });
 
+// The manifest's icons are the program's pixels unsmoothed: the 64-pixel
+// icon in blocks (8 x 8 at 512, 3 x 3 at 192), only the 16 colours of its
+// palette, written with a palette, so that each is a few kilobytes.
+const PALETTE = ['0,0,0', '0,0,170', '0,170,0', '0,170,170', '170,0,0', '170,0,170', '170,85,0', '170,170,170',
+  '85,85,85', '85,85,255', '85,255,85', '85,255,255', '255,85,85', '255,85,255', '255,255,85', '255,255,255'];
+test('the manifest icons are the 64-pixel icon in blocks, in the program\'s colours, a few kilobytes each',
+  { timeout: 60000 }, async (t) => {
+    const files = [192, 512].map((size) => join(siteFolder, `anglestep-${size}.png`));
+    if (!files.every((f) => existsSync(f)) && !process.env.CI) return t.skip('the build has no icons');
+    for (const f of files) {
+      const bytes = readFileSync(f);
+      assert.equal(bytes[25], 3, `${f}: an indexed-colour PNG`);
+      assert.ok(bytes.length < 8192, `${f}: ${bytes.length} bytes`);
+    }
+    await withPage('', {}, async (page) => {
+      const found = await page.evaluate(async (sources) => {
+        const pixels = [];
+        for (const src of sources) {
+          const img = new Image();
+          img.src = src;
+          await img.decode();
+          const canvas = document.createElement('canvas');
+          canvas.width = canvas.height = img.width;
+          const ctx = canvas.getContext('2d');
+          ctx.drawImage(img, 0, 0);
+          pixels.push(ctx.getImageData(0, 0, img.width, img.width).data);
+        }
+        const [small, large] = pixels;
+        const colours = new Set();
+        let differ = 0;
+        for (let y = 0; y < 64; ++y)
+          for (let x = 0; x < 64; ++x) {
+            const at = (data, size, block, dx, dy) => {
+              const i = (((y * block) + dy) * size + x * block + dx) * 4;
+              return data[i + 3] === 0 ? 'clear' : `${data[i]},${data[i + 1]},${data[i + 2]}`;
+            };
+            const want = at(small, 192, 3, 0, 0);
+            colours.add(want);
+            for (let d = 0; d < 64; ++d) if (at(large, 512, 8, d % 8, d >> 3) !== want) ++differ;
+            for (let d = 0; d < 9; ++d) if (at(small, 192, 3, d % 3, Math.floor(d / 3)) !== want) ++differ;
+          }
+        return { differ, colours: [...colours] };
+      }, files.map((f) => `data:image/png;base64,${readFileSync(f).toString('base64')}`));
+      assert.equal(found.differ, 0);
+      assert.deepEqual(found.colours.filter((c) => c !== 'clear' && !PALETTE.includes(c)), []);
+      assert.ok(found.colours.length > 8, `the walk's colours: ${found.colours}`);
+    });
+  });
+
 test('after one visit the page opens and runs with the network off', { timeout: 60000 }, async () => {
   const browser = await launchBrowser();
   try {

@@ -38,12 +38,36 @@ test('each edition\'s page is at most 150 KB gzip, every request it makes counte
         const files = [...new Set(requested.map((r) => r.path.slice(1) || 'index.html'))];
         assert.ok(files.includes(`anglestep-${edition}.wasm`) && files.includes('anglestep-page.js'), files.join(' '));
         assert.ok(!files.some((f) => f.includes(edition === 'en' ? '-nl' : '-en')), `not the other edition: ${files}`);
+        assert.ok(!files.includes('anglestep-compare.js'), 'the side-by-side view only when asked for');
         const bytes = files.reduce((sum, f) => sum + gzipSync(readFileSync(join(siteFolder, f)), { level: 9 }).length, 0);
         assert.ok(bytes <= BUDGET, `${edition}: ${bytes} bytes gzip over ${files.join(' ')}`);
         for (const r of requested.filter((x) => /\.(html|js|css|wasm)$/.test(x.path)))
           assert.equal(r.encoding, 'gzip', `${r.path} compressed on the wire`);
       });
     }
+  });
+
+// Two programs side by side: the program loaded once, its view's script
+// only here; every request counted.
+const COMPARE_BUDGET = 160 * 1024;
+test('the side-by-side page is at most 160 KB gzip, every request counted, the program fetched once',
+  { timeout: 60000 }, async () => {
+    await withPage(site.url, {}, async (page) => {
+      const requested = [];
+      page.on('response', (r) => {
+        if (r.url().startsWith(site.url)) requested.push(new URL(r.url()).pathname.slice(1) || 'index.html');
+      });
+      await page.goto(`${site.url}anglestep-en.html?with=nl&${keysOption('key x\ntype "90\\r.\\r"\nidle 3\nkey a\n')}`);
+      await startProgram(page);
+      await waitForRestAfterLink(page);
+      await page.waitForFunction(() => document.getElementById('screen-right').getContext('2d').getImageData(0, 0, 640, 480)
+        .data.some((v, i) => i % 4 !== 3 && v !== 0));
+      for (const f of ['anglestep-en.wasm', 'anglestep-en.js', 'anglestep-compare.js'])
+        assert.equal(requested.filter((r) => r === f).length, 1, `${f} once: ${requested}`);
+      const files = [...new Set(requested)];
+      const bytes = files.reduce((sum, f) => sum + gzipSync(readFileSync(join(siteFolder, f)), { level: 9 }).length, 0);
+      assert.ok(bytes <= COMPARE_BUDGET, `${bytes} bytes gzip over ${files.join(' ')}`);
+    });
   });
 
 test('loading is shown until the program runs; a program that cannot load says so', { timeout: 60000 }, async () => {

@@ -143,9 +143,10 @@ export function cells(r0, c0, r1, c1) {
   return [8 * (c0 - 1), 16 * (r0 - 1), 8 * c1, 16 * r1];
 }
 
-// How many pixels of the canvas differ from the PNG (decoded by the browser).
-export function differingPixels(page, png) {
-  return page.evaluate(async (base64) => {
+// How many pixels of the canvas (#screen, or the one named) differ from
+// the PNG (decoded by the browser).
+export function differingPixels(page, png, id = 'screen') {
+  return page.evaluate(async ({ base64, id }) => {
     const img = new Image();
     img.src = `data:image/png;base64,${base64}`;
     await img.decode();
@@ -155,13 +156,13 @@ export function differingPixels(page, png) {
     const ctx = other.getContext('2d');
     ctx.drawImage(img, 0, 0);
     const want = ctx.getImageData(0, 0, 640, 480).data;
-    const have = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const have = document.getElementById(id).getContext('2d').getImageData(0, 0, 640, 480).data;
     let differ = 0;
     for (let i = 0; i < want.length; i += 4) {
       if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) ++differ;
     }
     return differ;
-  }, png.toString('base64'));
+  }, { base64: png.toString('base64'), id });
 }
 
 // The downloaded video played in the page: its size, and how many pixels

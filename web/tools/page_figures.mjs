@@ -1,18 +1,19 @@
-// The page's figures, measured in the system's Chromium over the built site:
+// The page's figures, measured in the system's Chromium over built sites:
 // the time from the start to the whole picture of a 20,000-step link, and
 // the main thread's busy share (Chromium's task time over 5 s) at a
-// prompt, during a closed walk that runs on, and paused.
-//   node web/tools/page_figures.mjs [SITE]
+// prompt, during a closed walk that runs on, and paused, with how often
+// the page was laid out and woken (timers, frames) meanwhile. Given two
+// sites (before and after a change), one column each, in one run.
+//   node web/tools/page_figures.mjs [SITE ...]
 import { resolve } from 'node:path';
 
 import { launchBrowser, siteFolder } from '../tests/support.mjs';
 import { serve } from './serve.mjs';
 
-const site = resolve(process.argv[2] || siteFolder);
-const server = await serve(site);
+const sites = (process.argv.length > 2 ? process.argv.slice(2) : [siteFolder]).map((s) => resolve(s));
 const browser = await launchBrowser();
-const link = (script) => `${server.url}anglestep-en.html?keys=${encodeURIComponent(script)}`;
 
+// Busy share over 5 s, and the layouts, timers and frames a second (from a trace).
 async function busyShare(page) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
@@ -21,15 +22,24 @@ async function busyShare(page) {
     const get = (name) => metrics.find((m) => m.name === name).value;
     return { busy: get('TaskDuration'), at: get('Timestamp') };
   };
+  const events = [];
+  cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
+  const complete = new Promise((done) => cdp.once('Tracing.tracingComplete', done));
+  await cdp.send('Tracing.start', { categories: 'devtools.timeline' });
   const first = await metric();
   await new Promise((done) => setTimeout(done, 5000));
   const last = await metric();
-  return `${(((last.busy - first.busy) / (last.at - first.at)) * 100).toFixed(2)} %`;
+  await cdp.send('Tracing.end');
+  await complete;
+  const seconds = last.at - first.at;
+  const rate = (name) => (events.filter((e) => e.name === name && e.ph === 'X').length / seconds).toFixed(1);
+  return `${(((last.busy - first.busy) / seconds) * 100).toFixed(2)} % (layouts ${rate('Layout')}/s, ` +
+         `timers ${rate('TimerFire')}/s, frames ${rate('FireAnimationFrame')}/s)`;
 }
 
-async function opened(script) {
+async function opened(url, script) {
   const page = await (await browser.newContext({ viewport: { width: 1280, height: 720 } })).newPage();
-  await page.goto(link(script));
+  await page.goto(`${url}anglestep-en.html?keys=${encodeURIComponent(script)}`);
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
   const started = Date.now();
   await page.click('#start');
@@ -37,22 +47,34 @@ async function opened(script) {
   return { page, took: Date.now() - started };
 }
 
-try {
-  const long = await opened('key x\ntype "0.5\\r.\\r"\nidle 20000\nkey x\n');
-  console.log(`20,000-step link: whole picture ${long.took} ms after the start`);
-  await long.page.waitForFunction(() => document.documentElement.dataset.log === 'quiet', null, { timeout: 30000 });
-  // The browser's own start-up work (compiling, collecting) lasts some
-  // seconds after a link opened at once: both periods are shown.
-  console.log(`busy at a prompt, the first 5 s: ${await busyShare(long.page)}`);
-  console.log(`busy at a prompt, the next 5 s: ${await busyShare(long.page)}`);
+async function figures(site) {
+  const server = await serve(site);
+  const out = {};
+  try {
+    const long = await opened(server.url, 'key x\ntype "0.5\\r.\\r"\nidle 20000\nkey x\n');
+    out['20,000-step link: whole picture after the start'] = `${long.took} ms`;
+    await long.page.waitForFunction(() => document.documentElement.dataset.log === 'quiet', null, { timeout: 30000 });
+    // The browser's own start-up work (compiling, collecting) lasts some
+    // seconds after a link opened at once: both periods are shown.
+    out['busy at a prompt, the first 5 s'] = await busyShare(long.page);
+    out['busy at a prompt, the next 5 s'] = await busyShare(long.page);
+    const closed = await opened(server.url, 'key x\ntype "60.5\\r.\\r"\nidle 2000\n');  // closed after 720 steps, running on
+    await closed.page.waitForFunction(() => document.documentElement.dataset.log === 'quiet', null, { timeout: 30000 });
+    out['busy during a closed walk'] = await busyShare(closed.page);
+    await closed.page.keyboard.press('Pause');
+    await closed.page.waitForFunction(() => document.documentElement.dataset.rest === 'paused');
+    out['busy paused'] = await busyShare(closed.page);
+  } finally {
+    server.server.close();
+  }
+  return out;
+}
 
-  const closed = await opened('key x\ntype "60.5\\r.\\r"\nidle 2000\n');  // closed after 720 steps, running on
-  await closed.page.waitForFunction(() => document.documentElement.dataset.log === 'quiet', null, { timeout: 30000 });
-  console.log(`busy during a closed walk: ${await busyShare(closed.page)}`);
-  await closed.page.keyboard.press('Pause');
-  await closed.page.waitForFunction(() => document.documentElement.dataset.rest === 'paused');
-  console.log(`busy paused: ${await busyShare(closed.page)}`);
+try {
+  const columns = [];
+  for (const site of sites) columns.push(await figures(site));
+  console.log(['', ...sites].join(' | '));
+  for (const name of Object.keys(columns[0])) console.log([name, ...columns.map((c) => c[name])].join(' | '));
 } finally {
   await browser.close();
-  server.server.close();
 }
