@@ -22,6 +22,7 @@ import { createPacing } from './pacing.js';
 import { withCompare } from './compare_hook.js';
 import { createPicture } from './picture.js';
 import { createPresets } from './presets.js';
+import { createSheet } from './sheet.js';
 import { createToggles } from './toggles.js';
 import { createMarks } from './marks.js';
 import { createReadout } from './readout.js';
@@ -112,6 +113,7 @@ function start(config) {
   app.presets = createPresets(app);
   app.toggles = createToggles(app);
   app.readout = createReadout(app);
+  app.sheet = createSheet(app);
   app.sound = createSound(app);
   // Touch screens get the keys at once; elsewhere they come on demand.
   app.keys.showKeypad(window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0);

@@ -26,7 +26,7 @@ export const TEXTS = {
     save: 'Save picture', fullscreen: 'Full screen', copyLink: 'Copy link', keys: 'Keys',
     saveKeys: 'Save key script',
     record: 'Record', stopRecording: 'Stop recording',
-    readout: 'Readout', readoutHeading: 'Why the figure closes',
+    readout: 'Readout', readoutHeading: 'Why the figure closes', why: 'Why?', close: 'Close',
     recordingEmpty: 'The recording holds no picture, so there is nothing to save. Record a little longer.',
     keyNames: { ' ': 'Space' },
     both: 'Both editions',
@@ -64,7 +64,7 @@ export const TEXTS = {
     save: 'Beeld bewaren', fullscreen: 'Volledig scherm', copyLink: 'Link kopiëren', keys: 'Toetsen',
     saveKeys: 'Toetsscript bewaren',
     record: 'Opnemen', stopRecording: 'Opname stoppen',
-    readout: 'Uitleg', readoutHeading: 'Waarom de figuur sluit',
+    readout: 'Uitleg', readoutHeading: 'Waarom de figuur sluit', why: 'Waarom?', close: 'Sluiten',
     recordingEmpty: 'De opname bevat geen beeld, dus er is niets te bewaren. Neem iets langer op.',
     // Enter and Backspace keep their names: so they are called on Dutch keyboards.
     keyNames: { ' ': 'Spatie' },
