@@ -39,6 +39,19 @@ export function makeButton(app, id, label, onClick) {
   return b;
 }
 
+// A menu in the speed and angle group: a summary that opens a list.
+export function makeMenu(app, id, label) {
+  const menu = document.createElement('details');
+  menu.id = id;
+  menu.className = 'menu';
+  const summary = document.createElement('summary');
+  summary.textContent = label;
+  const list = document.createElement('ul');
+  menu.append(summary, list);
+  app.el.explore.appendChild(menu);
+  return { menu, summary, list };
+}
+
 export function createControls(app) {
   const { el, text } = app;
   const buttons = {};

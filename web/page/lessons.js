@@ -2,6 +2,8 @@
 // while one plays its caption under the mirror and Back and Next controls.
 // They are PageUp and PageDown, the presenter's clicker's keys, through the
 // program's key path.
+import { makeMenu } from './controls.js';
+
 export function createLessons(app) {
   const { el, text, query, root } = app;
   const name = query.get('lesson') || '';
@@ -13,14 +15,7 @@ export function createLessons(app) {
   caption.hidden = !name;
   el.bar.prepend(caption);
 
-  const menu = document.createElement('details');
-  menu.id = 'lessons';
-  menu.className = 'menu';
-  const summary = document.createElement('summary');
-  summary.textContent = text.lessons;
-  const list = document.createElement('ul');
-  menu.append(summary, list);
-  el.explore.appendChild(menu);
+  const { list } = makeMenu(app, 'lessons', text.lessons);
 
   // Shown only while a lesson may hold, so that the bar keeps its rows otherwise.
   const presenter = (id, key) => {

@@ -4,18 +4,11 @@
 // nudges, and says why not where no angle goes); the keyboard's Ctrl+F2
 // and digits open and pick the same menu.
 import { modifier } from './bits.js';
-import { makeButton } from './controls.js';
+import { makeButton, makeMenu } from './controls.js';
 
 export function createPresets(app) {
   const { el, text } = app;
-  const menu = document.createElement('details');
-  menu.id = 'presets';
-  menu.className = 'menu';
-  const summary = document.createElement('summary');
-  summary.textContent = text.presets;
-  const list = document.createElement('ul');
-  menu.append(summary, list);
-  el.explore.appendChild(menu);
+  const { menu, summary, list } = makeMenu(app, 'presets', text.presets);
 
   // The program's list, once it runs: a heading, then "digit  angle  words".
   function fill() {
