@@ -19,6 +19,49 @@ TEST(SdlWindowGeometry, StartingScale) {
     EXPECT_EQ(choose_scale(c.requested, c.w, c.h), c.scale) << c.requested << " " << c.w << "x" << c.h;
 }
 
+// The scale for a usable area less the window manager's frame (openbox:
+// 1 pixel left and right, 20 above, 5 below), with the band of 32 rows
+// kept below the picture for notices.
+TEST(SdlWindowGeometry, TheWindowWithItsFrameAndBandFitsTheDesktop) {
+  struct Case {
+    int requested, w, h, band, scale;
+  } cases[] = {
+      {0, 1280 - 2, 1024 - 25, 32, 1},  // 1280 wide would leave the frame's edges off the screen
+      {0, 1920 - 2, 1080 - 25, 32, 2},  // 1024 rows and 25 of frame in 1080
+      {0, 1920 - 2, 1080 - 25, 40, 2},  // a lesson's two lines of captions: 1040 rows and the frame fit
+      {0, 1920 - 2, 1080 - 25, 48, 1},  // with a cell's margin round them, 1056 would not
+      {0, 800 - 2, 600 - 25, 32, 1},    {3, 3840 - 2, 2160 - 25, 32, 3},
+      {4, 3840 - 2, 2160 - 25, 32, 4},  // 2048 + 25 in 2160
+      {5, 3840 - 2, 2160 - 25, 32, 4},  {0, 600, 400, 32, 1},  // never below 1
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(choose_scale(c.requested, c.w, c.h, 0, c.band), c.scale) << c.w << "x" << c.h << " band " << c.band;
+  // The strip's scale with a caption band: 1080 less the frame holds 960 + 96 rows at scale 2, not 1152.
+  EXPECT_EQ(fit_strip(1918, 1055, 2, 38, 12, 48), (StripFit{38, 1}));
+  EXPECT_EQ(fit_strip(1918, 1055, 2, 38, 12, 0), (StripFit{37, 2}));
+}
+
+// A window and its frame on a usable stretch (from, room): centred, or
+// moved back no further than it must.
+TEST(SdlWindowGeometry, TheFrameStaysOnTheUsableArea) {
+  // A frame of 1 before and 1 after, a title bar of 20 above and 5 below.
+  EXPECT_EQ(centred(0, 1280, 640, 1, 1), 320);   // frame from 319 to 961
+  EXPECT_EQ(centred(0, 1024, 512, 20, 5), 263);  // (1024 - 537) / 2 = 243 for the frame's top
+  EXPECT_EQ(centred(0, 1280, 1280, 1, 1), 1);    // too wide: the frame's left edge on the screen
+  EXPECT_EQ(centred(30, 1050, 1024, 20, 5), 50); // a panel above the usable area
+  struct Case {
+    int at, from, room, size, before, after, kept;
+  } cases[] = {
+      {100, 0, 1920, 1280, 1, 1, 100},  // on it already: left alone
+      {700, 0, 1920, 1280, 1, 1, 639},  // 639 + 1280 + 1 = 1920
+      {0, 0, 1920, 1280, 1, 1, 1},      // the frame's left edge at 0
+      {-50, 0, 800, 792, 1, 1, 1},      {52, 0, 1024, 960, 20, 5, 52}, {80, 0, 1024, 1024, 20, 5, 20},
+      {300, 30, 1050, 960, 20, 5, 115},  // 115 + 960 + 5 = 1080
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kept_on(c.at, c.from, c.room, c.size, c.before, c.after), c.kept) << c.at << " on " << c.room;
+}
+
 TEST(SdlWindowGeometry, LetterboxCentresAWholeMultiple) {
   struct Case {
     int w, h;

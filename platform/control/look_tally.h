@@ -21,9 +21,12 @@ class LookTally {
   // Lets `looks` looks (at least 1) pass before the next service.
   void allow(int64_t looks);
   uint64_t total() const { return total_looks_; }
-  // The program starts again: no look done yet, and the next one serviced.
+  // The program begins again with its countdown reset: the batch it had
+  // been given is not looks done.
+  void begin_again() { given_looks_ = countdown_; }
+  // The same, and the looks counted from its first again.
   void restart() {
-    given_looks_ = countdown_ = 1;
+    begin_again();
     total_looks_ = 0;
   }
 

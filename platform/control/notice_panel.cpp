@@ -8,18 +8,18 @@
 
 namespace anglestep {
 
-TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame) {
+TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame, int margin) {
   size_t columns = 0;
   for (const std::string& l : lines) columns = std::max(columns, l.size());
   TextPanel p;
-  p.width = static_cast<int>(columns + 2) * 8;
-  p.height = static_cast<int>(lines.size()) * 16 + 16;
+  p.width = static_cast<int>(columns) * 8 + 2 * margin;
+  p.height = static_cast<int>(lines.size()) * 16 + 2 * margin;
   p.pixels.assign(static_cast<size_t>(p.width) * p.height, paper);
   for (int x = 0; x < p.width; ++x) p.pixels[x] = p.pixels[static_cast<size_t>(p.height - 1) * p.width + x] = frame;
   for (int y = 0; y < p.height; ++y)
     p.pixels[static_cast<size_t>(y) * p.width] = p.pixels[static_cast<size_t>(y) * p.width + p.width - 1] = frame;
   for (size_t i = 0; i < lines.size(); ++i)
-    draw_text(p.pixels.data(), p.width, 8, 8 + static_cast<int>(i) * 16, lines[i], ink);
+    draw_text(p.pixels.data(), p.width, margin, margin + static_cast<int>(i) * 16, lines[i], ink);
   return p;
 }
 

@@ -13,13 +13,13 @@
 namespace anglestep {
 
 // Lines on a panel of `paper`, framed by a one-pixel line of `frame`, with
-// a cell's margin round the text.
+// a cell's margin round the text (`margin` pixels, if fewer).
 struct TextPanel {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
   bool operator==(const TextPanel&) const = default;
 };
-TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame);
+TextPanel text_panel(const std::vector<std::string>& lines, uint8_t ink, uint8_t paper, uint8_t frame, int margin = 8);
 
 // Text broken into lines of at most `width` characters, between words
 // where it can be (a word longer than a line is cut).

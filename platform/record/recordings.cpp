@@ -15,6 +15,13 @@ Recordings::Recordings(const Options& options, const std::string& program)
   if (!options.gif.empty()) run_gif_ = std::make_unique<RunGif>(options.gif, settings_, PresentedFrame{nullptr, 0, 0});
 }
 
+void Recordings::program_restarted(uint64_t looks, uint64_t cycles) {
+  if (!keys_) return;
+  keys_ = std::make_unique<KeyRecorder>(program_);
+  keys_from_looks_ = looks;
+  keys_from_cycles_ = cycles;
+}
+
 std::string Recordings::toggle(const PresentedFrame& now, const std::string& folder, bool& failed) {
   failed = false;
   if (hotkey_gif_) {
@@ -62,7 +69,7 @@ std::vector<std::string> Recordings::finish(const PresentedFrame& last, bool qui
     if (!failure) failure = run_gif_->commit();
     if (failure) failures.push_back(*failure);
   }
-  if (keys_ && !write_output(keys_path_, keys_->finish(last.looks, last.cycles, quit_in_look), error))
+  if (keys_ && !write_output(keys_path_, keys_->finish(last.looks - keys_from_looks_, last.cycles - keys_from_cycles_, quit_in_look), error))
     failures.push_back("--record-keys: " + error);
   return failures;
 }

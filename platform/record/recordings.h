@@ -38,11 +38,15 @@ class Recordings {
   bool hotkey_recording() const { return hotkey_gif_ != nullptr; }
 
   void key_taken(KeyStroke key, uint64_t looks, uint64_t cycles) {
-    if (keys_) keys_->key(key, looks, cycles);
+    if (keys_) keys_->key(key, looks - keys_from_looks_, cycles - keys_from_cycles_);
   }
   void break_requested(uint64_t looks, uint64_t cycles) {
-    if (keys_) keys_->break_request(looks, cycles);
+    if (keys_) keys_->break_request(looks - keys_from_looks_, cycles - keys_from_cycles_);
   }
+  // The program begins again after `looks` looks (going back in a lesson):
+  // the key script starts afresh from there, so that it replays the run
+  // the window shows from now on, not the one it left.
+  void program_restarted(uint64_t looks, uint64_t cycles);
 
   // The run has ended at `last` (`quit_in_look`: noticed in that look):
   // the recordings end with its picture and are put in place. What went
@@ -55,6 +59,7 @@ class Recordings {
   std::string program_;
   std::string keys_path_;
   std::unique_ptr<KeyRecorder> keys_;
+  uint64_t keys_from_looks_ = 0, keys_from_cycles_ = 0;  // where the program last began
   GifSettings settings_;
   std::unique_ptr<RunGif> run_gif_;
   std::string hotkey_folder_;

@@ -49,13 +49,28 @@ bool has_render_node() {
 
 }  // namespace
 
-bool SdlDisplay::open(const std::string& title, const std::string& window_class, int scale, bool fullscreen,
-                      std::string& error) {
+SDL_Rect SdlDisplay::usable_bounds() {
+  SDL_Rect usable{0, 0, 1 << 15, 1 << 15};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
+  return usable;
+}
+
+WindowFrame SdlDisplay::frame() const {
+  WindowFrame f;
+  if (!window_ || SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) != 0) return {};
+  return f;
+}
+
+bool SdlDisplay::open(const std::string& title, const std::string& window_class,
+                      const std::function<Shape(const WindowFrame&)>& fit, bool fullscreen, std::string& error) {
   if (window_) return true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Shape shape = fit({});
+  strip_width_ = shape.strip_width;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             (screen_width + strip_width_) * scale, (screen_height + band_height_) * scale, flags);
+                             (screen_width + strip_width_) * shape.scale, (screen_height + band_height_) * shape.scale,
+                             flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -67,6 +82,21 @@ bool SdlDisplay::open(const std::string& title, const std::string& window_class,
   if (!choose_presentation(error)) {
     close();
     return false;
+  }
+  // The frame counts from the first showing: a window that fits only
+  // without it would stand a pixel or a title bar off the screen.
+  WindowFrame frame;
+  if (!fullscreen && frame_before_mapping(window_, 500, frame)) {
+    shape = fit(frame);
+    strip_width_ = shape.strip_width;
+  }
+  if (!fullscreen) {
+    const int w = (screen_width + strip_width_) * shape.scale, h = (screen_height + band_height_) * shape.scale;
+    SDL_SetWindowSize(window_, w, h);
+    // Before it is shown the desktop places the frame's top left where asked.
+    const SDL_Rect usable = usable_bounds();
+    SDL_SetWindowPosition(window_, centred(usable.x, usable.w, w, frame.left, frame.right) - frame.left,
+                          centred(usable.y, usable.h, h, frame.top, frame.bottom) - frame.top);
   }
   full_redraw_ = true;
   output_width_ = output_height_ = 0;
@@ -183,7 +213,7 @@ void SdlDisplay::set_strip_width(int width, int scale) {
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
   if (scale > 0) {
-    SDL_SetWindowSize(window_, (screen_width + width) * scale, screen_height * scale);
+    SDL_SetWindowSize(window_, (screen_width + width) * scale, (screen_height + band_height_) * scale);
     return;
   }
   int w = 0, h = 0;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,22 @@ class SdlDisplay {
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-  // A resizable window of 640 x 480 times `scale`, or desktop full screen,
-  // of the window class `window_class`. Video must be initialised. False
-  // with the reason.
-  bool open(const std::string& title, const std::string& window_class, int scale, bool fullscreen,
-            std::string& error);
+  // A resizable window of the picture (and strip and band) at a whole
+  // scale, or desktop full screen, of the window class `window_class`.
+  // `fit` gives the scale and the strip's width for the frame the desktop
+  // puts round the window (all 0 when it does not say before the window
+  // shows); the window with its frame is centred on the usable area.
+  // Video must be initialised. False with the reason.
+  struct Shape {
+    int scale = 1;
+    int strip_width = 0;
+  };
+  bool open(const std::string& title, const std::string& window_class,
+            const std::function<Shape(const WindowFrame&)>& fit, bool fullscreen, std::string& error);
+  // The desktop's room for windows (without panels); the whole when unknown.
+  static SDL_Rect usable_bounds();
+  // The frame round the window now (all 0 when unknown).
+  WindowFrame frame() const;
   void close();
   bool is_open() const { return window_ != nullptr; }
   SDL_Window* window() const { return window_; }
@@ -64,8 +76,9 @@ class SdlDisplay {
   // strip on or off.
   void set_strip_width(int width, int scale = 0);
   int strip_width() const { return strip_width_; }
-  // Picture rows left free below the picture for captions (0: none).
+  // Picture rows left free below the picture for captions and notices (0: none).
   void set_band_height(int rows);
+  int band_height() const { return band_height_; }
 
   // The strip's colour indices, strip_width() x 480, and the rows that
   // changed since the last present (first > last: none).

@@ -106,7 +106,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           display_.invalidate();
-          refit_strip_once_framed();
+          refit_once_framed();
           break;
         default:
           break;

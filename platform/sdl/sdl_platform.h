@@ -71,6 +71,8 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // present (for tests).
   const WindowNotices& notices() const { return notices_; }
   const std::vector<SDL_Rect>& layer_rects() const { return display_.layer_rects(); }
+  // Picture rows the window keeps free below the picture now.
+  int band_height() const { return display_.band_height(); }
   // Whether the window shows all there is to show (for tests).
   bool presented_all() const { return !picture_changed_ && !layers_due_ && !display_.needs_redraw(); }
   // Shows the picture at once, whatever the pacing (for benchmarks).
@@ -195,10 +197,10 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // (0: none) and the height it gave the window, which no user chose.
   int scale_before_strip_ = 0;
   int fitted_height_ = 0;
-  // The strip at the start was fitted before the desktop framed the window:
-  // fitted again once, with the frame.
-  void refit_strip_once_framed();
-  bool strip_framed_ = false;
+  // A window fitted before the desktop framed it (it did not say the frame
+  // before): fitted again once, with the frame.
+  void refit_once_framed();
+  bool framed_ = false;
   int refit_tries_ = 0;
   bool quit_in_look_ = false;
 
@@ -206,7 +208,14 @@ class SdlPlatform final : public Platform, private KeyScriptTarget {
   // at present time from the walk's snapshot.
   void show_strip(bool on);
   // The strip's columns on today's desktop, and its scale from `wanted`.
-  StripFit strip_fit(int wanted) const;
+  StripFit strip_fit(int wanted, const WindowFrame& frame) const;
+  // Picture rows kept free below the picture: captions, or notices while
+  // the strip does not hold them.
+  int band_rows() const;
+  // Two lines of captions on a panel with half a cell's margin: a window
+  // at scale 2 with them and a frame still fits 1080 rows.
+  static constexpr int caption_margin = 4;
+  static constexpr int caption_band_rows = 2 * 16 + 2 * caption_margin;
   void draw_strip();
   WalkReadout readout_;
   Language language_;

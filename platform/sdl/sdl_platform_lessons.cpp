@@ -67,8 +67,11 @@ void SdlPlatform::end_replay() {
 
 void SdlPlatform::begin_again() {
   Platform::begin_again();
+  looks_.begin_again();
   script_.restart(replay_to_);
   const uint64_t now = counter();
+  // The recording is of the run from here: the replay's keys and what follows.
+  recordings_.program_restarted(looks_.total(), cycles_at(now));
   replay_day_ns_ = day_ns();
   replaying_ = true;
   replay_counter_ = replay_from_counter_ = now;

@@ -23,7 +23,6 @@ namespace {
 constexpr int presents_per_second = 60;
 // A caption is at most two lines of the picture's width, on a panel.
 constexpr int caption_columns = screen_width / 8 - 2;
-constexpr int caption_band_rows = 2 * 16 + 16;
 
 std::string display_failure(const char* sdl_error) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -78,65 +77,70 @@ bool SdlPlatform::display_available() {
 
 namespace {
 
-// The desktop's room for windows (without panels); the whole when unknown.
-SDL_Rect usable_bounds() {
-  SDL_Rect usable{0, 0, 1 << 15, 1 << 15};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
-  return usable;
-}
-
 // Narrower than this the strip's phrases break into single words.
 constexpr int narrowest_strip = 12;
 
-// A window grown rightwards or downwards off the desktop comes back on it.
-// Its inside, that is: a window as wide as the desktop leaves its frame's
-// edges off it, as it does when it opens.
-void keep_on_the_desktop(SDL_Window* w, int width, int height) {
-  const SDL_Rect usable = usable_bounds();
+// A notice's line of text on its panel, in picture rows.
+constexpr int notice_band_rows = 16 + 16;
+
+// A window grown rightwards or downwards off the desktop comes back on it,
+// its frame and all.
+void keep_on_the_desktop(SDL_Window* w, const WindowFrame& f, int width, int height) {
+  const SDL_Rect usable = SdlDisplay::usable_bounds();
   int x = 0, y = 0;
   SDL_GetWindowPosition(w, &x, &y);
-  const int to_x = std::max(usable.x, std::min(x, usable.x + usable.w - width));
-  const int to_y = std::max(usable.y, std::min(y, usable.y + usable.h - height));
+  const int to_x = kept_on(x, usable.x, usable.w, width, f.left, f.right);
+  const int to_y = kept_on(y, usable.y, usable.h, height, f.top, f.bottom);
   if (to_x != x || to_y != y) SDL_SetWindowPosition(w, to_x, to_y);
 }
 
 }  // namespace
 
-StripFit SdlPlatform::strip_fit(int wanted) const {
-  const SDL_Rect usable = usable_bounds();
-  // The window's frame takes its share, once the desktop has framed it.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (window() && SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-  return fit_strip(usable.w - left - right, usable.h - top - bottom, wanted, StripPicture::widest, narrowest_strip);
+int SdlPlatform::band_rows() const {
+  // Captions keep their band below the picture, and a notice takes their
+  // place for its moment; without them, a band of one notice's height,
+  // unless the strip holds the notices.
+  if (script_.script().captions()) return caption_band_rows;
+  return strip_shown() ? 0 : notice_band_rows;
+}
+
+StripFit SdlPlatform::strip_fit(int wanted, const WindowFrame& f) const {
+  const SDL_Rect usable = SdlDisplay::usable_bounds();
+  // The strip holds the notices: only captions keep a band below.
+  const int band = script_.script().captions() ? caption_band_rows : 0;
+  return fit_strip(usable.w - f.left - f.right, usable.h - f.top - f.bottom, wanted, StripPicture::widest,
+                   narrowest_strip, band);
 }
 
 void SdlPlatform::open_display() {
   if (display_.is_open() || !display_available()) return;
-  const SDL_Rect usable = usable_bounds();
-  // A script with captions opens the window with room for two lines of them.
-  const int band = script_.script().captions() ? caption_band_rows : 0;
-  int scale = choose_scale(options_.scale, usable.w, usable.h * screen_height / (screen_height + band));
-  if (strip_shown()) {
-    const StripFit fit = strip_fit(scale);
-    strip_.set_columns(fit.columns);
-    if (fit.scale < scale) scale_before_strip_ = scale;
-    scale = fit.scale;
-    fitted_height_ = screen_height * scale;
-  }
-  display_.set_strip_width(strip_shown() ? strip_.width() : 0);
+  const SDL_Rect usable = SdlDisplay::usable_bounds();
+  display_.set_band_height(band_rows());
   display_.set_fill(fills());
-  display_.set_band_height(band);
+  int scale = 1;
+  auto fit = [&](const WindowFrame& f) {
+    scale = choose_scale(options_.scale, usable.w - f.left - f.right, usable.h - f.top - f.bottom, 0, band_rows());
+    scale_before_strip_ = 0;
+    if (strip_shown()) {
+      const StripFit fit = strip_fit(scale, f);
+      strip_.set_columns(fit.columns);
+      if (fit.scale < scale) scale_before_strip_ = scale;
+      scale = fit.scale;
+    }
+    fitted_height_ = (screen_height + band_rows()) * scale;
+    return SdlDisplay::Shape{scale, strip_shown() ? strip_.width() : 0};
+  };
+  std::string error;
+  if (!display_.open(window_title(), title_, fit, options_.fullscreen, error)) {
+    std::cerr << title_ << ": " << fill(command_line_texts().window_failed, {error}) << "\n";
+    return;
+  }
   // A saved scale too large for today's screen is no --scale to mention.
   if (options_.scale > scale && options_.given.scale)
     std::cerr << title_ << ": "
               << fill(command_line_texts().scale_too_large, {std::to_string(options_.scale), std::to_string(usable.w),
                                                              std::to_string(usable.h), std::to_string(scale)})
               << "\n";
-  std::string error;
-  if (!display_.open(window_title(), title_, scale, options_.fullscreen, error)) {
-    std::cerr << title_ << ": " << fill(command_line_texts().window_failed, {error}) << "\n";
-    return;
-  }
   shown_title_ = window_title();
   scale_ = scale;
   notices_.opened(ms_at(counter()));
@@ -225,7 +229,7 @@ std::vector<SdlDisplay::Layer> SdlPlatform::layers_at(uint64_t ms) const {
   }
   if (caption_shown) {
     // Large and apart from the picture, in the band kept free below it.
-    TextPanel p = text_panel(wrapped_lines(caption_, caption_columns), 15, 0, 8);
+    TextPanel p = text_panel(wrapped_lines(caption_, caption_columns), 15, 0, 8, caption_margin);
     layers.push_back({p.width, p.height, std::move(p.pixels), Placement::bottom});
   }
   // The arc round the newest point, four times larger, in the picture's
@@ -254,9 +258,9 @@ void SdlPlatform::present_if_due(uint64_t now) {
   }
   // The desktop may frame the window after its last window event: asked
   // again at the first presents (a desktop without frames never answers).
-  if (!strip_framed_ && refit_tries_ < 120) {
+  if (!framed_ && refit_tries_ < 120) {
     ++refit_tries_;
-    refit_strip_once_framed();
+    refit_once_framed();
   }
   // A press that has become a hold, or a hold let go.
   if (pointer_.held(ms_at(now)) != pointer_magnified_) {
@@ -309,44 +313,67 @@ std::vector<std::string> SdlPlatform::with_notice(std::vector<std::string> lines
 
 void SdlPlatform::show_strip(bool on) {
   // The window fits the desktop with the strip, at a smaller whole scale
-  // or with a narrower strip; off again, it is back at its scale before.
+  // or with a narrower strip; off again, it is back at its scale before,
+  // as far as it fits with the band the notices then take.
   SDL_Window* w = window();
   const Uint32 not_ours = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED;
+  const WindowFrame frame = display_.frame();
   int now = scale_;
   if (w) {
     int width = 0, height = 0;
     SDL_GetWindowSize(w, &width, &height);
-    now = std::max(1, height / screen_height);
+    now = std::max(1, height / (screen_height + display_.band_height()));
   }
-  const StripFit fit = strip_fit(now);
+  const StripFit fit = strip_fit(now, frame);
   int scale = 0;  // 0: the window as it is, but for the strip
   if (w && !(SDL_GetWindowFlags(w) & not_ours)) {
     if (on) {
       scale = fit.scale;
       if (fit.scale < now) scale_before_strip_ = now;
     } else {
-      scale = scale_before_strip_ != 0 ? scale_before_strip_ : now;
+      const SDL_Rect usable = SdlDisplay::usable_bounds();
+      scale = choose_scale(scale_before_strip_ != 0 ? scale_before_strip_ : now,
+                           usable.w - frame.left - frame.right, usable.h - frame.top - frame.bottom, 0, band_rows());
       scale_before_strip_ = 0;
     }
-    fitted_height_ = screen_height * scale;
+    fitted_height_ = (screen_height + band_rows()) * scale;
   }
   if (on) strip_.set_columns(fit.columns);
+  display_.set_band_height(band_rows());
   display_.set_strip_width(on ? strip_.width() : 0, scale);
-  if (scale > 0) keep_on_the_desktop(w, (screen_width + (on ? strip_.width() : 0)) * scale, screen_height * scale);
+  if (scale > 0)
+    keep_on_the_desktop(w, frame, (screen_width + (on ? strip_.width() : 0)) * scale,
+                        (screen_height + band_rows()) * scale);
   strip_.mark_all();
   strip_due_ = true;
 }
 
-void SdlPlatform::refit_strip_once_framed() {
-  if (strip_framed_ || !strip_shown() || !window()) return;
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right) != 0) return;
-  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
-  strip_framed_ = true;
+void SdlPlatform::refit_once_framed() {
+  if (framed_ || !window()) return;
+  const WindowFrame frame = display_.frame();
+  if (frame == WindowFrame{}) return;
+  framed_ = true;
+  const Uint32 not_ours = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED;
+  if (SDL_GetWindowFlags(window()) & not_ours) return;
+  // A desktop that did not tell the frame before the window showed: the
+  // window is fitted again with it.
   int width = 0, height = 0;
   SDL_GetWindowSize(window(), &width, &height);
-  const StripFit fit = strip_fit(std::max(1, height / screen_height));
-  if (fit.columns != strip_.columns() || screen_height * fit.scale != height) show_strip(true);
+  const int now = std::max(1, height / (screen_height + display_.band_height()));
+  if (strip_shown()) {
+    const StripFit fit = strip_fit(now, frame);
+    if (fit.columns != strip_.columns() || fit.scale != now) return show_strip(true);
+  } else {
+    const SDL_Rect usable = SdlDisplay::usable_bounds();
+    const int scale = choose_scale(now, usable.w - frame.left - frame.right, usable.h - frame.top - frame.bottom, 0,
+                                   band_rows());
+    if (scale != now) {
+      display_.set_strip_width(0, scale);
+      fitted_height_ = height = (screen_height + band_rows()) * scale;
+      width = screen_width * scale;
+    }
+  }
+  keep_on_the_desktop(window(), frame, width, height);
 }
 
 void SdlPlatform::walk_began(const WalkStart& start) {
@@ -392,8 +419,9 @@ void SdlPlatform::keep_window_scale() {
   if (!w || scale_ == 0 || (SDL_GetWindowFlags(w) & not_chosen)) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(w, &width, &height);
-  if (height == screen_height * scale_ || height == fitted_height_) return;
-  const int scale = std::clamp(largest_scale_that_fits(width, height, display_.strip_width()), 1, 16);
+  if (height == (screen_height + display_.band_height()) * scale_ || height == fitted_height_) return;
+  const int scale =
+      std::clamp(largest_scale_that_fits(width, height, display_.strip_width(), display_.band_height()), 1, 16);
   if (scale != scale_) settings_.change([&](WindowSettings& s) { s.scale = scale; });
 }
 

@@ -6,25 +6,33 @@
 
 namespace anglestep {
 
-int largest_scale_that_fits(int usable_width, int usable_height, int strip_width) {
-  return std::max(1, std::min(usable_width / (screen_width + strip_width), usable_height / screen_height));
+int largest_scale_that_fits(int usable_width, int usable_height, int strip_width, int band_height) {
+  return std::max(1, std::min(usable_width / (screen_width + strip_width), usable_height / (screen_height + band_height)));
 }
 
-int choose_scale(int requested, int usable_width, int usable_height, int strip_width) {
-  const int fits = largest_scale_that_fits(usable_width, usable_height, strip_width);
+int choose_scale(int requested, int usable_width, int usable_height, int strip_width, int band_height) {
+  const int fits = largest_scale_that_fits(usable_width, usable_height, strip_width, band_height);
   return std::min(requested > 0 ? requested : 2, fits);
 }
 
-StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, int narrowest) {
+StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, int narrowest, int band_height) {
   // Above scale 1 a strip may lose a few columns to keep the scale; at
   // scale 1 it narrows as far as it must.
   const int enough = widest * 3 / 4;
-  for (int scale = std::min(std::max(wanted, 1), largest_scale_that_fits(usable_width, usable_height)); scale > 1;
-       --scale) {
+  for (int scale = std::min(std::max(wanted, 1), largest_scale_that_fits(usable_width, usable_height, 0, band_height));
+       scale > 1; --scale) {
     const int columns = std::min(widest, (usable_width / scale - screen_width) / 8 - 2);
     if (columns >= enough) return {columns, scale};
   }
   return {std::clamp((usable_width - screen_width) / 8 - 2, narrowest, widest), 1};
+}
+
+int centred(int from, int room, int size, int before, int after) {
+  return from + before + std::max(0, room - (before + size + after)) / 2;
+}
+
+int kept_on(int at, int from, int room, int size, int before, int after) {
+  return std::max(from + before, std::min(at, from + room - size - after));
 }
 
 PictureRect letterbox(int output_width, int output_height, int strip_width, bool fill, int band_height) {

@@ -10,15 +10,24 @@ struct PictureRect {
 };
 
 // The window shows the 640 x 480 picture and, when it is on, a strip of
-// `strip_width` pixels beside it on the right (at the picture's scale).
+// `strip_width` pixels beside it on the right (at the picture's scale), and
+// a band of `band_height` picture rows below it (for what the window tells:
+// captions, notices), at the same scale.
+
+// The window manager's frame round a window's inside, in pixels; the
+// window with its frame is what must fit the usable area.
+struct WindowFrame {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const WindowFrame&) const = default;
+};
 
 // The largest whole scale whose window fits the usable area (at least 1).
-int largest_scale_that_fits(int usable_width, int usable_height, int strip_width = 0);
+int largest_scale_that_fits(int usable_width, int usable_height, int strip_width = 0, int band_height = 0);
 
 // `requested` (--scale, 0 when not given; else 2) as far as the window,
-// picture and strip, fits the usable area: a window larger than the screen
-// helps nobody.
-int choose_scale(int requested, int usable_width, int usable_height, int strip_width = 0);
+// picture, strip and band, fits the usable area: a window larger than the
+// screen helps nobody.
+int choose_scale(int requested, int usable_width, int usable_height, int strip_width = 0, int band_height = 0);
 
 // The strip's columns and the window's whole scale while the strip is on,
 // on a usable area of that size, for a window that would be at `wanted`
@@ -31,7 +40,15 @@ struct StripFit {
   int scale = 1;
   bool operator==(const StripFit&) const = default;
 };
-StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, int narrowest);
+StripFit fit_strip(int usable_width, int usable_height, int wanted, int widest, int narrowest, int band_height = 0);
+
+// Where a window's inside of `size` pixels along one axis goes, its frame
+// taking `before` and `after` pixels on either side, on a usable stretch
+// from `from` of `room` pixels: `centred` puts the window and frame in the
+// middle; `kept_on` moves an inside at `at` no further than it must to
+// have them on the stretch (a window too large keeps its top left on it).
+int centred(int from, int room, int size, int before, int after);
+int kept_on(int at, int from, int room, int size, int before, int after);
 
 // Where the picture goes: the largest whole multiple of the picture and
 // strip that fits the output, centred with black bars; an output smaller

@@ -169,8 +169,9 @@ class SdlWindowTest : public SdlBackendTest {
 
   // Pixels of the window that differ from the picture as it should be
   // shown: scaled, letterboxed, through the palette.
-  static int64_t mismatches(const Screenshot& shot, const uint8_t* picture) {
-    const PictureRect r = letterbox(shot.width, shot.height);
+  // With the band of `band` picture rows the window keeps below the picture.
+  static int64_t mismatches(const Screenshot& shot, const uint8_t* picture, int band = 0) {
+    const PictureRect r = letterbox(shot.width, shot.height, 0, false, band);
     int64_t wrong = 0;
     for (int y = 0; y < shot.height; ++y) {
       for (int x = 0; x < shot.width; ++x) {
@@ -187,6 +188,14 @@ class SdlWindowTest : public SdlBackendTest {
     return wrong;
   }
 
+  // Without the strip the window keeps a band below the picture for its
+  // notices, a line of text on its panel high.
+  static constexpr int notice_band = 32;
+  // The window as it opens at `scale`: the picture and the band below it.
+  void expect_window_shows_at_scale(const uint8_t* picture, int scale) {
+    expect_window_shows(picture, screen_width * scale, (screen_height + notice_band) * scale);
+  }
+
   // Looks until the window shows `picture` at `width` x `height`.
   void expect_window_shows(const uint8_t* picture, int width, int height) {
     if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
@@ -199,7 +208,7 @@ class SdlWindowTest : public SdlBackendTest {
       if (!shot) continue;
       size = std::to_string(shot->width) + "x" + std::to_string(shot->height);
       if (shot->width != width || shot->height != height) continue;
-      wrong = mismatches(*shot, picture);
+      wrong = mismatches(*shot, picture, platform_->band_height());
       if (wrong == 0) return;
     }
     ADD_FAILURE() << "window " << size << ", want " << width << "x" << height << "; " << wrong

@@ -92,6 +92,29 @@ class WindowOnADesktop : public ::testing::Test {
     EXPECT_EQ(testing::run_tool(argv, {"DISPLAY=" + display, "LC_ALL=C.UTF-8"}, &out), 0) << argv[0];
     return out;
   }
+  // Where the window is on the screen with the manager's frame round it:
+  // x, y, width, height; x = -1 when unknown.
+  std::array<int, 4> framed(const std::string& window) const {
+    const std::string info = tool_output({xwininfo, "-id", window});
+    const std::string extents = tool_output({xprop, "-id", window, "_NET_FRAME_EXTENTS"});
+    std::smatch x, y, w, h, f;
+    if (!std::regex_search(info, x, std::regex("Absolute upper-left X: +(-?[0-9]+)")) ||
+        !std::regex_search(info, y, std::regex("Absolute upper-left Y: +(-?[0-9]+)")) ||
+        !std::regex_search(info, w, std::regex("Width: ([0-9]+)")) ||
+        !std::regex_search(info, h, std::regex("Height: ([0-9]+)")) ||
+        !std::regex_search(extents, f, std::regex("= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)")))
+      return {-1, -1, 0, 0};
+    const int left = std::stoi(f[1]), right = std::stoi(f[2]), top = std::stoi(f[3]), bottom = std::stoi(f[4]);
+    return {std::stoi(x[1]) - left, std::stoi(y[1]) - top, std::stoi(w[1]) + left + right,
+            std::stoi(h[1]) + top + bottom};
+  }
+  static bool on_screen(const std::array<int, 4>& p, int screen_w, int screen_h) {
+    return p[0] >= 0 && p[1] >= 0 && p[0] + p[2] <= screen_w && p[1] + p[3] <= screen_h;
+  }
+  static std::string where(const std::array<int, 4>& p) {
+    return std::to_string(p[2]) + "x" + std::to_string(p[3]) + " at " + std::to_string(p[0]) + ", " +
+           std::to_string(p[1]);
+  }
   // The window's inside (without the manager's frame): width x height.
   std::pair<int, int> window_size(const std::string& window) const {
     const std::string info = tool_output({xwininfo, "-id", window});
@@ -157,6 +180,10 @@ TEST_F(WindowOnADesktop, TheTitleSaysTheSpeedAHoldAndARecordingInTheEditionsLang
   }
 }
 
+// The window, its frame included, fits the desktop: the picture and the
+// band below it for notices (512 rows at scale 1) at the largest whole
+// scale up to the one asked for whose window and frame fit. At 1280 x 1024
+// scale 2 would be the whole screen's width without the frame's edges.
 TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneLine) {
   struct Case {
     int screen_w, screen_h;
@@ -164,10 +191,10 @@ TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneL
     int w, h;       // the window's inside
     bool clamped;
   } cases[] = {
-      {800, 600, 0, 640, 480, false},      {800, 600, 2, 640, 480, true},
-      {1280, 1024, 0, 1280, 960, false},   {1280, 1024, 3, 1280, 960, true},
-      {1920, 1080, 0, 1280, 960, false},   {1920, 1080, 3, 1280, 960, true},
-      {3840, 2160, 0, 1280, 960, false},   {3840, 2160, 4, 2560, 1920, false},
+      {800, 600, 0, 640, 512, false},      {800, 600, 2, 640, 512, true},
+      {1280, 1024, 0, 640, 512, false},    {1280, 1024, 3, 640, 512, true},
+      {1920, 1080, 0, 1280, 1024, false},  {1920, 1080, 3, 1280, 1024, true},
+      {3840, 2160, 0, 1280, 1024, false},  {3840, 2160, 4, 2560, 2048, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) + " --scale " +
@@ -179,6 +206,13 @@ TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneL
     const std::string window = testing::find_window(child, xdotool, display);
     ASSERT_FALSE(window.empty()) << child.err();
     EXPECT_EQ(window_size(window), std::pair(c.w, c.h));
+    // Placed with its frame once the desktop has framed it.
+    testing::XWatch watch(display);
+    ASSERT_TRUE(watch.ok());
+    watch.watch_windows();
+    auto fits = [&] { return on_screen(framed(window), c.screen_w, c.screen_h); };
+    watch.until(fits, child.exit_fd(), Clock::now() + testing::stage_limit);
+    EXPECT_TRUE(fits()) << where(framed(window));
     child.signal(SIGTERM);
     ASSERT_TRUE(child.wait_for(testing::stage_limit));
     const std::string said = child.err();
@@ -192,11 +226,12 @@ TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneL
   }
 }
 
-// The readout strip keeps the window on the desktop, at the start and
-// switched on and off: the widest strip at a smaller whole scale where one
-// fits (1280 x 1024: scale 1, 960 x 480), else a strip narrowed to the room
-// beside the picture (800 x 600: 18 columns, 160 pixels, less what the
-// window's frame takes); off again, the window is back at the scale it had.
+// The readout strip keeps the window on the desktop, frame and all, at the
+// start and switched on and off: the widest strip at a smaller whole scale
+// where one fits (1280 x 1024: scale 1, 960 x 480), else a strip narrowed
+// to the room beside the picture (800 x 600: 18 columns, 160 pixels, less
+// what the window's frame takes); off again, the window is back at the
+// scale it had, with the band below the picture for notices.
 TEST_F(WindowOnADesktop, TheReadoutStripKeepsTheWindowOnTheDesktop) {
   struct Case {
     int screen_w, screen_h;
@@ -204,9 +239,9 @@ TEST_F(WindowOnADesktop, TheReadoutStripKeepsTheWindowOnTheDesktop) {
     std::pair<int, int> without;
     int scale, fewest, most;  // with the strip: its scale and columns (a frame may take one or two)
   } cases[] = {
-      {800, 600, false, {640, 480}, 1, 16, 18},     {800, 600, true, {640, 480}, 1, 16, 18},
-      {1280, 1024, false, {1280, 960}, 1, 38, 38},  {1280, 1024, true, {1280, 960}, 1, 38, 38},
-      {1920, 1080, false, {1280, 960}, 2, 36, 38},  {1920, 1080, true, {1280, 960}, 2, 36, 38},
+      {800, 600, false, {640, 512}, 1, 16, 18},     {800, 600, true, {640, 512}, 1, 16, 18},
+      {1280, 1024, false, {640, 512}, 1, 38, 38},   {1280, 1024, true, {640, 512}, 1, 38, 38},
+      {1920, 1080, false, {1280, 1024}, 2, 36, 38}, {1920, 1080, true, {1280, 1024}, 2, 36, 38},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) +
@@ -225,31 +260,17 @@ TEST_F(WindowOnADesktop, TheReadoutStripKeepsTheWindowOnTheDesktop) {
       return size.second == 480 * c.scale && strip % (8 * c.scale) == 0 && strip / (8 * c.scale) - 2 >= c.fewest &&
              strip / (8 * c.scale) - 2 <= c.most;
     };
-    // Where the window's inside is on the screen: x, y, width, height.
-    auto placed = [&] {
-      const std::string info = tool_output({xwininfo, "-id", window});
-      std::smatch x, y, w, h;
-      if (!std::regex_search(info, x, std::regex("Absolute upper-left X: +(-?[0-9]+)")) ||
-          !std::regex_search(info, y, std::regex("Absolute upper-left Y: +(-?[0-9]+)")) ||
-          !std::regex_search(info, w, std::regex("Width: ([0-9]+)")) ||
-          !std::regex_search(info, h, std::regex("Height: ([0-9]+)")))
-        return std::array<int, 4>{-1, -1, 0, 0};
-      return std::array<int, 4>{std::stoi(x[1]), std::stoi(y[1]), std::stoi(w[1]), std::stoi(h[1])};
-    };
-    auto on_screen = [&](const std::array<int, 4>& p) {
-      return p[0] >= 0 && p[1] >= 0 && p[0] + p[2] <= c.screen_w && p[1] + p[3] <= c.screen_h;
-    };
-    // Until the window has that size and, with the strip, is wholly on the
-    // screen (a window opened with it is fitted again once the desktop has
-    // framed it).
+    // Until the window has that size and is wholly on the screen with its
+    // frame (a window is placed again once the desktop has framed it).
     auto expect_window = [&](bool strip) {
       auto right = [&] {
-        const std::array<int, 4> p = placed();
-        return strip ? with_strip({p[2], p[3]}) && on_screen(p) : std::pair(p[2], p[3]) == c.without;
+        const std::array<int, 4> p = framed(window);
+        const std::pair<int, int> inside = window_size(window);
+        return (strip ? with_strip(inside) : inside == c.without) && on_screen(p, c.screen_w, c.screen_h);
       };
       watch.until(right, child.exit_fd(), Clock::now() + testing::stage_limit);
-      const std::array<int, 4> p = placed();
-      EXPECT_TRUE(right()) << p[2] << "x" << p[3] << " at " << p[0] << ", " << p[1];
+      const std::pair<int, int> inside = window_size(window);
+      EXPECT_TRUE(right()) << "inside " << inside.first << "x" << inside.second << ", framed " << where(framed(window));
     };
     auto press = [&] {
       ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window}, {"DISPLAY=" + display}), 0);
@@ -267,7 +288,8 @@ TEST_F(WindowOnADesktop, TheReadoutStripKeepsTheWindowOnTheDesktop) {
 }
 
 TEST_F(WindowOnADesktop, TheWindowStartsWithTheSavedSettingsUnlessTheCommandLineSaysOtherwise) {
-  if (!use_desktop(1280, 1024)) GTEST_SKIP() << desktop(1280, 1024).problem();
+  // Where scale 2 fits with the frame.
+  if (!use_desktop(1920, 1080)) GTEST_SKIP() << desktop(1920, 1080).problem();
   const std::string config = folder.path() + "/config", file = config + "/anglestep/settings";
   fs::create_directories(config + "/anglestep");
   const std::string damaged_en = "anglestep-en: " + file +
@@ -284,15 +306,15 @@ TEST_F(WindowOnADesktop, TheWindowStartsWithTheSavedSettingsUnlessTheCommandLine
     std::pair<int, int> size;
     std::string said;
   } cases[] = {
-      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {}, "100", {640, 480}, ""},
-      {ANGLESTEP_BIN_NL, "speed = 100\nscale = 1\n", {}, "100", {640, 480}, ""},
-      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--speed", "50"}, "50", {640, 480}, ""},
-      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--scale", "2"}, "100", {1280, 960}, ""},
-      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--no-config"}, "2000", {1280, 960}, ""},
+      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {}, "100", {640, 512}, ""},
+      {ANGLESTEP_BIN_NL, "speed = 100\nscale = 1\n", {}, "100", {640, 512}, ""},
+      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--speed", "50"}, "50", {640, 512}, ""},
+      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--scale", "2"}, "100", {1280, 1024}, ""},
+      {ANGLESTEP_BIN_EN, "speed = 100\nscale = 1\n", {"--no-config"}, "2000", {1280, 1024}, ""},
       // Too large for this screen: cut down without a word about a --scale never given.
-      {ANGLESTEP_BIN_EN, "scale = 3\n", {}, "2000", {1280, 960}, ""},
-      {ANGLESTEP_BIN_EN, "scale = 1\nspeed = fast\n", {}, "2000", {1280, 960}, damaged_en},
-      {ANGLESTEP_BIN_NL, "scale = 1\nspeed = fast\n", {}, "2000", {1280, 960}, damaged_nl},
+      {ANGLESTEP_BIN_EN, "scale = 3\n", {}, "2000", {1280, 1024}, ""},
+      {ANGLESTEP_BIN_EN, "scale = 1\nspeed = fast\n", {}, "2000", {1280, 1024}, damaged_en},
+      {ANGLESTEP_BIN_NL, "scale = 1\nspeed = fast\n", {}, "2000", {1280, 1024}, damaged_nl},
   };
   for (const auto& c : cases) {
     const std::string name = fs::path(c.binary).filename().string();
@@ -419,22 +441,22 @@ TEST_F(WindowOnADesktop, AChoiceMadeByHotkeyIsWrittenAndReadBackAtTheNextStartBu
   EXPECT_EQ(testing::read_file(file), kept);
 }
 
-// The panels' blue paper in the picture's top and bottom margins at scale
-// 1 (a line of text each): the speed shows above, the hint below. None of
-// the program's own screens has that blue there.
+// The panels' blue paper at scale 1 in the picture's top margin (a line
+// of text) and in the band below the picture: the speed and the hint show
+// below. None of the program's own screens has that blue at the top.
 struct Margins {
   int64_t top = 0, bottom = 0;
   int64_t bottom_width = 0;  // the blue on a row of the bottom panel's paper: its width less the frame
 };
 Margins blue_in_margins(const testing::Screenshot& shot) {
   Margins m;
-  if (shot.width != 640 || shot.height != 480) return {-1, -1};
+  if (shot.width != 640 || shot.height != 512) return {-1, -1};
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 640; ++x) {
       m.top += shot.at(x, y) == 0x0000AA;
-      m.bottom += shot.at(x, 479 - y) == 0x0000AA;
+      m.bottom += shot.at(x, 511 - y) == 0x0000AA;
     }
-  for (int x = 0; x < 640; ++x) m.bottom_width += shot.at(x, 475) == 0x0000AA;
+  for (int x = 0; x < 640; ++x) m.bottom_width += shot.at(x, 507) == 0x0000AA;
   return m;
 }
 constexpr int64_t a_panel = 2000;  // a line of text on its paper has far more

@@ -4,9 +4,11 @@
 // it has gone.
 #ifdef ANGLESTEP_HAVE_SDL
 
+#include "tests/gif_read.h"
 #include "tests/png_read.h"
 #include "tests/process/run_helpers.h"
 #include "tests/process/sdl_fixture.h"
+#include "tests/process/window_on_xvfb.h"
 
 namespace anglestep {
 namespace {
@@ -30,7 +32,7 @@ class SdlLayerTest : public SdlWindowTest {
   std::string over_picture(const uint8_t* picture, const SDL_Rect& r, uint8_t frame, uint8_t paper) {
     const std::optional<Screenshot> shot = screenshot();
     if (!shot) return "no screenshot";
-    const PictureRect box = letterbox(shot->width, shot->height);
+    const PictureRect box = letterbox(shot->width, shot->height, 0, false, platform_->band_height());
     int64_t outside_wrong = 0, inside_same = 0, inside = 0;
     for (int y = 0; y < shot->height; ++y)
       for (int x = 0; x < shot->width; ++x) {
@@ -80,7 +82,7 @@ TEST_P(SdlLayers, TheListOfHotkeysComesAndGoesWithItsKey) {
   if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 1280, 960);
+  expect_window_shows_at_scale(picture.data(), 2);
 
   xdotool({"key", "ctrl+F1"});
   ASSERT_TRUE(layers_shown(1));
@@ -102,7 +104,7 @@ TEST_P(SdlLayers, TheListOfHotkeysComesAndGoesWithItsKey) {
 
   xdotool({"key", "ctrl+F1"});
   ASSERT_TRUE(layers_shown(0));
-  expect_window_shows(changed.data(), 1280, 960);
+  expect_window_shows_at_scale(changed.data(), 2);
 }
 
 TEST_P(SdlLayers, TheHintComesBelowAndGoesAtTheFirstKeyTyped) {
@@ -115,14 +117,15 @@ TEST_P(SdlLayers, TheHintComesBelowAndGoesAtTheFirstKeyTyped) {
   draw(picture);
   ASSERT_TRUE(layers_shown(1));
   const SDL_Rect r = platform_->layer_rects()[0];
-  EXPECT_EQ(r.y + r.h, 960) << "on the picture's bottom edge: the window has no bar below";
+  EXPECT_EQ(r.y, 960) << "in the band below the picture, off its text";
+  EXPECT_EQ(r.y + r.h, 1024);
   EXPECT_EQ(r.h, 2 * 32) << "one line in its margin";
   EXPECT_NEAR(r.x + r.w / 2, 640, 8);
   expect_over_picture(picture.data(), r);
 
   EXPECT_EQ(type({"x"}).size(), 1u);
   ASSERT_TRUE(layers_shown(0));
-  expect_window_shows(picture.data(), 1280, 960);
+  expect_window_shows_at_scale(picture.data(), 2);
 }
 
 TEST_P(SdlLayers, TheSpeedShowsBelowTheProgramsTextAndGoesByItself) {
@@ -134,7 +137,7 @@ TEST_P(SdlLayers, TheSpeedShowsBelowTheProgramsTextAndGoesByItself) {
   if (GetParam() && platform_->presentation() != GetParam()) GTEST_SKIP() << "no " << GetParam() << " renderer";
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
   xdotool({"key", "ctrl+F12"});
   const auto from = Clock::now();
   ASSERT_TRUE(layers_shown(1));
@@ -142,12 +145,13 @@ TEST_P(SdlLayers, TheSpeedShowsBelowTheProgramsTextAndGoesByItself) {
   const SDL_Rect r = platform_->layer_rects()[0];
   // The program's text keeps to the rows above (the prompt and the answer
   // from the top, the increment at the top right, the title down to row 26).
-  EXPECT_EQ(r.y + r.h, 480) << "the window has no bar below: the picture's bottom rows";
+  EXPECT_EQ(r.y, 480) << "in the band below the picture";
+  EXPECT_EQ(r.y + r.h, 512);
   EXPECT_EQ(r.h, 2 * 16) << "one line in its margin";
   expect_over_picture(picture.data(), r);
   ASSERT_TRUE(layers_shown(0, std::chrono::milliseconds(8000)));
   EXPECT_GE(Clock::now() - from, std::chrono::milliseconds(390)) << "as long as it was set to last";
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlLayers, ::testing::Values(nullptr, "software"),
@@ -162,7 +166,7 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   open(1);
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
 
   ::testing::internal::CaptureStderr();
   xdotool({"key", "ctrl+F10"});
@@ -172,8 +176,9 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   int pngs = 0;
   for (const auto& e : fs::directory_iterator(folder.path())) pngs += e.path().extension() == ".png";
   EXPECT_EQ(pngs, 1);
-  // Below the program's text: on the picture's bottom rows, the window having no bar below.
-  EXPECT_EQ(platform_->layer_rects()[0].y + platform_->layer_rects()[0].h, 480);
+  // Below the picture, in the band the window keeps for notices.
+  EXPECT_EQ(platform_->layer_rects()[0].y, 480);
+  EXPECT_EQ(platform_->layer_rects()[0].y + platform_->layer_rects()[0].h, 512);
   expect_over_picture(picture.data(), platform_->layer_rects()[0]);
 
   // The folder gone from under the run: nowhere to write.
@@ -192,6 +197,41 @@ TEST_F(SdlLayerTest, SavingIsToldOnTheScreenAndOnStandardError) {
   fs::current_path(before);
 }
 
+// Without the strip the window keeps a band below the picture, and each
+// of the moment's notices shows there: the picture, compared whole, stays
+// the picture pixel for pixel while it shows.
+TEST_F(SdlLayerTest, WithoutTheStripEachNoticeShowsBelowAndThePictureStaysWhole) {
+  if (xwd_.empty()) GTEST_SKIP() << "xwd is not installed";
+  TempFolder folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.path());  // where the saved picture goes
+  open(1);
+  const std::vector<uint8_t> picture = test_pattern();
+  draw(picture);
+  expect_window_shows_at_scale(picture.data(), 1);
+  for (const char* keys : {"ctrl+F12", "ctrl+F11", "ctrl+F8", "ctrl+F8", "ctrl+F10"}) {
+    SCOPED_TRACE(keys);
+    xdotool({"key", keys});
+    ASSERT_TRUE(layers_shown(1));
+    const SDL_Rect r = platform_->layer_rects()[0];
+    EXPECT_EQ(r.y, 480) << "in the band";
+    EXPECT_EQ(r.y + r.h, 512);
+    std::optional<Screenshot> shot;
+    int64_t wrong = -1;
+    // Until the panel is drawn; then the picture above it, whole.
+    ASSERT_TRUE(run_looks([&] {
+      shot = screenshot();
+      if (!shot || shot->width != 640 || shot->height != 512 || shot->at(r.x + 4, r.y + 4) != rgb_of(1)) return false;
+      wrong = 0;
+      for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) wrong += shot->at(x, y) != rgb_of(picture[y * screen_width + x]);
+      return true;
+    }));
+    EXPECT_EQ(wrong, 0) << "pixels of the picture covered or changed";
+  }
+  fs::current_path(before);
+}
+
 // At the teaching speeds a halo marks the newest point and the step count
 // shows in large type on the picture's bottom right corner while a walk is
 // on, and Ctrl+Insert takes them away; they are the window's, never the
@@ -203,7 +243,7 @@ TEST_F(SdlLayerTest, TheHaloAndTheStepCountAtTeachingSpeedsAndNeverInASavedPictu
   open(1, 20);
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
   EXPECT_TRUE(platform_->layer_rects().empty()) << "no count before a walk";
   platform_->walk_began({"60.5", 60.5, WalkStyle::dots, -60.5, 220});
   platform_->walk_snapshot().steps = 37;
@@ -318,7 +358,7 @@ TEST_F(SdlLayerTest, TheMagnifierShowsTheArcRoundTheNewestPointOrThePointerFourT
         << i << "," << j;
   xdotool({"key", "ctrl+Delete"});
   ASSERT_TRUE(layers_shown(0));
-  expect_window_shows(picture.data(), 640, 480);
+  expect_window_shows_at_scale(picture.data(), 1);
 
   // A pointer held on the picture: the arc under it, until it is let go.
   xdotool({"mousemove", "--window", window_id(), "100", "50"});
@@ -357,17 +397,21 @@ class SdlFill : public SdlWindowTest, public ::testing::WithParamInterface<const
   }
   // Pixels that break the rule, and how many mixed ones there were.
   std::pair<int64_t, int64_t> check(const Screenshot& shot, const uint8_t* picture, bool exact_mix) {
-    // The picture's box: the larger of the two fits, keeping 4:3.
+    // The picture's box: the picture and the band below it as large as
+    // fits, keeping their shape; the picture at the top.
+    const int canvas_h = screen_height + notice_band;
     PictureRect box;
-    if (int64_t{shot.width} * screen_height <= int64_t{shot.height} * screen_width) {
+    int h = 0;
+    if (int64_t{shot.width} * canvas_h <= int64_t{shot.height} * screen_width) {
       box.w = shot.width;
-      box.h = shot.width * screen_height / screen_width;
+      h = shot.width * canvas_h / screen_width;
     } else {
-      box.h = shot.height;
-      box.w = shot.height * screen_width / screen_height;
+      h = shot.height;
+      box.w = shot.height * screen_width / canvas_h;
     }
+    box.h = h * screen_height / canvas_h;
     box.x = (shot.width - box.w) / 2;
-    box.y = (shot.height - box.h) / 2;
+    box.y = (shot.height - h) / 2;
     int64_t wrong = 0, mixed = 0;
     for (int y = 0; y < shot.height; ++y)
       for (int x = 0; x < shot.width; ++x) {
@@ -419,7 +463,7 @@ TEST_P(SdlFill, FillsTheWindowSharpAtAFractionAndCtrlF8GoesBackToWholeMultiples)
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
   const bool surface = platform_->presentation() == "window surface";
-  for (const auto& [w, h] : {std::pair{1000, 600}, std::pair{1500, 1000}, std::pair{1280, 960}}) {
+  for (const auto& [w, h] : {std::pair{1000, 600}, std::pair{1500, 1000}, std::pair{1280, 1024}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     SDL_SetWindowSize(platform_->window(), w, h);
     std::pair<int64_t, int64_t> result{-1, -1};
@@ -440,21 +484,19 @@ TEST_P(SdlFill, FillsTheWindowSharpAtAFractionAndCtrlF8GoesBackToWholeMultiples)
   xdotool({"key", "ctrl+F8"});
   run_looks([this] { return !platform_->fills(); });
   EXPECT_FALSE(platform_->fills());
-  expect_window_shows(picture.data(), 1500, 1000);  // 1280 x 960 and black bars
+  expect_window_shows(picture.data(), 1500, 1000);  // 640 x 480, its band and black bars
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlFill, ::testing::Values(nullptr, "software"),
                          [](const auto& info) { return std::string(info.param ? info.param : "own"); });
 
+// The deliverables run as they are, in a window on the tests' X server.
+class WindowLayersInARun : public testing::WindowOnXvfb {};
+
 // The deliverable as a user runs it, hint and all: whatever the window drew
 // over the picture, once it has gone the window shows exactly the picture
 // the headless mode makes of the same keys.
-TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
-  const std::string xdotool = testing::find_program("xdotool"), xwd = testing::find_program("xwd");
-  if (xdotool.empty() || xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
-  testing::Xvfb& x = testing::Xvfb::shared();
-  if (!x.running()) GTEST_SKIP() << x.problem();
-  TempFolder folder;
+TEST_F(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
   const fs::path dir = folder.path(), keys = dir / "keys.txt", expected = dir / "expected.png";
   testing::StageMarker walked(dir / "walked");
   // 60.5 with dots closes after 720 steps; then the picture stands.
@@ -471,23 +513,24 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
 
     testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + binary +
                                                "' --no-config --scale 1 --script '" + keys.string() + "'"},
-                         {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                         {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                           // The notices go in a moment rather than seconds.
                           "ANGLESTEP_NOTICE_MS=300"});
-    const std::string window = testing::find_window(child, xdotool, x.display());
+    const std::string window = testing::find_window(child, xdotool, display);
     ASSERT_FALSE(window.empty()) << child.err();
     ASSERT_TRUE(walked.wait(child)) << child.err();
     auto differing = [&](const Screenshot& shot) {
-      if (shot.width != 640 || shot.height != 480) return int64_t{-1};
+      // The picture, and the band below it for notices black.
+      if (shot.width != 640 || shot.height != 512) return int64_t{-1};
       int64_t n = 0;
-      for (int yy = 0; yy < 480; ++yy)
-        for (int xx = 0; xx < 640; ++xx) n += shot.at(xx, yy) != rgb_of(want.at(xx, yy));
+      for (int yy = 0; yy < 512; ++yy)
+        for (int xx = 0; xx < 640; ++xx) n += shot.at(xx, yy) != (yy < 480 ? rgb_of(want.at(xx, yy)) : 0u);
       return n;
     };
     // Until the window is drawn so; the limit only stops a hung run.
     auto settles = [&] {
       std::optional<Screenshot> last;
-      if (testing::wait_for_screen(child, xwd, x.display(), window, [&](const Screenshot& s) { return differing(s) == 0; },
+      if (testing::wait_for_screen(child, xwd, display, window, [&](const Screenshot& s) { return differing(s) == 0; },
                                    std::chrono::seconds(10), &last))
         return int64_t{0};
       return last ? differing(*last) : int64_t{-1};
@@ -495,22 +538,110 @@ TEST(WindowLayersInARun, OnceGoneTheWindowShowsTheHeadlessPicture) {
     auto type = [&](const std::vector<std::string>& keys) {
       std::vector<std::string> argv{xdotool, "windowfocus", "--sync", window, "key"};
       argv.insert(argv.end(), keys.begin(), keys.end());
-      return testing::run_tool(argv, {"DISPLAY=" + x.display()});
+      return testing::run_tool(argv, {"DISPLAY=" + display});
     };
     EXPECT_EQ(settles(), 0) << "after the script";
     ASSERT_EQ(type({"ctrl+F1"}), 0);
     ASSERT_EQ(type({"ctrl+F12", "Pause", "ctrl+F10"}), 0);
     // The list of hotkeys shows until its key is pressed again.
-    EXPECT_TRUE(testing::wait_for_screen(child, xwd, x.display(), window,
+    EXPECT_TRUE(testing::wait_for_screen(child, xwd, display, window,
                                          [&](const Screenshot& s) { return differing(s) > 0; }, std::chrono::seconds(3)))
         << "no panel over the picture";
     ASSERT_EQ(type({"a", "ctrl+F1"}), 0);
     EXPECT_EQ(settles(), 0) << "after the list, the speed, a hold and a saved picture";
     EXPECT_NE(child.err().find(saved), std::string::npos) << child.err();
-    EXPECT_EQ(testing::request_window_close(x.display(), std::stoul(window)), "");
+    EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
     ASSERT_TRUE(child.wait_for(std::chrono::milliseconds(5000)));
     EXPECT_EQ(child.status(), 0) << child.err();
   }
+}
+
+// Where two pictures differ: how many pixels, within which rectangle; "" when nowhere.
+std::string differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  int n = 0, left = screen_width, top = screen_height, right = -1, bottom = -1;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) {
+      const int x = static_cast<int>(i % screen_width), y = static_cast<int>(i / screen_width);
+      ++n, left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (n == 0) return "";
+  return std::to_string(n) + " pixels within " + std::to_string(left) + "," + std::to_string(top) + " to " +
+         std::to_string(right) + "," + std::to_string(bottom);
+}
+
+// The halo, the step count and the magnifier are the window's alone: while
+// they show, the script's shot, a picture saved with Ctrl+F10 and the last
+// frame of the run's --gif are each the picture headless makes of the same
+// keys (the script's, then the run's --record-keys), compared whole.
+TEST_F(WindowLayersInARun, TheHaloAndTheMagnifierAreInTheWindowAndInNoPictureOrGif) {
+  const fs::path dir = folder.path(), gif = dir / "run.gif", recorded = dir / "recorded.txt";
+  const fs::path expected = dir / "expected.png", at_end = dir / "at-end.png";
+  testing::StageMarker walked(dir / "walked");
+  // 90 with dots: four points, walked over and over at 20 steps a second,
+  // where the halo and the count show.
+  const std::string keys = "key x\ntype \"90\\r.\\r\"\nidle 8\nshot ";
+  testing::write_file(dir / "window.txt", keys + walked.path().string() + "\n");
+  testing::write_file(dir / "headless.txt", keys + expected.string() + "\n");
+  auto headless = [&](const fs::path& script, const fs::path& shot) {
+    const testing::ProcessResult r = testing::run_process(
+        {ANGLESTEP_BIN_EN, "--headless", "--speed", "20", "--script", script.string(), "--shot", shot.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+  };
+  auto picture = [](const fs::path& png) {
+    testing::IndexedImage i = testing::read_indexed_png(png.string());
+    EXPECT_TRUE(i.ok) << png;
+    return i.indices;
+  };
+  headless(dir / "headless.txt", dir / "unused.png");
+  const std::vector<uint8_t> want = picture(expected);
+  fs::remove(expected);
+  fs::remove(dir / "unused.png");
+  testing::Child child({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + ANGLESTEP_BIN_EN +
+                                             "' --no-config --scale 1 --speed 20 --gif '" + gif.string() +
+                                             "' --record-keys '" + recorded.string() + "' --script window.txt"},
+                       {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+  const std::string window = testing::find_window(child, xdotool, display);
+  ASSERT_FALSE(window.empty()) << child.err();
+  ASSERT_TRUE(walked.wait(child)) << child.err();
+  const testing::IndexedImage shot = testing::decode_indexed_png(walked.picture());
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(differing(shot.indices, want), "") << "the script's shot";
+  // Paused, the picture stands still (the walk and its halo stay), and is saved.
+  ASSERT_EQ(testing::run_tool({xdotool, "windowfocus", "--sync", window, "key", "Pause", "ctrl+Delete", "ctrl+F10"},
+                              {"DISPLAY=" + display}),
+            0);
+  auto saved_file = [&] {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".png") return e.path();
+    return fs::path();
+  };
+  // The walk's four points: the halo round the newest, 7 pixels out.
+  const std::pair<int, int> points[] = {{520, 240}, {300, 460}, {80, 240}, {300, 20}};
+  auto halo = [&](const Screenshot& s) {
+    for (const auto& [px, py] : points)
+      if (s.at(px + 7, py) == rgb_of(14) || s.at(px - 7, py) == rgb_of(14)) return true;
+    return false;
+  };
+  // The magnifier in the picture's middle: 48 x 36 pixels four times in a dark grey frame.
+  auto magnifier = [](const Screenshot& s) {
+    return s.at(223, 167) == rgb_of(8) && s.at(223 + 193, 167 + 145) == rgb_of(8);
+  };
+  EXPECT_TRUE(testing::wait_for_screen(child, xwd, display, window, [&](const Screenshot& s) {
+    return s.width == 640 && s.height == 512 && halo(s) && magnifier(s) && !saved_file().empty();
+  })) << "the halo and the magnifier in the window, and a picture saved";
+  EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
+  ASSERT_TRUE(child.wait_for(std::chrono::milliseconds(5000)));
+  EXPECT_EQ(child.status(), 0) << child.err();
+  // Where the run ended, headless.
+  headless(recorded, at_end);
+  const std::vector<uint8_t> end = picture(at_end);
+  ASSERT_FALSE(saved_file().empty());
+  EXPECT_EQ(differing(picture(saved_file()), end), "") << "the saved picture";
+  const testing::GifMovie movie = testing::read_gif(gif.string());
+  ASSERT_TRUE(movie.ok) << movie.error;
+  ASSERT_FALSE(movie.frames.empty());
+  EXPECT_EQ(differing(movie.frames.back().picture, end), "") << "the GIF's last frame";
 }
 
 }  // namespace

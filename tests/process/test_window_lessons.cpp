@@ -55,15 +55,15 @@ class WindowLessons : public testing::WindowOnXvfb {
                                          const std::vector<uint32_t>& before, bool& over_title) {
     std::vector<uint32_t> now;
     const bool changed = testing::wait_for_screen(child, xwd, display, window, [&](const testing::Screenshot& s) {
-      if (s.height < 528) return false;
+      if (s.height < 520) return false;
       // The panel's top and bottom frame rows, down the band's middle.
       int top = -1, bottom = -1;
-      for (int y = 480; y < 528; ++y)
+      for (int y = 480; y < 520; ++y)
         if (s.at(320, y) == 0x555555) (top < 0 ? top : bottom) = y;
       if (top < 0 || bottom < 0) return false;
       for (int x = 0; x < 640; ++x)
         if ((s.at(x, top) == 0x555555) != (s.at(x, bottom) == 0x555555)) return false;
-      now = area(s, 0, 480, 640, 48);
+      now = area(s, 0, 480, 640, 40);
       // No walk has shown its increment at the top right yet: the first
       // caption, over the title, before any hold.
       over_title = !lit(s, 530, 0, 110, 16);
@@ -134,8 +134,10 @@ TEST_F(WindowLessons, ALessonGoesOnAtEachPageDownAndItsRecordingReplaysToTheSame
 // PageUp goes back to the hold before: the program runs again from its
 // start, out of sight, and the window shows the picture it had there. The
 // expectation is a headless run of the lesson cut after that hold's `next`:
-// where the figure has closed, the picture the window holds at it.
-TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBefore) {
+// where the figure has closed, the picture the window holds at it. The
+// run's --record-keys is of the run the window shows after going back: it
+// replays headless to the window's last picture, each walk typed once.
+TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBeforeAndTheRecordingReplaysIt) {
   const std::string lesson = testing::read_file(fs::path(ANGLESTEP_SOURCE_DIR) / "lessons" / "en" / "closing.keys");
   // The picture headless gives at hold `hold` (from 1), as the window's colours.
   auto picture_at_hold = [&](int hold) {
@@ -161,7 +163,10 @@ TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBefore) {
   // The speed's notices go at once: nothing but the picture over it.
   std::vector<std::string> environment = env();
   environment.push_back("ANGLESTEP_NOTICE_MS=0");
-  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "1", "--no-config", "--lesson", "closing"}, environment);
+  const fs::path keys = folder.path() / fs::path("keys.txt"), gif = folder.path() / fs::path("lesson.gif");
+  testing::Child child({ANGLESTEP_BIN_EN, "--scale", "1", "--no-config", "--lesson", "closing", "--record-keys",
+                        keys.string(), "--gif", gif.string()},
+                       environment);
   const std::string window = testing::find_window(child, xdotool, display);
   ASSERT_FALSE(window.empty()) << child.err();
   auto wait_for_picture = [&](int hold) {
@@ -209,9 +214,8 @@ TEST_F(WindowLessons, PageUpGoesBackToThePictureOfTheHoldBefore) {
     wait_for_picture(hold);
     ASSERT_FALSE(HasFailure());
   }
-  EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
-  EXPECT_TRUE(child.wait_for(milliseconds(10000)));
-  EXPECT_EQ(child.status(), 0) << child.err();
+  const std::string readout = close_and_replay(child, window, ANGLESTEP_BIN_EN, keys, gif);
+  EXPECT_EQ(typed_angles(readout), (std::vector<std::string>{"90", "72", "60.5"}));
 }
 
 // Angles typed for the user, by a nudge (Ctrl+Up, Ctrl+Shift+Down) or from

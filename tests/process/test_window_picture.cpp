@@ -31,13 +31,13 @@ TEST_P(SdlPicture, ShowsTheExactPaletteColoursScaledUp) {
   }
   std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), screen_width * c.scale, screen_height * c.scale);
+  expect_window_shows_at_scale(picture.data(), c.scale);
 
   // A change of a few rows reaches the window as well.
   for (int y = 200; y < 210; ++y) std::memset(platform_->pixels() + y * screen_width + 100, 12, 300);
   platform_->mark_changed();
   std::memcpy(picture.data(), platform_->pixels(), picture.size());
-  expect_window_shows(picture.data(), screen_width * c.scale, screen_height * c.scale);
+  expect_window_shows_at_scale(picture.data(), c.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, SdlPicture,
@@ -54,7 +54,7 @@ TEST_F(SdlWindowTest, ResizedWindowIsLetterboxed) {
   open(2);
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), 1280, 960);
+  expect_window_shows_at_scale(picture.data(), 2);
   // Wholly on the 1600 x 1200 screen, or the server cuts the dump.
   SDL_SetWindowPosition(platform_->window(), 0, 0);
   for (const auto& [w, h] : {std::pair{1500, 1000}, std::pair{700, 500}, std::pair{500, 400}}) {
@@ -72,7 +72,8 @@ TEST_P(SdlSpans, SmallChangesReachTheWindowAtAnySize) {
   SDL_SetWindowPosition(platform_->window(), 0, 0);
   std::vector<uint8_t> picture = test_pattern();
   int n = 0;
-  for (const auto& [w, h] : {std::pair{700, 500}, std::pair{1500, 1000}, std::pair{1280, 960}, std::pair{640, 480}}) {
+  // The picture and the band below it whole (a smaller window shrinks both: ResizedWindowIsLetterboxed).
+  for (const auto& [w, h] : {std::pair{700, 540}, std::pair{1500, 1000}, std::pair{1280, 1024}, std::pair{640, 512}}) {
     SDL_SetWindowSize(platform_->window(), w, h);
     draw(picture);
     expect_window_shows(picture.data(), w, h);

@@ -111,7 +111,7 @@ TEST_F(SdlReadoutStrip, OnFromTheStartBesideTheUnchangedPictureAndToggledByCtrlF
 
   // Off: the window is the picture alone again; on: the strip is back.
   xdotool({"key", "ctrl+F6"});
-  expect_window_shows(picture.data(), screen_width, screen_height);
+  expect_window_shows_at_scale(picture.data(), 1);
   EXPECT_FALSE(platform_->strip_shown());
   xdotool({"key", "ctrl+F6"});
   expect_strip_reads(walk_720_lines);
@@ -155,7 +155,7 @@ TEST_F(SdlReadoutStrip, OffAtFirstThenInTheEditionsLanguage) {
   open_with_strip(false, "nl");
   const std::vector<uint8_t> picture = test_pattern();
   draw(picture);
-  expect_window_shows(picture.data(), screen_width, screen_height);
+  expect_window_shows_at_scale(picture.data(), 1);
   xdotool({"key", "ctrl+F6"});
   expect_strip_reads({"Wacht op de eerste wandeling."});
   platform_->walk_began({"90", 90, WalkStyle::radii, 365, 220});

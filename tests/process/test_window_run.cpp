@@ -39,12 +39,13 @@ class WindowRun : public testing::WindowOnXvfb {
     return s.width == 640 && lit(s, 0, 0, 80, 16) && !lit(s, 200, 368, 220, 16);
   }
   // Pixels of the window that differ from the picture scaled up (window
-  // and picture exactly `scale` times apart, as at the start).
+  // and picture exactly `scale` times apart, as at the start), with the
+  // band the window keeps below it for notices black.
   static long mismatches(const testing::Screenshot& shot, const testing::IndexedImage& picture, int scale) {
     long wrong = 0;
     for (int y = 0; y < shot.height; ++y)
       for (int x = 0; x < shot.width; ++x) {
-        const Rgb c = palette_rgb[picture.at(x / scale, y / scale)];
+        const Rgb c = y < 480 * scale ? palette_rgb[picture.at(x / scale, y / scale)] : Rgb{0, 0, 0};
         wrong += shot.at(x, y) != ((uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b);
       }
     return wrong;
@@ -69,11 +70,11 @@ TEST_F(WindowRun, ScreenShowsThePictureScaledUpAndClosingEndsWith0) {
   std::optional<testing::Screenshot> screen;
   EXPECT_TRUE(wait_for_screen(
       child, window,
-      [&](const testing::Screenshot& s) { return s.width == 1280 && s.height == 960 && mismatches(s, picture, 2) == 0; },
+      [&](const testing::Screenshot& s) { return s.width == 1280 && s.height == 1024 && mismatches(s, picture, 2) == 0; },
       &screen));
   ASSERT_TRUE(screen.has_value());
   EXPECT_EQ(screen->width, 1280);
-  EXPECT_EQ(screen->height, 960);
+  EXPECT_EQ(screen->height, 1024);
   EXPECT_EQ(testing::request_window_close(display, std::stoul(window)), "");
   ASSERT_TRUE(child.wait_for(milliseconds(3000)));
   EXPECT_EQ(child.status(), 0) << child.err();

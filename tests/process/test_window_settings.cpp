@@ -52,10 +52,11 @@ TEST_F(SdlWindowTest, AWindowResizedByHandKeepsItsScaleWhenItGoes) {
     int width, height;
     std::string kept;  // "" for no file
   } cases[] = {
-      {2 * 640 + 30, 2 * 480 + 20, header + "scale = 2\n"},
-      {3 * 640, 3 * 480 - 1, header + "scale = 2\n"},
+      // The picture and the band below it for notices, 512 rows at scale 1.
+      {2 * 640 + 30, 2 * 512 + 20, header + "scale = 2\n"},
+      {3 * 640, 3 * 512 - 1, header + "scale = 2\n"},
       // Only wider, as when the desktop cuts a window widened for the strip: no choice of scale.
-      {640 + 300, 480, ""},
+      {640 + 300, 512, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
