@@ -119,7 +119,7 @@ TEST(SideRecorder, WritesWhoGotWhichKeyAndTheTimeBetweenAsAScriptEachSidePlaysBa
   recorder.break_request(KeyboardSide::right, 1250 * ms);
   const std::string script = recorder.finish();
   EXPECT_EQ(script,
-            "# anglestep-en --compare: the keys of both sides, with the time between them\n"
+            "# anglestep-en --compare: the keys of both sides, with the time between them\ncompare\n"
             "side both\ntype \"x\"\nwait 0.250\nside left\ntype \"60\"\nside right\ntype \"\\\"\"\nwait 1.000\n"
             "side both\nkey left\nside right\nkey ctrl+break\n");
   struct Played {

@@ -152,7 +152,12 @@ bool PairedSide::look_serviced(KeyStroke& key) {
     // The steps the gate gave go on without it, a look at a time.
     if (granted_ > 0 && !keys_waiting()) {
       --granted_;
-      looks_.allow(1);
+      // A long batch hands them over on the way, a few pages at a time;
+      // parted there, the rest of it goes in one.
+      if (points_.size() >= 4096) hand_points();
+      const uint64_t next = watching_ ? 1 : granted_ + 1;
+      if (!watching_) granted_ = 0;
+      looks_.allow(static_cast<int64_t>(std::min<uint64_t>(next, 1u << 20)));
       return false;
     }
     hand_points();

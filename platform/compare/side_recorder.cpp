@@ -20,7 +20,8 @@ const char* side_line(KeyboardSide to) {
 }  // namespace
 
 SideRecorder::SideRecorder(const std::string& program)
-    : text_("# " + program + " --compare: the keys of both sides, with the time between them\n") {}
+    // compare first: played again with --script alone, it is two programs again.
+    : text_("# " + program + " --compare: the keys of both sides, with the time between them\ncompare\n") {}
 
 void SideRecorder::end_typing() {
   if (typing_.empty()) return;

@@ -36,7 +36,7 @@ uint64_t StepGate::steps_allowed(Side side, uint64_t steps, const std::function<
   w.waiting = true;
   if (!parked_) {
     bool all = true;
-    for (const Walker& other : walkers_) all = all && (!other.walking || other.waiting);
+    for (const Walker& other : walkers_) all = all && (!other.walking || at_gate(other));
     if (all) {
       parked_ = true;
       parked_at_ = std::chrono::steady_clock::now();
@@ -55,6 +55,11 @@ void StepGate::set_busy(Side side, bool busy) {
   changed_.notify_all();
 }
 
+bool StepGate::busy(Side side) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return walkers_[side_index(side)].busy;
+}
+
 void StepGate::wake() {
   std::lock_guard<std::mutex> lock(mutex_);
   changed_.notify_all();
@@ -64,7 +69,7 @@ bool StepGate::settle(std::chrono::milliseconds limit, std::chrono::milliseconds
   std::unique_lock<std::mutex> lock(mutex_);
   const auto walks_held = [&](bool with_keys) {
     for (const Walker& w : walkers_)
-      if ((with_keys && w.busy) || (w.walking && !w.waiting)) return false;
+      if ((with_keys && w.busy) || (w.walking && !at_gate(w))) return false;
     return true;
   };
   // Keys are taken at once by a program that looks for them; one that does

@@ -40,6 +40,8 @@ class StepGate {
   // to take is not settled, so that keys given to both at once begin their
   // walks at the same count.
   void set_busy(Side side, bool busy);
+  // Whether `side` has keys it was given still to take.
+  bool busy(Side side) const;
 
   // The presenter: until every walking side has taken its steps, at most
   // `limit`, and has taken its keys, at most `busy_limit`; false when a
@@ -64,6 +66,10 @@ class StepGate {
     uint64_t steps = 0;
     std::chrono::steady_clock::time_point began{};
   };
+  // At the gate with every step taken (under the lock): one woken by a
+  // count that moved on is still marked waiting until it runs, but has
+  // steps to take.
+  bool at_gate(const Walker& w) const { return w.waiting && w.start + w.steps >= count_; }
   static constexpr std::chrono::milliseconds together{500};
   mutable std::mutex mutex_;
   std::condition_variable changed_;

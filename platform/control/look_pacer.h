@@ -21,10 +21,10 @@ class LookPacer {
   // Looks to let pass before the next service.
   int64_t batch() const { return batch_looks_; }
 
-  // How far ahead the looks may run before the pacer sleeps, and so about
-  // how long its sleeps are (1 ms unless set): a backend that can show
-  // nothing finer, or sees nothing change, wakes less often for the same
-  // pace, its looks coming in longer bursts.
+  // How far ahead the looks may run before the pacer sleeps, and so how
+  // long its sleeps are (one to two granules; 1 ms unless set): a backend
+  // that can show nothing finer, or sees nothing change, wakes less often
+  // for the same pace, its looks coming in longer bursts.
   void set_granularity_us(uint64_t us);
 
   // A service at `now`, `looks` looks after the previous one. Returns the

@@ -51,6 +51,9 @@ class KeyScriptPlayer {
     first_ = addressed_ = first;
   }
 
+  // The side the steps at hand are for (a player for both routes them).
+  ScriptSide addressed() const { return addressed_; }
+
   enum class State {
     typed,     // a step typed keys or a break: the program looks next
     holding,   // an idle, a wait or a presenter's hold holds the script

@@ -12,37 +12,50 @@
 #include "platform/files/output_check.h"
 #include "platform/files/output_file.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_identity.h"
+#include "platform/window/window_geometry.h"
 #include "platform/text/text_picture.h"
 
 namespace anglestep {
 
-// A key script's steps for one side, typed into it from the window's thread.
+// The key script's steps, typed from the window's thread into the sides
+// they address: one player for both, so that an idle or a wait holds both
+// from one moment.
 class SdlCompareWindow::ScriptTyper final : public KeyScriptTarget {
  public:
-  ScriptTyper(SdlCompareWindow& window, Side side) : window_(window), side_(side) {}
+  explicit ScriptTyper(SdlCompareWindow& window) : window_(window) {}
   bool script_key(KeyStroke key) override {
-    window_.sides_[side_index(side_)]->give_key(key);
-    if (window_.recorder_) window_.recorder_->key(keyboard_of(side_), key, window_.cycles_now());
+    for (Side side : addressed()) window_.pending_.push_back({side, false, key});
+    if (window_.recorder_) window_.recorder_->key(keyboard(), key, window_.cycles_now());
     return true;
   }
   void script_break() override {
-    window_.sides_[side_index(side_)]->give_break();
-    if (window_.recorder_) window_.recorder_->break_request(keyboard_of(side_), window_.cycles_now());
+    for (Side side : addressed()) window_.pending_.push_back({side, true, {}});
+    if (window_.recorder_) window_.recorder_->break_request(keyboard(), window_.cycles_now());
   }
   void script_shot(const std::string&, int) override {}
-  // Both sides' players take every step: the left's speaks for the pair.
-  void script_say(std::string_view caption) override {
-    if (side_ == Side::left) window_.caption_ = std::string(caption);
-  }
-  void script_speed(uint32_t speed) override {
-    if (side_ == Side::left) window_.set_speed(speed);
-  }
+  void script_say(std::string_view caption) override { window_.caption_ = std::string(caption); }
+  void script_speed(uint32_t speed) override { window_.set_speed(speed); }
   bool script_presented() const override { return true; }
 
  private:
-  static KeyboardSide keyboard_of(Side side) { return side == Side::left ? KeyboardSide::left : KeyboardSide::right; }
+  std::vector<Side> addressed() const {
+    switch (window_.script_.addressed()) {
+      case ScriptSide::left: return {Side::left};
+      case ScriptSide::right: return {Side::right};
+      case ScriptSide::both: break;
+    }
+    return {Side::left, Side::right};
+  }
+  KeyboardSide keyboard() const {
+    switch (window_.script_.addressed()) {
+      case ScriptSide::left: return KeyboardSide::left;
+      case ScriptSide::right: return KeyboardSide::right;
+      case ScriptSide::both: break;
+    }
+    return KeyboardSide::both;
+  }
   SdlCompareWindow& window_;
-  Side side_;
 };
 
 // One side's voice on the window's device.
@@ -84,9 +97,9 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
     sides_[side_index(side)] = std::make_unique<PairedSide>(side, gate_, options_.speed, apart_);
     speakers_[side_index(side)] = std::make_unique<SideSpeaker>(audio_, side);
     sides_[side_index(side)]->use_speaker(speakers_[side_index(side)].get());
-    scripts_[side_index(side)] = KeyScriptPlayer(steps);
-    scripts_[side_index(side)].play_for(script_side(side), ScriptSide::left);
   }
+  script_ = KeyScriptPlayer(steps);
+  script_.play_for(ScriptSide::both, ScriptSide::left);
   if (!options_.record_keys.empty()) {
     if (auto problem = check_outputs(options_, steps)) throw std::runtime_error(*problem);
     recorder_ = std::make_unique<SideRecorder>(title_);
@@ -106,9 +119,24 @@ SdlCompareWindow::SdlCompareWindow(const Options& options, std::string title)
   }
   const int fits = std::max(1, std::min(usable.w / needed_width, usable.h / needed_height));
   scale_ = std::min(options_.scale > 0 ? options_.scale : 1, fits);
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, needed_width * scale_,
-                             needed_height * scale_,
-                             SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  const int w = needed_width * scale_, h = needed_height * scale_;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                                 (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (window_ && !options_.fullscreen) {
+    // Two pictures at 1x are as wide as many screens (1280): where they fit
+    // but their frame does not, the window goes without one rather than
+    // stand a column of the right picture off the screen.
+    WindowFrame frame;
+    if (frame_before_mapping(window_, 500, frame) &&
+        (w + frame.left + frame.right > usable.w || h + frame.top + frame.bottom > usable.h)) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      frame = {};
+    }
+    SDL_SetWindowPosition(window_, centred(usable.x, usable.w, w, frame.left, frame.right) - frame.left,
+                          centred(usable.y, usable.h, h, frame.top, frame.bottom) - frame.top);
+  }
+  if (window_) SDL_ShowWindow(window_);
   // Straight to the window's surface, as the window of one: no GL texture,
   // and only the rows that changed go to the display.
   if (!window_ || !SDL_GetWindowSurface(window_)) {
@@ -141,15 +169,36 @@ uint64_t SdlCompareWindow::cycles_now() const {
 }
 
 bool SdlCompareWindow::lesson_playing() const {
-  const KeyScriptPlayer& script = scripts_[0];
-  return script.script().holds() && (script.steps_left() || script.held());
+  return script_.script().holds() && (script_.steps_left() || script_.held());
 }
 
 void SdlCompareWindow::give(KeyStroke key) {
   if (lesson_playing()) return;
   for (Side side : {Side::left, Side::right})
-    if (gets_keys(side)) sides_[side_index(side)]->give_key(key);
+    if (gets_keys(side)) pending_.push_back({side, false, key});
+  deliver();
   if (recorder_) recorder_->key(keyboard_, key, cycles_now());
+}
+
+void SdlCompareWindow::deliver() {
+  if (pending_.empty()) return;
+  // A key for a walking side reaches it at the gate, the gate held: keys
+  // given to both walks stop them at the same step.
+  bool walking = false;
+  for (const Given& given : pending_) walking = walking || gate_.walking(given.side);
+  const bool held = gate_.held();
+  if (walking) {
+    gate_.hold(true);
+    gate_.settle(std::chrono::milliseconds(500), std::chrono::milliseconds(0));
+  }
+  for (const Given& given : pending_) {
+    PairedSide& side = *sides_[side_index(given.side)];
+    if (side.ended()) continue;  // its program took its last key
+    if (given.is_break) side.give_break();
+    else side.give_key(given.key);
+  }
+  pending_.clear();
+  if (walking && !held) gate_.hold(false);
 }
 
 bool SdlCompareWindow::finish_outputs() {
@@ -220,10 +269,10 @@ void SdlCompareWindow::key_down(const SDL_KeyboardEvent& key) {
   }
   const KeyDescription described = describe_sdl_key(key.keysym.scancode, key.keysym.mod);
   const KeyModifiers& m = described.modifiers;
-  if (described.key == PcKey::pgdn && !m.ctrl && !m.alt && !m.shift && scripts_[0].script().holds()) {
+  if (described.key == PcKey::pgdn && !m.ctrl && !m.alt && !m.shift && script_.script().holds()) {
     // The presenter goes on, on both sides (with no hold waiting, nothing).
     const uint64_t looks = script_looks(cycles_now());
-    for (KeyScriptPlayer& script : scripts_) script.go_on(looks);
+    script_.go_on(looks);
     drop_text_ = true;
     return;
   }
@@ -241,7 +290,8 @@ void SdlCompareWindow::key_down(const SDL_KeyboardEvent& key) {
     case KeyAction::break_request:
       if (lesson_playing()) break;
       for (Side side : {Side::left, Side::right})
-        if (gets_keys(side)) sides_[side_index(side)]->give_break();
+        if (gets_keys(side)) pending_.push_back({side, true, {}});
+      deliver();
       if (recorder_) recorder_->break_request(keyboard_, cycles_now());
       break;
     case KeyAction::single_step:
@@ -286,13 +336,17 @@ void SdlCompareWindow::set_speed(uint32_t speed) {
 }
 
 void SdlCompareWindow::feed_script() {
+  // As a script is played into one program: its next step once the keys
+  // before it are taken, on both sides, so that an idle begins where the
+  // programs took the keys before it.
+  for (Side side : {Side::left, Side::right})
+    if (!sides_[side_index(side)]->ended() && gate_.busy(side)) return;
   // The script's idles count looks at the speed, on the window's clock.
   const uint64_t cycles = cycles_now();
   const uint64_t looks = script_looks(cycles);
-  for (Side side : {Side::left, Side::right}) {
-    ScriptTyper target(*this, side);
-    if (!sides_[side_index(side)]->ended()) scripts_[side_index(side)].feed(looks, cycles, target);
-  }
+  ScriptTyper target(*this);
+  script_.feed(looks, cycles, target);
+  deliver();
 }
 
 bool SdlCompareWindow::draw_band_text() {

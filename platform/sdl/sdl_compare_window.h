@@ -74,6 +74,14 @@ class SdlCompareWindow {
   void key_down(const SDL_KeyboardEvent& key);
   void text_input(const char* utf8);
   void give(KeyStroke key);
+  // Hands the keys and breaks gathered to their sides.
+  void deliver();
+  struct Given {
+    Side side;
+    bool is_break;
+    KeyStroke key;
+  };
+  std::vector<Given> pending_;
   bool gets_keys(Side side) const;
   void present();
   void feed_script();
@@ -117,7 +125,7 @@ class SdlCompareWindow {
   uint32_t press_ms_ = 0;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_advance_;
-  std::array<KeyScriptPlayer, 2> scripts_;
+  KeyScriptPlayer script_;
   uint32_t script_speed_ = 0;  // looks a second, as the script set it
   uint64_t speed_since_cycles_ = 0, looks_at_speed_change_ = 0;
   std::string caption_;  // code page 437

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/keys/key_script.h"
 
@@ -42,14 +41,16 @@ class LinkRecorder {
   // Steps so far, one a line but for typed text, which gathers into one
   // "type" line; the title's wait shows in it only where a walk of radii
   // takes its colours from how long it blinked.
-  void add_typed(std::string_view text);
-  void add_line(const std::string& line);
-  void add_key(KeyStroke key);
-  void flush();
-
-  std::string done_;    // whole lines
-  std::string typing_;  // a "type" line being gathered
-  std::vector<KeyStroke> prompt_keys_;  // typed at the prompts since the last walk
+  struct Text {
+    std::string lines;   // whole lines
+    std::string typing;  // a "type" line being gathered
+    void flush();
+    void line(std::string_view step);
+    void idle(uint64_t looks);  // none for 0
+    void key(KeyStroke key);
+  };
+  Text text_;
+  std::string prompt_keys_;  // typed at the prompts since the last walk: character, scan
   uint64_t last_look_ = 0;  // of the last key taken
   bool title_odd_ = true;   // the title's wait ended at an odd look
   bool radii_ = false;      // a walk drew radii

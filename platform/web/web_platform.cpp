@@ -44,9 +44,10 @@ constexpr double busy_wait_ms = 20;
 constexpr double rest_wait_ms = 1000;
 constexpr uint64_t play_out_limit_us = 2000000;
 // The walk's looks come a frame's worth at a time; once the picture and
-// its marks stood still this long, a quarter second's (the readout's pace).
+// its marks stood still this long, half a second's (so that a closed walk
+// wakes the page about as often as a prompt does; a key wakes it at once).
 constexpr uint64_t frame_granule_us = 16000;
-constexpr uint64_t still_granule_us = 250000;
+constexpr uint64_t still_granule_us = 500000;
 constexpr uint64_t still_after_us = 500000;
 
 double now_ms() { return emscripten_get_now(); }
@@ -131,8 +132,9 @@ void WebPlatform::play_out() {
 // runs, its own virtual time.
 uint64_t WebPlatform::now_ns() const {
   if (fast_forward_) return virtual_ns_;
-  const int64_t ns = static_cast<int64_t>(std::max(0.0, now_ms() - start_ms_) * 1e6) - skipped_ns_;
-  return static_cast<uint64_t>(std::max<int64_t>(0, ns));
+  const double ns = std::max(0.0, now_ms() - start_ms_) * 1e6;
+  const int64_t since = static_cast<int64_t>(ns) - skipped_ns_;
+  return since > 0 ? static_cast<uint64_t>(since) : 0;
 }
 
 uint64_t WebPlatform::now_us() const { return now_ns() / 1000; }
@@ -147,8 +149,10 @@ void WebPlatform::end_fast_forward() {
   if (!fast_forward_) return;
   // Real time runs on from where the virtual time stood: the clock's tick
   // count goes on without a jump.
-  const int64_t real_ns = static_cast<int64_t>(std::max(0.0, now_ms() - start_ms_) * 1e6);
-  skipped_ns_ = real_ns - static_cast<int64_t>(virtual_ns_);
+  const uint64_t real_ns = static_cast<uint64_t>(std::max(0.0, now_ms() - start_ms_) * 1e6);
+  // (Virtual time mostly ran ahead of real time: the difference is then
+  // negative, and time does not go back.)
+  skipped_ns_ = static_cast<int64_t>(real_ns) - static_cast<int64_t>(virtual_ns_);
   fast_forward_ = false;
   if (replaying_) {
     // Back at the hold: its picture and caption, and none of what the
@@ -343,9 +347,9 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   } else {
     // The page shows nothing finer than its frames, and while nothing on
     // it changes (a closed walk) not even those: the looks come in bursts
-    // a frame apart, or a quarter second, at the same pace.
+    // a frame apart, or half a second, at the same pace.
     const uint64_t now = now_us();
-    pacer_.set_granularity_us(now - last_change_us_ > still_after_us ? still_granule_us : frame_granule_us);
+    pacer_.set_granularity_us(now > last_change_us_ + still_after_us ? still_granule_us : frame_granule_us);
     if (const uint64_t due = pacer_.service(looks, now); due > now) sleep_us(due - now, true);
     else yield_if_frame_due();
   }
@@ -446,8 +450,9 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
   if (lesson_took(event, meaning) || preset_took(event)) return page_key_action_swallow | page_key_action_wake;
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
   int action = meaning.swallow ? page_key_action_swallow : 0;
-  // A sleep that waits for keys ends for a key the program gets, a break
-  // and the end of a pause.
+  // A sleep that waits for keys ends for a key the program gets, a break,
+  // the end of a pause and a new speed (a still walk sleeps long). A pause
+  // waits for the pace's own time: woken early, the walk would run ahead.
   if (o.action == KeyAction::keystroke || o.action == KeyAction::break_request ||
       o.action == KeyAction::single_step || (o.pause_changed && !hotkeys_.paused()))
     action |= page_key_action_wake;
@@ -478,6 +483,7 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
       pacer_.set_speed(hotkeys_.speed(), now_us());
       allow_looks(pacer_.batch());
       page_speed_changed(hotkeys_.speed());
+      action |= page_key_action_wake;
       break;
     default: break;
   }

@@ -198,9 +198,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   double start_ms_;             // the page's monotonic clock at the start
   bool fast_forward_ = false;
   uint64_t virtual_ns_ = 0;     // the fast-forward's time since the start
-  // Real time the fast-forward saved (below 0: a replay at the top speed
-  // ran ahead of real time, which must not run backwards after it).
-  int64_t skipped_ns_ = 0;
+  int64_t skipped_ns_ = 0;      // real time less virtual time at the fast-forward's end
   // Going back: the replay to the hold `replay_to_` has been asked for, or runs
   // (a fast-forward that shows nothing of itself until it holds).
   bool going_back_ = false;

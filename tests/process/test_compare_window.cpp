@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,41 @@ TEST(CompareWindow, PageDownGoesOnFromALessonsHold) {
   window.run([](Platform& platform, Side) { return run_english(platform); });
   EXPECT_TRUE(went_on) << "the first caption never showed";
   EXPECT_TRUE(saw_two) << "PageDown did not go on from the hold";
+}
+
+// A lesson of two as docs/lessons.md shows one: its idle begins where both
+// programs took the keys before it, so the walks stop near the 300 steps
+// of its caption, and before the step where the two part (327).
+TEST(CompareWindow, ALessonsIdleCountsFromWhereTheKeysWereTaken) {
+  testing::Xvfb& server = testing::Xvfb::shared();
+  NEED_X_SERVER(server);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  testing::TempFolder folder;
+  const fs::path keys = fs::path(folder.path()) / "lesson.keys";
+  testing::write_file(keys, "compare\nside both\nspeed 200\nkey x\ntype \"60.5\"\nside right\ntype \"0001\"\n"
+                            "side both\ntype \"\\r.\\r\"\nidle 299\nkey a\nsay \"300\"\nnext\n");
+  Options options;
+  options.no_config = true;
+  options.script = keys.string();
+  options.scale = 1;
+  SdlCompareWindow window(options, "anglestep-en");
+  std::vector<uint8_t> said(size_t(side_by_side_width) * 16, 0);
+  draw_text(said.data(), side_by_side_width, 8, 0, "300", 15);
+  std::optional<SdlCompareWindow::Present> at_caption;
+  window.on_present = [&](const SdlCompareWindow::Present& p) {
+    if (at_caption || window.band_text() != said) return;
+    at_caption = p;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  window.run([](Platform& platform, Side) { return run_english(platform); });
+  ASSERT_TRUE(at_caption) << "the caption never showed";
+  EXPECT_EQ(at_caption->steps[0], at_caption->steps[1]);
+  EXPECT_GE(at_caption->steps[0], 290u);
+  EXPECT_LT(at_caption->steps[0], 327u);
 }
 
 // Ctrl+Right, Ctrl+Left and taps as the window gets them from SDL.

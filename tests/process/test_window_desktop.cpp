@@ -226,6 +226,28 @@ TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneL
   }
 }
 
+// The window of two, frame and all, is wholly on the screen: where the two
+// pictures fit only without the frame (1280 wide), it goes without one, so
+// that no column of the right picture is off the screen.
+TEST_F(WindowOnADesktop, TheWindowOfTwoIsWhollyOnTheScreenFrameIncluded) {
+  for (const auto& [screen_w, screen_h] : {std::pair{1280, 1024}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(screen_w) + "x" + std::to_string(screen_h));
+    if (!use_desktop(screen_w, screen_h)) GTEST_SKIP() << desktop(screen_w, screen_h).problem();
+    testing::Child child({ANGLESTEP_BIN_EN, "--no-config", "--compare"}, env());
+    const std::string window = testing::find_window(child, xdotool, display);
+    ASSERT_FALSE(window.empty()) << child.err();
+    EXPECT_EQ(window_size(window), std::pair(1280, 504));
+    testing::XWatch watch(display);
+    ASSERT_TRUE(watch.ok());
+    watch.watch_windows();
+    auto fits = [&] { return on_screen(framed(window), screen_w, screen_h); };
+    watch.until(fits, child.exit_fd(), Clock::now() + testing::stage_limit);
+    EXPECT_TRUE(fits()) << where(framed(window));
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.wait_for(testing::stage_limit));
+  }
+}
+
 // The readout strip keeps the window on the desktop, frame and all, at the
 // start and switched on and off: the widest strip at a smaller whole scale
 // where one fits (1280 x 1024: scale 1, 960 x 480), else a strip narrowed

@@ -192,6 +192,10 @@ test('a link of a long walk opens on its whole picture at once, as a headless ru
       t.diagnostic(`${edition}: 20,000 steps shown ${took} ms after the start`);
       assert.ok(took < 5000, `far sooner than the 10 s a walk in real time takes: ${took} ms`);
       assert.equal(await differingPixels(page, headlessPicture(edition, script)), 0);
+      // Real time runs on from the virtual time, not back from it: the
+      // prompt's beep, whose tail sounds on past the link's end, stops
+      // (time gone back 10 s would hold its last note that long).
+      await page.waitForFunction(() => Module._anglestep_web_audio_quiet() === 1, null, { timeout: 5000 });
       // Real time runs on: a key typed now still reaches the program.
       await page.keyboard.type('9');
       await page.waitForFunction(() => document.getElementById('mirror').textContent.includes(':9'));

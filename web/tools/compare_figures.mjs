@@ -6,26 +6,13 @@
 import { resolve } from 'node:path';
 
 import { launchBrowser, siteFolder } from '../tests/support.mjs';
+import { busyShare } from './busy_share.mjs';
 import { serve } from './serve.mjs';
 
 const site = resolve(process.argv[2] || siteFolder);
 const shot = process.argv[3];
 const server = await serve(site);
 const browser = await launchBrowser();
-
-async function busyShare(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const metric = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    const get = (name) => metrics.find((m) => m.name === name).value;
-    return { busy: get('TaskDuration'), at: get('Timestamp') };
-  };
-  const first = await metric();
-  await new Promise((done) => setTimeout(done, 5000));
-  const last = await metric();
-  return `${(((last.busy - first.busy) / (last.at - first.at)) * 100).toFixed(2)} %`;
-}
 
 async function started(query, context = { viewport: { width: 1280, height: 720 } }) {
   const page = await (await browser.newContext(context)).newPage();

@@ -8,34 +8,11 @@
 import { resolve } from 'node:path';
 
 import { launchBrowser, siteFolder } from '../tests/support.mjs';
+import { busyShare } from './busy_share.mjs';
 import { serve } from './serve.mjs';
 
 const sites = (process.argv.length > 2 ? process.argv.slice(2) : [siteFolder]).map((s) => resolve(s));
 const browser = await launchBrowser();
-
-// Busy share over 5 s, and the layouts, timers and frames a second (from a trace).
-async function busyShare(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const metric = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    const get = (name) => metrics.find((m) => m.name === name).value;
-    return { busy: get('TaskDuration'), at: get('Timestamp') };
-  };
-  const events = [];
-  cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
-  const complete = new Promise((done) => cdp.once('Tracing.tracingComplete', done));
-  await cdp.send('Tracing.start', { categories: 'devtools.timeline' });
-  const first = await metric();
-  await new Promise((done) => setTimeout(done, 5000));
-  const last = await metric();
-  await cdp.send('Tracing.end');
-  await complete;
-  const seconds = last.at - first.at;
-  const rate = (name) => (events.filter((e) => e.name === name && e.ph === 'X').length / seconds).toFixed(1);
-  return `${(((last.busy - first.busy) / seconds) * 100).toFixed(2)} % (layouts ${rate('Layout')}/s, ` +
-         `timers ${rate('TimerFire')}/s, frames ${rate('FireAnimationFrame')}/s)`;
-}
 
 async function opened(url, script) {
   const page = await (await browser.newContext({ viewport: { width: 1280, height: 720 } })).newPage();
