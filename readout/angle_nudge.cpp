@@ -80,6 +80,11 @@ std::string angle_keys(AnglePlace place, std::string_view angle, bool dots) {
   return keys;
 }
 
+AngleNudge preset_keys(const WalkRecord* last, AnglePlace place, std::string_view angle) {
+  if (place == AnglePlace::elsewhere) return {AngleNudge::Result::not_here, {}};
+  return {AngleNudge::Result::typed, angle_keys(place, angle, last == nullptr || last->dots)};
+}
+
 AngleNudge nudge_keys(const WalkRecord* last, AnglePlace place, int direction, bool finer) {
   if (last == nullptr || place == AnglePlace::elsewhere || place == AnglePlace::title)
     return {AngleNudge::Result::not_here, {}};

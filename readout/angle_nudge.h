@@ -44,6 +44,11 @@ std::string angle_keys(AnglePlace place, std::string_view angle, bool dots);
 // `place`: when typed, `text` holds the keys to press (angle_keys).
 AngleNudge nudge_keys(const WalkRecord* last, AnglePlace place, int direction, bool finer);
 
+// One of the angles to try (Ctrl+F2's list) after the walk `last` at
+// `place`: typed in the last walk's style (dots before the first), or
+// not_here where no angle goes.
+AngleNudge preset_keys(const WalkRecord* last, AnglePlace place, std::string_view angle);
+
 // Why a nudge typed nothing, in the words of the edition's table (any
 // table with the three nudge texts: the readout knows no edition).
 template <class Texts>

@@ -121,5 +121,28 @@ TEST(AngleNudge, TheKeysAPersonWouldPressWhereTheAngleGoes) {
   EXPECT_EQ(angle_keys(AnglePlace::title, "137.5", true), "x137.5\r.\r");
 }
 
+// An angle from the list to try goes where a nudge goes and at the title
+// too, in the last walk's style (dots before there was one).
+TEST(AngleNudge, APresetIsTypedInTheLastWalksStyle) {
+  const WalkRecord radii(1, "60.5", 60.5, WalkStyle::radii, 0, 220);
+  struct Case {
+    const WalkRecord* last;
+    AnglePlace place;
+    Result result;
+    std::string keys;
+  } cases[] = {
+      {nullptr, AnglePlace::title, Result::typed, "x144\r.\r"},
+      {nullptr, AnglePlace::empty_prompt, Result::typed, "144\r.\r"},
+      {&radii, AnglePlace::walk, Result::typed, "\r144\r\r"},
+      {&radii, AnglePlace::empty_prompt, Result::typed, "144\r\r"},
+      {&radii, AnglePlace::elsewhere, Result::not_here, ""},
+  };
+  for (const Case& c : cases) {
+    const AngleNudge n = preset_keys(c.last, c.place, "144");
+    EXPECT_EQ(n.result, c.result) << c.keys;
+    EXPECT_EQ(n.text, c.keys);
+  }
+}
+
 }  // namespace
 }  // namespace anglestep

@@ -126,14 +126,18 @@ TEST(KeyScriptPlayer, HoldsForThePresenterAndReplaysTheirLooks) {
   Recorder target;
   target.presented = true;
   EXPECT_FALSE(player.go_on(0));  // no hold waits yet
+  EXPECT_EQ(player.hold_before(), std::nullopt);
   EXPECT_EQ(player.feed(1, 0, target), State::typed);
   EXPECT_EQ(player.feed(2, 0, target), State::holding);
   EXPECT_TRUE(player.held());
   EXPECT_EQ(player.feed(500, 0, target), State::holding);
+  EXPECT_EQ(player.hold_before(), std::nullopt);  // at the first hold: none before it
   EXPECT_TRUE(player.go_on(502));
+  EXPECT_EQ(player.hold_before(), 0u);  // between holds: the one just passed
   EXPECT_FALSE(player.go_on(503));  // a second press finds no hold
   EXPECT_EQ(player.feed(503, 0, target), State::typed);
   EXPECT_EQ(player.feed(504, 0, target), State::holding);
+  EXPECT_EQ(player.hold_before(), 0u);  // at the second: the first
   EXPECT_TRUE(player.go_on(604));
   EXPECT_EQ(player.feed(605, 0, target), State::typed);
   EXPECT_EQ(target.log, "abc");

@@ -42,5 +42,26 @@ TEST(LookTally, AllowingTakesWhatCameBeforeAndNeverLetsLessThanOneLook) {
   EXPECT_EQ(tally.total(), 4u);
 }
 
+// A program run again (its countdown put back to 1) counts from its first
+// look, whatever batch the run before left half used: begun again the
+// total goes on, restarted it starts from 0.
+TEST(LookTally, ARunBegunAgainCountsNoLookOfTheBatchBefore) {
+  for (const bool from_zero : {false, true}) {
+    int64_t countdown = 1;
+    LookTally tally(countdown);
+    tally.allow(50);
+    for (int i = 0; i < 7; ++i) look(countdown);
+    tally.take();
+    countdown = 1;  // as Platform::begin_again() leaves it
+    if (from_zero) tally.restart();
+    else tally.begin_again();
+    EXPECT_EQ(tally.pending(), 0u) << from_zero;
+    EXPECT_EQ(tally.total(), from_zero ? 0u : 7u);
+    EXPECT_TRUE(look(countdown));  // the new run's first look is serviced
+    EXPECT_EQ(tally.take(), 1u);
+    EXPECT_EQ(tally.total(), from_zero ? 1u : 8u);
+  }
+}
+
 }  // namespace
 }  // namespace anglestep

@@ -24,6 +24,11 @@ class LookTally {
   // The program begins again with its countdown reset: the batch it had
   // been given is not looks done.
   void begin_again() { given_looks_ = countdown_; }
+  // The same, and the looks counted from its first again.
+  void restart() {
+    begin_again();
+    total_looks_ = 0;
+  }
 
  private:
   int64_t& countdown_;

@@ -8,6 +8,7 @@
 // an earlier hold and give the same picture there.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,13 @@ class KeyScriptPlayer {
   // Plays again from the start, each hold before hold number `stop_at`
   // (counted from 0) lasting the looks it lasted; that one holds again.
   void restart(size_t stop_at);
+  // Where a presenter going back goes: the hold before the one waiting, or
+  // the last one passed; none at or before the first.
+  std::optional<size_t> hold_before() const {
+    const size_t passed = held_ ? holds_reached_ - 1 : holds_reached_;
+    if (passed == 0) return std::nullopt;
+    return passed - 1;
+  }
 
  private:
   bool for_me(bool shot) const {

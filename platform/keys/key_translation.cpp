@@ -16,7 +16,7 @@ constexpr Hotkey hotkeys[] = {
     {PcKey::enter, true, KeyAction::toggle_fullscreen, true},
     {PcKey::kp_enter, true, KeyAction::toggle_fullscreen, true},
     {PcKey::f1, false, KeyAction::show_help, false},  // the list drawn over the window
-    {PcKey::f2, false, KeyAction::show_presets, false},  // the page has a menu for these
+    {PcKey::f2, false, KeyAction::show_presets, true},  // the page's menu of them opens
     {PcKey::f5, false, KeyAction::save_picture, false},  // a page's Ctrl+F5 reloads it
     {PcKey::f6, false, KeyAction::toggle_readout, true},
     {PcKey::f7, false, KeyAction::record_gif, false},  // a page records with its own control

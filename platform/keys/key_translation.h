@@ -36,7 +36,7 @@ enum class KeyAction {
   toggle_walk_marks,  // Ctrl+Insert: the halo round the newest point and the step count in large type on / off
   nudge_up,           // Ctrl+Up (Shift: finer): type the next angle up for the user
   nudge_down,         // Ctrl+Down (Shift: finer): the next angle down
-  show_presets,       // Ctrl+F2 (the window only): show or hide the list of angles to try
+  show_presets,       // Ctrl+F2: show or hide the list of angles to try (the page: its menu)
 };
 
 // Who takes the hotkeys: the window, or a page, which leaves the browser

@@ -45,11 +45,9 @@ bool SdlPlatform::lesson_took(const KeyDescription& key) {
 }
 
 void SdlPlatform::go_back() {
-  // The hold before the one waiting, or the last one left.
-  const size_t reached = script_.holds_reached();
-  const size_t passed = script_.held() ? reached - 1 : reached;
-  if (passed == 0 || replaying_) return;
-  replay_to_ = passed - 1;
+  const std::optional<size_t> hold = script_.hold_before();
+  if (!hold || replaying_) return;
+  replay_to_ = *hold;
   request_restart();
 }
 
@@ -130,13 +128,9 @@ bool SdlPlatform::preset_took(const KeyDescription& key) {
     return false;
   presets_shown_ = false;
   notices_changed();
-  const AnglePlace place = angle_place();
-  if (place == AnglePlace::elsewhere) {
-    refuse_angle(command_line_texts().presets_not_here);
-    return true;
-  }
-  const WalkRecord* walk = readout_.last();
-  type_keys(angle_keys(place, preset_angles[index], walk == nullptr || walk->dots));
+  const AngleNudge typed = preset_keys(readout_.last(), angle_place(), preset_angles[index]);
+  if (typed.result == AngleNudge::Result::typed) type_keys(typed.text);
+  else refuse_angle(command_line_texts().presets_not_here);
   return true;
 }
 

@@ -53,8 +53,8 @@ EM_JS(void, js_link_script_done, (), {
   if (Module.anglestepPage) Module.anglestepPage.linkScriptDone();
 });
 
-EM_JS(void, js_lesson_held, (int held), {
-  if (Module.anglestepPage) Module.anglestepPage.lessonHeld(held !== 0);
+EM_JS(void, js_lesson_held, (int held, int hold, int back), {
+  if (Module.anglestepPage) Module.anglestepPage.lessonHeld(held !== 0, hold, back !== 0);
 });
 
 // The address's options one after another, each ended by a NUL (a NUL
@@ -114,7 +114,7 @@ void page_ended(int status) { js_ended(status); }
 void page_paused_changed(bool paused) { js_paused_changed(paused ? 1 : 0); }
 void page_rest_changed(int rest) { js_rest_changed(rest); }
 void page_link_script_done() { js_link_script_done(); }
-void page_lesson_held(bool held) { js_lesson_held(held ? 1 : 0); }
+void page_lesson_held(bool held, int hold, bool back) { js_lesson_held(held ? 1 : 0, hold, back ? 1 : 0); }
 std::vector<std::string> page_address() {
   const int size = js_address_size();
   std::vector<std::string> pairs;

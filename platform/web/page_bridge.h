@@ -31,8 +31,10 @@ void page_paused_changed(bool paused);
 void page_rest_changed(int rest);
 // The link's key script has been played to its end.
 void page_link_script_done();
-// A lesson's script holds for the presenter (true) or goes on again.
-void page_lesson_held(bool held);
+// A lesson's script holds for the presenter (true) or goes on again;
+// `hold` counts the holds reached (from 1), and `back` says whether there
+// is one to go back to.
+void page_lesson_held(bool held, int hold, bool back);
 // The options of the page's address, "name=value" each, decoded.
 std::vector<std::string> page_address();
 void page_ended(int status);

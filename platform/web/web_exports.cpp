@@ -131,6 +131,16 @@ EMSCRIPTEN_KEEPALIVE const char* anglestep_web_address_problems() {
   return lines.c_str();
 }
 
+// page_toggle_* bits: what of the page's own shows now.
+EMSCRIPTEN_KEEPALIVE int anglestep_web_toggles() {
+  anglestep::WebPlatform* platform = anglestep::WebPlatform::active();
+  return platform ? platform->toggles() : 0;
+}
+
+// The list of angles to try (UTF-8): a heading line, then for each digit
+// 1 to 9 the digit, the angle and its words, apart by runs of blanks.
+EMSCRIPTEN_KEEPALIVE const char* anglestep_web_presets() { return anglestep::command_line_texts().presets_list; }
+
 // The edition's lessons, one a line: the name, a blank, the title (UTF-8).
 EMSCRIPTEN_KEEPALIVE const char* anglestep_web_lessons() {
   static std::string list;

@@ -154,6 +154,14 @@ void WebPlatform::end_fast_forward() {
   // negative, and time does not go back.)
   skipped_ns_ = static_cast<int64_t>(real_ns) - static_cast<int64_t>(virtual_ns_);
   fast_forward_ = false;
+  if (replaying_) {
+    // Back at the hold: its picture and caption, and none of what the
+    // replay passed by.
+    replaying_ = false;
+    picture_changed_ = true;
+    marks_shown_.reset();
+    mirror_news_ = "s" + utf8_of_cp437(caption_) + "\n";
+  }
   if (audio_) {
     audio_->set_divisor(now_cycles(), speaker_divisor_);
     audio_->set_on(now_cycles(), speaker_on_);
@@ -197,10 +205,11 @@ void WebPlatform::yield_if_frame_due() {
 }
 
 void WebPlatform::hold_while_paused() {
-  if (!hotkeys_.paused()) return;
+  // A replay runs through a pause; going back ends the wait.
+  if (!hotkeys_.paused() || replaying_) return;
   const PageRest before = rest_;
   tell_rest(PageRest::paused);
-  while (hotkeys_.paused() && !step_) {
+  while (hotkeys_.paused() && !step_ && !going_back_) {
     run_due_ticks();
     page_sleep(timer_.installed() ? busy_wait_ms : rest_wait_ms, true);
   }
@@ -240,6 +249,7 @@ uint32_t WebPlatform::clock_ticks() {
     ticks = ticks_of_day();
   }
   clock_wait_.given(ticks, now_us() * 1000);
+  honour_quit();
   return ticks;
 }
 
@@ -250,6 +260,7 @@ void WebPlatform::wait_a_moment() {
   if (target <= now) target = now + 1;
   sleep_us(cycles_to_us_rounded_up(target - now));
   hold_while_paused();
+  honour_quit();
 }
 
 // ---- note player timer and speaker ----
@@ -315,24 +326,12 @@ std::string WebPlatform::picture_name() const { return picture_file_name(program
 
 std::string WebPlatform::run_script() const {
   KeyRecorder so_far = run_keys_;
-  return so_far.finish(looks_done(), now_cycles(), in_look_);
-}
-
-void WebPlatform::script_say(std::string_view caption) {
-  mirror_news_ += "s" + utf8_of_cp437(caption) + "\n";
-}
-
-void WebPlatform::script_speed(uint32_t speed) {
-  // As the speed keys change it, for this run only.
-  hotkeys_.set_speed(speed);
-  pacer_.set_speed(hotkeys_.speed(), now_us());
-  allow_looks(pacer_.batch());
-  page_speed_changed(hotkeys_.speed());
+  return so_far.finish(looks_done(), run_cycles(), in_look_);
 }
 
 void WebPlatform::script_break() {
   request_break();
-  run_keys_.break_request(looks_done(), now_cycles());
+  run_keys_.break_request(looks_done(), run_cycles());
 }
 
 bool WebPlatform::look_serviced(KeyStroke& key) {
@@ -357,9 +356,11 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
   if (gated_walk_ && !fast_forward_) wait_at_gate();
   hold_while_paused();
   run_due_ticks();
+  // Going back starts the program again here.
+  honour_quit();
   pacer_.resumed(now_us());
   // A held program sees every look, so that a single step is one look.
-  allow_looks(play_link_script(hotkeys_.paused() ? 1 : pacer_.batch()));
+  allow_looks(play_link_script(hotkeys_.paused() && !replaying_ ? 1 : pacer_.batch()));
   in_look_ = false;
   if (!pop_key(key)) return false;
   // Enter at a prompt: the answer as it stands on the line.
@@ -373,7 +374,7 @@ bool WebPlatform::look_serviced(KeyStroke& key) {
                   typing_ ? LinkRecorder::Place::prompt
                           : any_key_taken_ ? LinkRecorder::Place::walk : LinkRecorder::Place::title);
   any_key_taken_ = true;
-  run_keys_.key(key, looks_.total(), now_cycles());
+  run_keys_.key(key, looks_.total(), run_cycles());
   last_change_us_ = now_us();  // what it does is shown at the frames again
   tell_rest(PageRest::running);
   return true;
@@ -421,7 +422,7 @@ int64_t WebPlatform::play_link_script(int64_t batch) {
   if (script_.held() != lesson_held_) {
     lesson_held_ = script_.held();
     if (lesson_held_) end_fast_forward();
-    page_lesson_held(lesson_held_);
+    tell_lesson();
   }
   // An idle ends on its very look; anything else is asked at every look.
   const uint64_t idle = script_.idle_looks_left(looks_.total());
@@ -440,13 +441,16 @@ void WebPlatform::wait_for_input() {
     }
   }
   hold_while_paused();
+  honour_quit();
 }
 
 int WebPlatform::key_down(const DomKeyEvent& event) {
+  // A replay going back takes a moment and is not to be steered.
+  if (replaying_ || going_back_) return page_key_action_swallow;
   ++keys_given_;
   last_change_us_ = now_us();
   const DomKeyMeaning meaning = translate_dom_key(event);
-  if (lesson_took(event, meaning)) return page_key_action_swallow | page_key_action_wake;
+  if (lesson_took(event, meaning) || preset_took(event)) return page_key_action_swallow | page_key_action_wake;
   const HotkeyOutcome o = hotkeys_.key_down(key_decision(meaning), false);
   int action = meaning.swallow ? page_key_action_swallow : 0;
   // A sleep that waits for keys ends for a key the program gets, a break,
@@ -463,13 +467,14 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     case KeyAction::keystroke: push_key(o.stroke); break;
     case KeyAction::break_request:
       request_break();
-      run_keys_.break_request(looks_done(), now_cycles());
+      run_keys_.break_request(looks_done(), run_cycles());
       break;
     case KeyAction::nudge_up:
     case KeyAction::nudge_down:
       nudge(o.action == KeyAction::nudge_up ? 1 : -1, event.shift);
       action |= page_key_action_wake;
       break;
+    case KeyAction::show_presets: presets_shown_ = !presets_shown_; break;
     case KeyAction::toggle_fullscreen: action |= page_key_action_fullscreen; break;
     case KeyAction::save_picture: action |= page_key_action_save; break;
     case KeyAction::toggle_readout: action |= page_key_action_readout; break;
@@ -486,41 +491,6 @@ int WebPlatform::key_down(const DomKeyEvent& event) {
     default: break;
   }
   return action;
-}
-
-AnglePlace WebPlatform::angle_place() const {
-  return angle_place_of(keys_waiting(), readout_.current() != nullptr, after_walk_, any_key_taken_);
-}
-
-void WebPlatform::nudge(int direction, bool finer) {
-  const AngleNudge n = nudge_keys(readout_.last(), angle_place(), direction, finer);
-  if (n.result != AngleNudge::Result::typed) {
-    const CommandLineTexts& t = command_line_texts();
-    mirror_news_ += std::string("n") + nudge_refusal(n.result, t) + "\n";
-    return;
-  }
-  for (const char c : n.text) push_key(bios_keystroke_for_character(static_cast<uint8_t>(c)));
-  after_walk_ = false;
-}
-
-bool WebPlatform::lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning) {
-  if (!script_presented() || meaning.modifier) return false;
-  const bool plain = !event.ctrl && !event.alt && !event.shift && !event.meta;
-  if (plain && event.key == "PageDown") {
-    // With no hold waiting, the press is no command.
-    script_.go_on(looks_.total());
-    return true;
-  }
-  if (plain && event.key == "PageUp") return true;
-  // Until the script has played, a slip at the keyboard must not derail
-  // it: the page's own keys still work, the rest goes nowhere.
-  if (!script_.steps_left() && !script_.held()) return false;
-  const KeyAction a = key_decision(meaning).action;
-  if (a != KeyAction::keystroke && a != KeyAction::none && a != KeyAction::pause && a != KeyAction::nudge_up &&
-      a != KeyAction::nudge_down)
-    return false;
-  mirror_news_ += std::string("n") + command_line_texts().lesson_keys_notice + "\n";
-  return true;
 }
 
 }  // namespace anglestep

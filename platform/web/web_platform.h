@@ -80,6 +80,9 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   void note_started(uint16_t divisor, uint32_t sounded, uint16_t silent) override;
   void walk_began(const WalkStart& start) override;
   void walk_ended() override;
+  // Going back in a lesson: the program runs again from its start, in
+  // virtual time and silently, up to the hold gone back to.
+  void begin_again() override;
 
   // ---- calls from the page ----
   int key_down(const DomKeyEvent& event);  // page_key_action_* bits
@@ -93,6 +96,14 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   const AudioFeed* audio() const { return audio_ ? &*audio_ : nullptr; }
   // The name a picture saved now gets.
   std::string picture_name() const;
+  // What of the page's own shows (page_toggle_* bits): the list of angles
+  // to try (Ctrl+F2, the page's menu of them; a digit 1 to 9 types that
+  // one), the halo and large step count (Ctrl+Insert), the magnifier
+  // (Ctrl+Delete).
+  int toggles() const {
+    return (presets_shown_ ? page_toggle_presets : 0) | (hotkeys_.walk_marks_shown() ? page_toggle_walk_marks : 0) |
+           (hotkeys_.magnifier_shown() ? page_toggle_magnifier : 0);
+  }
   // The walks so far, as the shortest key script that gives the picture
   // shown now, for a link.
   std::string walk_script() const { return link_keys_.script(in_look_ ? looks_done() : looks_done() + 1); }
@@ -142,6 +153,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   void pass_virtual_us(uint64_t us);
   void end_fast_forward();
   uint64_t now_cycles() const;
+  // Timer cycles since the program's run began (again, after going back).
+  uint64_t run_cycles() const { return now_cycles() - run_start_cycles_; }
   void run_due_ticks();
   // Sleeps (or, for 0, yields) and then catches up with the player ticks.
   void sleep_us(uint64_t us, bool until_key = false);
@@ -154,6 +167,8 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   void tell_rest(PageRest rest);
   // Ctrl+Up / Ctrl+Down: types the next angle for the user, or says why not.
   void nudge(int direction, bool finer);
+  // Types for the user, as a person would.
+  void type_keys(const std::string& keys);
   AnglePlace angle_place() const;
   // The link's script gives its keys at this look, if it is their time, and
   // says how many looks may pass before it must be asked again.
@@ -167,6 +182,13 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   // PageDown / PageUp and the keys a lesson keeps from the program: true
   // when the key goes no further.
   bool lesson_took(const DomKeyEvent& event, const DomKeyMeaning& meaning);
+  // A digit while the presets show: types that one (or says why not).
+  bool preset_took(const DomKeyEvent& event);
+  // PageUp: back to the hold before (see KeyScriptPlayer::hold_before).
+  void go_back();
+  // Tells the page whether the lesson holds, at which hold, and whether
+  // there is one to go back to.
+  void tell_lesson();
   // The looks done so far, the one the program sleeps in counted.
   uint64_t looks_done() const { return looks_.total() + looks_.pending(); }
   void script_shot(const std::string&, int) override {}  // a link's script has none
@@ -177,6 +199,13 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   bool fast_forward_ = false;
   uint64_t virtual_ns_ = 0;     // the fast-forward's time since the start
   int64_t skipped_ns_ = 0;      // real time less virtual time at the fast-forward's end
+  // Going back: the replay to the hold `replay_to_` has been asked for, or runs
+  // (a fast-forward that shows nothing of itself until it holds).
+  bool going_back_ = false;
+  bool replaying_ = false;
+  size_t replay_to_ = 0;
+  uint64_t run_start_cycles_ = 0;
+  std::string caption_;  // the lesson's caption now (code page 437)
   double last_fast_yield_ms_ = 0;
   uint16_t speaker_divisor_ = 0;  // the speaker as the program last set it
   bool speaker_on_ = false;
@@ -223,6 +252,7 @@ class WebPlatform final : public Platform, private KeyScriptTarget {
   bool prompt_said_ = false;  // the log region had the prompt waiting now
   bool any_key_taken_ = false;
   bool lesson_held_ = false;  // the page was told the script holds
+  bool presets_shown_ = false;
   bool after_walk_ = false;  // a walk ended (or the title did) and no key was taken since
   std::vector<uint8_t> presented_;  // the indices last converted for the page
   PointerHold pointer_;

@@ -16,8 +16,11 @@
 
 namespace anglestep {
 
+// While a replay goes back in a lesson the page keeps showing what it
+// showed: nothing here changes until the replay holds.
+
 const uint8_t* WebPlatform::frame_if_changed() {
-  if (!picture_changed_) return nullptr;
+  if (!picture_changed_ || replaying_) return nullptr;
   picture_changed_ = false;
   // A closed walk draws the same dots again and again: the page draws
   // (and lays out) nothing for a picture that did not change.
@@ -41,6 +44,7 @@ bool WebPlatform::pointer(int kind, int x, int y) {
 }
 
 const uint8_t* WebPlatform::marks_if_changed() {
+  if (replaying_) return nullptr;
   PageMarks marks;
   const bool walking = readout_.current() != nullptr;
   const WalkSnapshot& walk = walk_snapshot();
@@ -119,7 +123,7 @@ std::string WebPlatform::text_row() const {
 }
 
 const std::string* WebPlatform::mirror_if_changed() {
-  if (text_grid().version == mirror_version_) return nullptr;
+  if (text_grid().version == mirror_version_ || replaying_) return nullptr;
   mirror_version_ = text_grid().version;
   std::string line = text_row();
   if (line == mirror_) return nullptr;
@@ -127,10 +131,11 @@ const std::string* WebPlatform::mirror_if_changed() {
   return &mirror_;
 }
 
-std::string WebPlatform::take_mirror_news() { return std::exchange(mirror_news_, {}); }
+std::string WebPlatform::take_mirror_news() { return replaying_ ? std::string() : std::exchange(mirror_news_, {}); }
 
 const std::string* WebPlatform::readout_if_changed() {
   news_.clear();
+  if (replaying_) return nullptr;
   const WalkSnapshot& walk = walk_snapshot();
   const PanelState now{readout_.walks(), walk.steps, readout_.current() != nullptr, hotkeys_.paused(),
                        hotkeys_.speed()};

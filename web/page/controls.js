@@ -16,6 +16,9 @@ export const HOTKEY_CONTROLS = [
   { id: 'full-speed', label: 'fullSpeed', key: 'End', code: 'End', modifiers: modifier.ctrl, explore: true },
   { id: 'angle-up', label: 'angleUp', key: 'ArrowUp', code: 'ArrowUp', modifiers: modifier.ctrl, explore: true },
   { id: 'angle-down', label: 'angleDown', key: 'ArrowDown', code: 'ArrowDown', modifiers: modifier.ctrl, explore: true },
+  // For the back of the room (pressed or not: see toggles.js).
+  { id: 'walk-marks', label: 'walkMarks', key: 'Insert', code: 'Insert', modifiers: modifier.ctrl, explore: true },
+  { id: 'magnifier', key: 'Delete', code: 'Delete', modifiers: modifier.ctrl, explore: true },
   { id: 'save', key: 'F10', code: 'F10', modifiers: modifier.ctrl },
   { id: 'show-readout', label: 'readout', key: 'F6', code: 'F6', modifiers: modifier.ctrl },
   { id: 'fullscreen', key: 'Enter', code: 'Enter', modifiers: modifier.alt },
@@ -36,6 +39,19 @@ export function makeButton(app, id, label, onClick) {
   return b;
 }
 
+// A menu in the speed and angle group: a summary that opens a list.
+export function makeMenu(app, id, label) {
+  const menu = document.createElement('details');
+  menu.id = id;
+  menu.className = 'menu';
+  const summary = document.createElement('summary');
+  summary.textContent = label;
+  const list = document.createElement('ul');
+  menu.append(summary, list);
+  app.el.explore.appendChild(menu);
+  return { menu, summary, list };
+}
+
 export function createControls(app) {
   const { el, text } = app;
   const buttons = {};
@@ -48,12 +64,18 @@ export function createControls(app) {
     return b;
   }
   el.controls.setAttribute('aria-label', text.controls);
-  const explore = document.createElement('div');
+  // A region of its own, as it may stand outside the bar.
+  const explore = document.createElement('section');
   explore.id = 'explore';
-  explore.setAttribute('role', 'toolbar');
   explore.setAttribute('aria-label', text.explore);
-  el.speed.after(explore);
   el.explore = explore;
+  // In the bar beside the speed; on a tall wide screen beside the picture,
+  // where there is room, so that the bar keeps to two rows and the picture
+  // its whole pixels.
+  const tall = window.matchMedia('(orientation: landscape) and (min-height: 900px)');
+  const place = () => (tall.matches ? el.bar.after(explore) : el.speed.after(explore));
+  place();
+  tall.addEventListener('change', place);
   for (const c of HOTKEY_CONTROLS) {
     add(c.id, text[c.label || c.id], () => app.keys.send(c.key, c.code, c.modifiers), { into: c.explore ? explore : el.controls });
   }

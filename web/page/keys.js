@@ -33,6 +33,7 @@ export function createKeys(app) {
     if (action & ACTION.fullscreen) app.layout.toggleFullscreen();
     if (action & ACTION.save) app.recording.savePicture();
     if (action & ACTION.readout) app.readout.toggle();
+    app.toggles.sync();
     if (action & ACTION.wake) app.pacing.wake();
     return action;
   }

@@ -1,6 +1,9 @@
 // The lessons: a menu of the edition's own (each a ?lesson= address), and
-// while one plays its caption under the mirror and a Next control. Next is
-// PageDown, the presenter's clicker's key, through the program's key path.
+// while one plays its caption under the mirror and Back and Next controls.
+// They are PageUp and PageDown, the presenter's clicker's keys, through the
+// program's key path.
+import { makeMenu } from './controls.js';
+
 export function createLessons(app) {
   const { el, text, query, root } = app;
   const name = query.get('lesson') || '';
@@ -12,18 +15,17 @@ export function createLessons(app) {
   caption.hidden = !name;
   el.bar.prepend(caption);
 
-  const menu = document.createElement('details');
-  menu.id = 'lessons';
-  const summary = document.createElement('summary');
-  summary.textContent = text.lessons;
-  const list = document.createElement('ul');
-  menu.append(summary, list);
-  el.explore.appendChild(menu);
+  const { list } = makeMenu(app, 'lessons', text.lessons);
 
   // Shown only while a lesson may hold, so that the bar keeps its rows otherwise.
-  const next = app.controls.add('next', text.next, () => app.keys.send('PageDown', 'PageDown', 0), { into: el.explore });
-  next.hidden = !name;
-  next.disabled = true;
+  const presenter = (id, key) => {
+    const b = app.controls.add(id, text[id], () => app.keys.send(key, key, 0), { into: el.explore });
+    b.hidden = !name;
+    b.disabled = true;
+    return b;
+  };
+  const back = presenter('back', 'PageUp');
+  const next = presenter('next', 'PageDown');
 
   // The program's list, once it has loaded: "name title" a line.
   function fillMenu() {
@@ -48,15 +50,19 @@ export function createLessons(app) {
     if (line) app.mirror.tell(line);
   }
 
-  function held(isHeld) {
+  // `hold`: how many holds were reached; `canBack`: one lies behind.
+  function held(isHeld, hold, canBack) {
     root.dataset.lesson = isHeld ? 'held' : 'playing';
+    root.dataset.hold = String(hold);
     next.disabled = !isHeld;
+    back.disabled = !canBack;
   }
 
   function reset() {
     say('');
     delete root.dataset.lesson;
-    next.disabled = true;
+    delete root.dataset.hold;
+    next.disabled = back.disabled = true;
   }
 
   return { name, fillMenu, say, held, reset };

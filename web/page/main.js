@@ -8,7 +8,7 @@
 // What tests and tools may watch, on <html>: data-state (loading, ready,
 // running, ended, failed), data-rest (running, prompt, paused) and
 // data-keys="played" once a link's key script has been played out, and
-// data-lesson (held, playing) while a lesson plays.
+// data-lesson (held, playing) and data-hold (its number) while a lesson plays.
 import { rest as REST } from './bits.js';
 import { createControls } from './controls.js';
 import { createKeys } from './keys.js';
@@ -21,6 +21,9 @@ import { loadProgram } from './loader.js';
 import { createPacing } from './pacing.js';
 import { withCompare } from './compare_hook.js';
 import { createPicture } from './picture.js';
+import { createPresets } from './presets.js';
+import { createSheet } from './sheet.js';
+import { createToggles } from './toggles.js';
 import { createMarks } from './marks.js';
 import { createReadout } from './readout.js';
 import { createRecording } from './recording.js';
@@ -107,7 +110,10 @@ function start(config) {
   app.keys = createKeys(app);
   app.controls = createControls(app);
   app.lessons = createLessons(app);
+  app.presets = createPresets(app);
+  app.toggles = createToggles(app);
   app.readout = createReadout(app);
+  app.sheet = createSheet(app);
   app.sound = createSound(app);
   // Touch screens get the keys at once; elsewhere they come on demand.
   app.keys.showKeypad(window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0);
@@ -138,8 +144,8 @@ function start(config) {
     el.console.textContent = '';
     again.hidden = true;
     app.mirror.reset();
-    app.lessons.reset();
     app.controls.setEnded(false);
+    app.lessons.reset();
     setState('running');
     app.state.running = true;
     app.state.ended = false;
@@ -196,6 +202,7 @@ function start(config) {
     speedChanged(s) {
       app.state.speed = s;
       el.speed.textContent = text.speed(s);
+      app.yieldNow(app.toggles.sync);
     },
     pausedChanged(paused) {
       app.controls.button('pause').textContent = paused ? text.resume : text.pause;
@@ -207,8 +214,8 @@ function start(config) {
     linkScriptDone() {
       root.dataset.keys = 'played';
     },
-    lessonHeld(held) {
-      app.lessons.held(held);
+    lessonHeld(held, hold, back) {
+      app.lessons.held(held, hold, back);
     },
     optionProblem(line) {
       app.say(line, 'problem');

@@ -167,6 +167,7 @@ TEST(DomKeys, Hotkeys) {
 // hotkeys are the four the page leaves alone: Ctrl+F5 (the browser's
 // reload), Ctrl+F7 (the page records with its own control), and Ctrl+F1
 // and Ctrl+F8 (the window's list of keys over the picture, its scaling).
+// (Ctrl+F2's list of angles is the page's menu of them.)
 TEST(DomKeys, HotkeysAreTheWindowsExceptTheBrowsersAndTheWindowsOwn) {
   struct Named {
     const char* dom;
@@ -186,8 +187,7 @@ TEST(DomKeys, HotkeysAreTheWindowsExceptTheBrowsersAndTheWindowsOwn) {
       if (page != KeyAction::none) {
         EXPECT_EQ(page, window) << k.dom << " mods " << mods;
       } else if (window_hotkey) {
-        const bool left_alone = k.key == PcKey::f1 || k.key == PcKey::f2 || k.key == PcKey::f5 || k.key == PcKey::f7 ||
-                                k.key == PcKey::f8;
+        const bool left_alone = k.key == PcKey::f1 || k.key == PcKey::f5 || k.key == PcKey::f7 || k.key == PcKey::f8;
         EXPECT_TRUE(left_alone && (mods & ctrl) && !(mods & alt)) << k.dom << " mods " << mods;
       }
     }
