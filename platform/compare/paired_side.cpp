@@ -50,6 +50,7 @@ void PairedSide::give_key(KeyStroke key) {
   {
     std::lock_guard<std::mutex> lock(inbox_mutex_);
     inbox_.push_back(key);
+    inbox_full_ = true;
     gate_.set_busy(side_, true);
   }
   inbox_changed_.notify_all();
@@ -60,6 +61,7 @@ void PairedSide::give_break() {
   {
     std::lock_guard<std::mutex> lock(inbox_mutex_);
     break_given_ = true;
+    inbox_full_ = true;
   }
   inbox_changed_.notify_all();
   gate_.wake();
@@ -69,15 +71,13 @@ void PairedSide::end() {
   {
     std::lock_guard<std::mutex> lock(inbox_mutex_);
     end_given_ = true;
+    inbox_full_ = true;
   }
   inbox_changed_.notify_all();
   gate_.wake();
 }
 
-bool PairedSide::inbox_waiting() const {
-  std::lock_guard<std::mutex> lock(inbox_mutex_);
-  return !inbox_.empty() || break_given_ || end_given_;
-}
+bool PairedSide::inbox_waiting() const { return inbox_full_; }
 
 bool PairedSide::take_inbox() {
   std::lock_guard<std::mutex> lock(inbox_mutex_);
@@ -88,6 +88,7 @@ bool PairedSide::take_inbox() {
   if (break_given_) request_break();
   break_given_ = false;
   if (end_given_) request_quit();
+  inbox_full_ = end_given_;
   return keys_waiting();
 }
 

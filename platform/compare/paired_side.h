@@ -125,6 +125,10 @@ class PairedSide final : public Platform {
   std::vector<KeyStroke> inbox_;
   bool break_given_ = false;
   bool end_given_ = false;
+  // Whether any of the three is there, readable without inbox_mutex_: the
+  // gate asks while it holds its own lock, and a key is given holding
+  // inbox_mutex_ and then the gate's.
+  std::atomic<bool> inbox_full_{false};
   uint32_t last_clock_ = 0;
   bool clock_read_ = false;
 };

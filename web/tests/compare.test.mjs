@@ -206,6 +206,30 @@ test('linked, two walks keep in step: one pause holds both, a single step steps 
     });
   });
 
+// A page held up as the walks begin (a busy main thread for 0.7 s): the
+// pair's clock still paces both, and held they stand on one step.
+test('two walks begun on a page held up still keep in step', { timeout: 60000 }, async () => {
+  await withPage(site.url, DESKTOP, async (page) => {
+    await page.goto(`${site.url}anglestep-en.html?compare=1`);
+    await startProgram(page);
+    await page.keyboard.press('Control+ArrowRight');
+    await page.keyboard.press('x');
+    await page.keyboard.press('Control+ArrowLeft');
+    await page.keyboard.type('137.5\r.');
+    await page.keyboard.press('Control+ArrowRight');
+    await page.keyboard.press('Control+ArrowRight');
+    await page.keyboard.type('137.50776405\r.');
+    await page.keyboard.press('Control+ArrowLeft');
+    await page.keyboard.press('Enter');
+    await page.evaluate(() => { for (const end = performance.now() + 700; performance.now() < end;); });
+    await page.waitForFunction(() => ['left', 'right'].every((s) =>
+      Number((/(\d+)/.exec(document.querySelector(`#compare-${s} p:nth-of-type(2)`).textContent) || [0, 0])[1]) > 1000),
+    null, { timeout: 20000 });
+    await page.keyboard.press('Pause');
+    await heldInStep(page);
+  });
+});
+
 test('opened from the disk, the side-by-side view runs both programs', { timeout: 60000 }, async () => {
   await withPage(null, DESKTOP, async (page) => {
     await page.goto(`${pathToFileURL(join(siteFolder, 'anglestep-en.html')).href}?with=nl`);
