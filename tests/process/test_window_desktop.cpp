@@ -230,7 +230,8 @@ TEST_F(WindowOnADesktop, WindowFitsEveryScreenAndAScaleTooLargeIsClampedWithOneL
 // pictures fit only without the frame (1280 wide), it goes without one, so
 // that no column of the right picture is off the screen.
 TEST_F(WindowOnADesktop, TheWindowOfTwoIsWhollyOnTheScreenFrameIncluded) {
-  for (const auto& [screen_w, screen_h] : {std::pair{1280, 1024}, std::pair{1920, 1080}}) {
+  for (const std::pair<int, int>& screen : {std::pair{1280, 1024}, std::pair{1920, 1080}}) {
+    const int screen_w = screen.first, screen_h = screen.second;
     SCOPED_TRACE(std::to_string(screen_w) + "x" + std::to_string(screen_h));
     if (!use_desktop(screen_w, screen_h)) GTEST_SKIP() << desktop(screen_w, screen_h).problem();
     testing::Child child({ANGLESTEP_BIN_EN, "--no-config", "--compare"}, env());
