@@ -39,6 +39,16 @@ namespace fs = std::filesystem;
     }                                                                                 \
   } while (0)
 
+// The window of two opens in this process, on the tests' shared server.
+#define USE_SHARED_X_SERVER()                            \
+  do {                                                   \
+    testing::Xvfb& server = testing::Xvfb::shared();     \
+    NEED_X_SERVER(server);                               \
+    setenv("DISPLAY", server.display().c_str(), 1);      \
+    setenv("SDL_VIDEODRIVER", "x11", 1);                 \
+    unsetenv("WAYLAND_DISPLAY");                         \
+  } while (0)
+
 int run_english(Platform& platform) {
   Console con(platform);
   try {
@@ -71,11 +81,7 @@ std::vector<uint8_t> half_of(const std::vector<uint8_t>& wide, Side side) {
 }
 
 TEST(CompareWindow, WalksBegunTogetherAreInStepAtEveryPresentAndEachPictureIsTheSingleRuns) {
-  testing::Xvfb& server = testing::Xvfb::shared();
-  NEED_X_SERVER(server);
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("WAYLAND_DISPLAY");
+  USE_SHARED_X_SERVER();
   testing::TempFolder folder;
   const fs::path keys = fs::path(folder.path()) / "both.keys";
   // The answers typed apart, their Enter keys linked: the walks begin together.
@@ -123,11 +129,7 @@ TEST(CompareWindow, WalksBegunTogetherAreInStepAtEveryPresentAndEachPictureIsThe
 // different pixels: for 60.5 beside 60.50001 at step 327 (the headless
 // readout's figure, checked there against single runs).
 TEST(CompareWindow, TheBandSaysAfterHowManyStepsTheWalksParted) {
-  testing::Xvfb& server = testing::Xvfb::shared();
-  NEED_X_SERVER(server);
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("WAYLAND_DISPLAY");
+  USE_SHARED_X_SERVER();
   testing::TempFolder folder;
   const fs::path keys = fs::path(folder.path()) / "both.keys";
   testing::write_file(keys, "compare\nside both\nkey x\ntype \"60.5\"\nside right\ntype \"0001\"\nside both\n"
@@ -234,11 +236,7 @@ void push_press(int x, int y, int drag) {
 
 // A lesson of two holds at its next until PageDown, for both sides.
 TEST(CompareWindow, PageDownGoesOnFromALessonsHold) {
-  testing::Xvfb& server = testing::Xvfb::shared();
-  NEED_X_SERVER(server);
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("WAYLAND_DISPLAY");
+  USE_SHARED_X_SERVER();
   testing::TempFolder folder;
   const fs::path keys = fs::path(folder.path()) / "lesson.keys";
   testing::write_file(keys, "# Two\ncompare\nsay \"One\"\nnext\nsay \"Two\"\nnext\n");
@@ -277,11 +275,7 @@ TEST(CompareWindow, PageDownGoesOnFromALessonsHold) {
 // programs took the keys before it, so the walks stop near the 300 steps
 // of its caption, and before the step where the two part (327).
 TEST(CompareWindow, ALessonsIdleCountsFromWhereTheKeysWereTaken) {
-  testing::Xvfb& server = testing::Xvfb::shared();
-  NEED_X_SERVER(server);
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("WAYLAND_DISPLAY");
+  USE_SHARED_X_SERVER();
   testing::TempFolder folder;
   const fs::path keys = fs::path(folder.path()) / "lesson.keys";
   testing::write_file(keys, "compare\nside both\nspeed 200\nkey x\ntype \"60.5\"\nside right\ntype \"0001\"\n"
@@ -310,11 +304,7 @@ TEST(CompareWindow, ALessonsIdleCountsFromWhereTheKeysWereTaken) {
 
 // Ctrl+Right, Ctrl+Left and taps as the window gets them from SDL.
 TEST(CompareWindow, CtrlArrowsAndTapsMoveTheKeyboard) {
-  testing::Xvfb& server = testing::Xvfb::shared();
-  NEED_X_SERVER(server);
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("WAYLAND_DISPLAY");
+  USE_SHARED_X_SERVER();
   Options options;
   options.compare = true;
   options.no_config = true;
